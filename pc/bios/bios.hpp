@@ -1,0 +1,53 @@
+#pragma once
+// The PC BIOS: video (INT 10h), keyboard (INT 09h, INT 16h), timer (INT 08h,
+// INT 1Ch), and the disk, serial and printer services (INT 13h, 14h, 17h),
+// with the BIOS data area at 0040:0000.
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "pc/core/machine.hpp"
+
+namespace pc {
+
+constexpr uint16_t kBiosSegment = 0xF000;
+constexpr uint16_t kBiosDataSegment = 0x0040;
+
+class Bios : public Device {
+ public:
+  explicit Bios(Machine& machine);
+  // Places the handlers, points the vectors at them, fills the data area and
+  // sets the text mode of the configured display.
+  void install();
+
+  // Calls that reached the BIOS service, by interrupt and function (AH).
+  uint64_t calls(uint8_t interruptNumber, uint8_t function) const;
+  void count(uint8_t interruptNumber, uint8_t function) { ++calls_[{interruptNumber, function}]; }
+  // Bells rung through teletype output (character 07h).
+  uint64_t bells() const { return bells_; }
+  void ringBell() { ++bells_; }
+
+  Machine& machine() { return machine_; }
+
+ private:
+  Machine& machine_;
+  std::map<std::pair<uint8_t, uint8_t>, uint64_t> calls_;
+  uint64_t bells_ = 0;
+};
+
+// The text the display shows now: the active page of video memory.
+struct TextScreen {
+  int rows = 25;
+  int columns = 80;
+  std::vector<uint16_t> cells;  // character in the low byte, attribute in the high byte
+  int cursorRow = 0;            // 0-based
+  int cursorColumn = 0;
+  uint16_t cursorShape = 0x0607;
+  bool cursorVisible = true;
+  uint16_t cell(int row, int column) const { return cells[static_cast<size_t>(row * columns + column)]; }
+};
+
+TextScreen displayedScreen(const Machine& machine);
+
+}  // namespace pc

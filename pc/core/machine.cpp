@@ -1,0 +1,199 @@
+#include "pc/core/machine.hpp"
+
+#include <cstdio>
+
+namespace pc {
+
+namespace {
+
+// With nothing to feed it, a machine lets a little emulated time pass on idle
+// polls and then ends the run: a program waiting for input never hangs a test.
+class NoInput : public InputSource {
+ public:
+  void idle(Machine& m) override {
+    if (++polls_ < 2) return;
+    polls_ = 0;
+    if (++steps_ > 36) {
+      std::string who = m.currentProgramName ? m.currentProgramName() : std::string("a program");
+      throw ScriptExhausted(who);
+    }
+    m.queue(HardwareEvent::tick());
+  }
+
+ private:
+  int polls_ = 0;
+  int steps_ = 0;
+};
+
+std::string hexAddress(FarPtr p) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X:%04X", p.seg, p.off);
+  return text;
+}
+
+constexpr uint8_t kIrqTimer = 0x01;
+constexpr uint8_t kIrqKeyboard = 0x02;
+
+}  // namespace
+
+Machine::Machine(const MachineConfig& config) : config_(config), defaultInput_(std::make_unique<NoInput>()) {
+  input_ = defaultInput_.get();
+}
+
+Machine::~Machine() = default;
+
+Bios& Machine::bios() {
+  if (!bios_) throw MachineFault("the BIOS is not installed");
+  return *bios_;
+}
+
+Dos& Machine::dos() {
+  if (!dos_) throw MachineFault("DOS is not installed");
+  return *dos_;
+}
+
+void Machine::attach(std::unique_ptr<Device> owner, Bios* bios, Dos* dos, MouseDriver* mouse) {
+  if (bios) bios_ = bios;
+  if (dos) dos_ = dos;
+  if (mouse) mouse_ = mouse;
+  devices_.push_back(std::move(owner));
+}
+
+void Machine::place(FarPtr at, std::string name, NativeCode code) {
+  code_[at.linear()] = Placed{std::move(name), std::move(code)};
+}
+
+bool Machine::hasCodeAt(FarPtr at) const { return code_.count(at.linear()) != 0; }
+
+void Machine::removeCodeIn(uint32_t begin, uint32_t end) {
+  code_.erase(code_.lower_bound(begin), code_.lower_bound(end));
+}
+
+FarPtr Machine::vector(uint8_t n) const { return memory_.readFar(0, static_cast<uint16_t>(n * 4)); }
+
+void Machine::setVector(uint8_t n, FarPtr handler) { memory_.writeFar(0, static_cast<uint16_t>(n * 4), handler); }
+
+const Machine::Placed& Machine::codeAt(FarPtr at) const {
+  auto it = code_.find(at.linear());
+  if (it == code_.end()) throw MachineFault("jump to " + hexAddress(at) + ", where no code is placed");
+  return it->second;
+}
+
+void Machine::run(const Placed& code, Regs& r) {
+  NativeCode copy = code.code;  // the handler may take its own placement away
+  copy(r);
+}
+
+void Machine::interrupt(uint8_t n, Regs& r) {
+  ++interruptCount_[n];
+  deliverPending();
+  callAsInterrupt(vector(n), r);
+}
+
+void Machine::callAsInterrupt(FarPtr handler, Regs& r) {
+  const Placed& code = codeAt(handler);
+  bool saved = interruptFlag_;
+  interruptFlag_ = false;
+  struct RestoreFlag {
+    Machine& m;
+    bool flag;
+    ~RestoreFlag() { m.interruptFlag_ = flag; }
+  } restore{*this, saved};
+  run(code, r);
+}
+
+void Machine::jump(FarPtr target, Regs& r) { run(codeAt(target), r); }
+
+// ---- ports ----
+
+uint8_t Machine::in(uint16_t port) {
+  ++portReads_[port];
+  switch (port) {
+    case 0x20: return inService_;
+    case 0x60: return keyboardData_;
+    case 0x61: return port61_;
+    case 0x3BA:
+    case 0x3DA: return readStatusPort(port);
+    default: return 0xFF;
+  }
+}
+
+void Machine::out(uint16_t port, uint8_t value) {
+  switch (port) {
+    case 0x20:
+      if (value == 0x20) endOfInterrupt();
+      break;
+    case 0x61: port61_ = value; break;
+    default: break;
+  }
+}
+
+uint8_t Machine::readStatusPort(uint16_t port) {
+  bool mono = config_.display == Display::Monochrome || config_.display == Display::Hercules ||
+              config_.display == Display::EgaMonochrome || config_.display == Display::VgaMonochrome;
+  if (port == 0x3DA) {
+    if (mono) return 0xFF;
+    colourStatus_ ^= 0x09;  // display enable and vertical retrace alternate
+    return colourStatus_;
+  }
+  if (!mono) return 0xFF;
+  monoStatus_ ^= 0x01;
+  if (config_.display == Display::Hercules) monoStatus_ ^= 0x80;  // vertical sync toggles
+  return monoStatus_;
+}
+
+uint64_t Machine::portReads(uint16_t port) const {
+  auto it = portReads_.find(port);
+  return it == portReads_.end() ? 0 : it->second;
+}
+
+// ---- interrupt controller and hardware events ----
+
+void Machine::endOfInterrupt() {
+  // Non-specific EOI: the highest-priority request in service ends.
+  if (inService_ & kIrqTimer)
+    inService_ &= static_cast<uint8_t>(~kIrqTimer);
+  else
+    inService_ &= static_cast<uint8_t>(~kIrqKeyboard);
+}
+
+void Machine::queue(const HardwareEvent& e) { events_.push_back(e); }
+
+void Machine::idlePoll() {
+  if (input_) input_->idle(*this);
+}
+
+void Machine::deliverPending() {
+  while (interruptFlag_ && !events_.empty()) {
+    if (!deliverOne()) break;
+  }
+}
+
+bool Machine::deliverOne() {
+  HardwareEvent e = events_.front();
+  Regs r;
+  switch (e.kind) {
+    case HardwareEvent::Kind::Tick:
+      if (inService_ & kIrqTimer) return false;
+      events_.pop_front();
+      inService_ |= kIrqTimer;
+      ++ticks_;
+      callAsInterrupt(vector(0x08), r);
+      return true;
+    case HardwareEvent::Kind::ScanCode:
+      if (inService_ & kIrqKeyboard) return false;
+      events_.pop_front();
+      inService_ |= kIrqKeyboard;
+      keyboardData_ = e.scanCode;
+      callAsInterrupt(vector(0x09), r);
+      return true;
+    case HardwareEvent::Kind::MousePosition:
+    case HardwareEvent::Kind::MouseButtons:
+      events_.pop_front();
+      if (mouseEvent) mouseEvent(e);
+      return true;
+  }
+  return false;
+}
+
+}  // namespace pc

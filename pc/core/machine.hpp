@@ -1,0 +1,152 @@
+#pragma once
+// The emulated PC. There is no x86 processor: DOS programs are C++ code that
+// uses the machine as a real-mode program uses a PC. Native handlers are placed
+// at far addresses; a vector holding such an address runs the handler.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/core/config.hpp"
+#include "pc/core/events.hpp"
+#include "pc/core/memory.hpp"
+#include "pc/core/regs.hpp"
+
+namespace pc {
+
+class Bios;
+class Dos;
+class MouseDriver;
+
+// Code placed in the machine: it receives the registers of the caller.
+using NativeCode = std::function<void(Regs&)>;
+
+// A part of the machine that a component (BIOS, DOS, mouse driver) owns.
+class Device {
+ public:
+  virtual ~Device() = default;
+};
+
+struct CpuStack {
+  uint16_t ss = 0;
+  uint16_t sp = 0;
+};
+
+class Machine {
+ public:
+  explicit Machine(const MachineConfig& config = {});
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  const MachineConfig& config() const { return config_; }
+  Memory& memory() { return memory_; }
+  const Memory& memory() const { return memory_; }
+
+  // Components, installed by boot().
+  Bios& bios();
+  Dos& dos();
+  MouseDriver* mouse() { return mouse_; }  // null when no driver is installed
+  void attach(std::unique_ptr<Device> owner, Bios* bios, Dos* dos, MouseDriver* mouse);
+
+  // ---- native code ----
+  void place(FarPtr at, std::string name, NativeCode code);
+  bool hasCodeAt(FarPtr at) const;
+  // Takes away every handler placed in [begin, end) (linear addresses): the
+  // memory holding them was freed.
+  void removeCodeIn(uint32_t begin, uint32_t end);
+
+  FarPtr vector(uint8_t n) const;
+  void setVector(uint8_t n, FarPtr handler);
+
+  // INT n: delivers pending hardware interrupts first (a service boundary),
+  // then runs the handler the vector points to with interrupts disabled, and
+  // puts the interrupt flag back as IRET does.
+  void interrupt(uint8_t n, Regs& r);
+  // PUSHF + CALL FAR: runs a handler as an interrupt without a vector.
+  void callAsInterrupt(FarPtr handler, Regs& r);
+  // JMP FAR / CALL FAR: runs the code at the address with the flags as they are.
+  void jump(FarPtr target, Regs& r);
+
+  // ---- processor state ----
+  bool interruptsEnabled() const { return interruptFlag_; }
+  void sti() { interruptFlag_ = true; }
+  void cli() { interruptFlag_ = false; }
+  CpuStack& stack() { return stack_; }
+
+  // ---- ports ----
+  uint8_t in(uint16_t port);
+  void out(uint16_t port, uint8_t value);
+
+  // ---- hardware events ----
+  void queue(const HardwareEvent& e);
+  bool hasPendingEvents() const { return !events_.empty(); }
+  // Delivers queued hardware interrupts while the interrupt flag is set and
+  // the interrupt controller lets them through.
+  void deliverPending();
+  // A program polled for input and found none: the input source may queue
+  // more events (or block, or end the run).
+  void idlePoll();
+  void setInputSource(InputSource* source) { input_ = source; }
+  InputSource* inputSource() const { return input_; }
+  uint64_t ticksDelivered() const { return ticks_; }
+
+  // The mouse driver's way in for pointer events (set by the driver).
+  std::function<void(const HardwareEvent&)> mouseEvent;
+
+  // Name of the program that owns the processor now (for messages).
+  std::function<std::string()> currentProgramName;
+
+  // ---- observation for tests ----
+  uint64_t portReads(uint16_t port) const;
+  uint64_t interruptsRaised(uint8_t n) const { return interruptCount_[n]; }
+
+ private:
+  struct Placed {
+    std::string name;
+    NativeCode code;
+  };
+  void run(const Placed& code, Regs& r);
+  const Placed& codeAt(FarPtr at) const;
+  uint8_t readStatusPort(uint16_t port);
+  void endOfInterrupt();
+  bool deliverOne();
+
+  MachineConfig config_;
+  Memory memory_;
+  std::map<uint32_t, Placed> code_;
+  std::vector<std::unique_ptr<Device>> devices_;
+  Bios* bios_ = nullptr;
+  Dos* dos_ = nullptr;
+  MouseDriver* mouse_ = nullptr;
+
+  bool interruptFlag_ = true;
+  CpuStack stack_;
+
+  // Interrupt controller: IRQs in service until acknowledged through port 20h.
+  uint8_t inService_ = 0;
+  // Keyboard controller.
+  uint8_t keyboardData_ = 0;
+  uint8_t port61_ = 0;
+  // CRT status registers: bits that toggle as they are read.
+  uint8_t colourStatus_ = 0;
+  uint8_t monoStatus_ = 0;
+
+  std::deque<HardwareEvent> events_;
+  InputSource* input_ = nullptr;
+  std::unique_ptr<InputSource> defaultInput_;
+  uint64_t ticks_ = 0;
+
+  std::map<uint16_t, uint64_t> portReads_;
+  std::array<uint64_t, 256> interruptCount_{};
+};
+
+// Builds the default PC of the hosts and tests: BIOS, DOS, and the mouse
+// driver unless the configuration leaves it out.
+std::unique_ptr<Machine> boot(const MachineConfig& config = {});
+
+}  // namespace pc

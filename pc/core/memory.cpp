@@ -1,0 +1,63 @@
+#include "pc/core/memory.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace pc {
+
+namespace {
+void checkRange(uint32_t start, size_t count) {
+  if (start + count > Memory::kSize) throw std::out_of_range("memory access beyond the address space");
+}
+}  // namespace
+
+uint16_t Memory::read16(uint16_t seg, uint16_t off) const {
+  uint32_t a = linear(seg, off);
+  return static_cast<uint16_t>(bytes_[a] | bytes_[a + 1] << 8);
+}
+
+uint32_t Memory::read32(uint16_t seg, uint16_t off) const {
+  uint32_t a = linear(seg, off);
+  return uint32_t{bytes_[a]} | uint32_t{bytes_[a + 1]} << 8 | uint32_t{bytes_[a + 2]} << 16 |
+         uint32_t{bytes_[a + 3]} << 24;
+}
+
+FarPtr Memory::readFar(uint16_t seg, uint16_t off) const {
+  return FarPtr{read16(seg, off), read16(seg, static_cast<uint16_t>(off + 2))};
+}
+
+void Memory::write16(uint16_t seg, uint16_t off, uint16_t v) {
+  uint32_t a = linear(seg, off);
+  bytes_[a] = static_cast<uint8_t>(v);
+  bytes_[a + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void Memory::write32(uint16_t seg, uint16_t off, uint32_t v) {
+  uint32_t a = linear(seg, off);
+  for (int i = 0; i < 4; ++i) bytes_[a + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void Memory::writeFar(uint16_t seg, uint16_t off, FarPtr p) {
+  write16(seg, off, p.off);
+  write16(seg, static_cast<uint16_t>(off + 2), p.seg);
+}
+
+void Memory::read(uint16_t seg, uint16_t off, std::span<uint8_t> out) const {
+  uint32_t a = linear(seg, off);
+  checkRange(a, out.size());
+  std::copy_n(bytes_.begin() + a, out.size(), out.begin());
+}
+
+void Memory::write(uint16_t seg, uint16_t off, std::span<const uint8_t> in) {
+  uint32_t a = linear(seg, off);
+  checkRange(a, in.size());
+  std::copy(in.begin(), in.end(), bytes_.begin() + a);
+}
+
+void Memory::fill(uint16_t seg, uint16_t off, size_t count, uint8_t v) {
+  uint32_t a = linear(seg, off);
+  checkRange(a, count);
+  std::fill_n(bytes_.begin() + a, count, v);
+}
+
+}  // namespace pc

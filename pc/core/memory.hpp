@@ -1,0 +1,47 @@
+#pragma once
+// The real-mode address space: 1 MiB plus the 64 KiB above it, as bytes.
+// Vector table, BIOS data area, DOS arena and video memory all live here.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace pc {
+
+struct FarPtr {
+  uint16_t off = 0;
+  uint16_t seg = 0;
+  uint32_t linear() const { return (uint32_t{seg} << 4) + off; }
+  bool operator==(const FarPtr&) const = default;
+};
+
+class Memory {
+ public:
+  static constexpr uint32_t kSize = 0x110000;
+
+  Memory() : bytes_(kSize, 0) {}
+
+  static uint32_t linear(uint16_t seg, uint16_t off) { return (uint32_t{seg} << 4) + off; }
+
+  uint8_t read8(uint16_t seg, uint16_t off) const { return bytes_[linear(seg, off)]; }
+  uint16_t read16(uint16_t seg, uint16_t off) const;
+  uint32_t read32(uint16_t seg, uint16_t off) const;
+  FarPtr readFar(uint16_t seg, uint16_t off) const;
+  void write8(uint16_t seg, uint16_t off, uint8_t v) { bytes_[linear(seg, off)] = v; }
+  void write16(uint16_t seg, uint16_t off, uint16_t v);
+  void write32(uint16_t seg, uint16_t off, uint32_t v);
+  void writeFar(uint16_t seg, uint16_t off, FarPtr p);
+
+  // Bulk access; offsets run on across segment boundaries (linear).
+  void read(uint16_t seg, uint16_t off, std::span<uint8_t> out) const;
+  void write(uint16_t seg, uint16_t off, std::span<const uint8_t> in);
+  void fill(uint16_t seg, uint16_t off, size_t count, uint8_t v);
+
+  uint8_t& at(uint32_t linearAddress) { return bytes_.at(linearAddress); }
+  uint8_t at(uint32_t linearAddress) const { return bytes_.at(linearAddress); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+}  // namespace pc

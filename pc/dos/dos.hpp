@@ -1,0 +1,75 @@
+#pragma once
+// DOS: INT 21h with files over host folders mounted as drives, the memory
+// arena with its memory control blocks, PSPs and program execution, console
+// input and output, critical errors through INT 24h, and the InDOS byte.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "pc/core/machine.hpp"
+#include "pc/dos/program.hpp"
+
+namespace pc {
+
+constexpr uint16_t kDosSegment = 0x0070;
+
+enum class DriveState : uint8_t { Ready, NotReady, WriteProtected };
+enum class FileOp : uint8_t { Open, Create, Read, Write, Seek, Close };
+
+// A one-shot failure for tests: the next matching operation fails.
+struct Fault {
+  char drive = 0;          // 'A'..'Z'; 0 matches any drive
+  std::string name;        // upper-case file name without drive or path; empty matches any file
+  FileOp op = FileOp::Open;
+  uint16_t error = 0;      // DOS error code returned in AX with carry set
+  uint16_t extendedError = 0;  // what function 59h reports afterwards (0: same as error)
+  int critical = -1;       // if 0..12: raise INT 24h with this error code instead
+};
+
+// Where a printer device's output goes. write returns false when the printer is not ready.
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  virtual bool write(std::span<const uint8_t> bytes) = 0;
+};
+
+class Dos : public Device {
+ public:
+  explicit Dos(Machine& machine);
+  ~Dos() override;
+  // Builds the arena and the DOS data, and points INT 20h-28h at DOS.
+  void install();
+
+  // ---- drives ----
+  void mount(char drive, const std::filesystem::path& hostFolder);
+  void setDefaultDrive(char drive);
+  void setDriveState(char drive, DriveState state);
+  void injectFault(const Fault& fault);
+  // PRN, LPT1, LPT2 or LPT3.
+  void setPrinter(const std::string& device, std::shared_ptr<PrinterPort> port);
+
+  // ---- programs ----
+  // Loads and runs a program under the DOS path given (for example
+  // "C:\\TXEXE.EXE") with the command tail; returns its exit code. A program
+  // that stays resident keeps its memory and handlers; its object is kept.
+  int run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail);
+  bool lastRunStayedResident() const;
+  uint16_t currentPsp() const;
+  std::string currentProgramName() const;
+
+  // ---- observation ----
+  uint16_t firstMcb() const;
+  FarPtr inDosAddress() const;
+  uint64_t criticalPrompts() const;  // times DOS would have asked Abort, Retry, Fail
+  int openFiles() const;             // handles open on files (not devices), all programs
+  // Text written to standard output and standard error since the last call.
+  std::string takeStandardOutput();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace pc

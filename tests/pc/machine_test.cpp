@@ -1,0 +1,87 @@
+// The machine's own mechanics: vectors, placed code, the interrupt flag,
+// the interrupt controller and the delivery of hardware events.
+#include <gtest/gtest.h>
+
+#include "pc/core/machine.hpp"
+
+namespace {
+
+using pc::FarPtr;
+using pc::HardwareEvent;
+using pc::Machine;
+using pc::Regs;
+
+TEST(Machine, InterruptRunsTheCodeTheVectorPointsToWithInterruptsDisabled) {
+  Machine m;
+  bool flagInside = true;
+  m.place({0x0010, 0x1000}, "test", [&](Regs& r) {
+    flagInside = m.interruptsEnabled();
+    r.ax = 0x1234;
+  });
+  m.setVector(0x60, {0x0010, 0x1000});
+  Regs r;
+  m.interrupt(0x60, r);
+  EXPECT_EQ(r.ax, 0x1234);
+  EXPECT_FALSE(flagInside);
+  EXPECT_TRUE(m.interruptsEnabled());
+  EXPECT_EQ(m.memory().read16(0, 0x60 * 4 + 2), 0x1000);
+}
+
+TEST(Machine, JumpToAnAddressWithoutCodeIsAFault) {
+  Machine m;
+  m.setVector(0x61, {0x0000, 0x2000});
+  Regs r;
+  EXPECT_THROW(m.interrupt(0x61, r), pc::MachineFault);
+}
+
+TEST(Machine, FreedCodeIsGone) {
+  Machine m;
+  m.place({0x0000, 0x3000}, "a", [](Regs&) {});
+  m.place({0x0100, 0x3000}, "b", [](Regs&) {});
+  m.removeCodeIn(FarPtr{0, 0x3000}.linear(), FarPtr{0x0100, 0x3000}.linear());
+  EXPECT_FALSE(m.hasCodeAt({0x0000, 0x3000}));
+  EXPECT_TRUE(m.hasCodeAt({0x0100, 0x3000}));
+}
+
+TEST(Machine, HardwareInterruptsWaitForTheInterruptFlagAndTheAcknowledge) {
+  Machine m;
+  int keyboardRuns = 0;
+  uint8_t scan = 0;
+  m.place({0x0000, 0x4000}, "irq1", [&](Regs&) {
+    ++keyboardRuns;
+    scan = m.in(0x60);
+  });
+  m.setVector(0x09, {0x0000, 0x4000});
+  m.queue(HardwareEvent::scan(0x1E));
+  m.queue(HardwareEvent::scan(0x9E));
+  m.cli();
+  m.deliverPending();
+  EXPECT_EQ(keyboardRuns, 0);
+  m.sti();
+  m.deliverPending();
+  EXPECT_EQ(keyboardRuns, 1);  // not acknowledged: the second code waits
+  EXPECT_EQ(scan, 0x1E);
+  m.out(0x20, 0x20);
+  m.deliverPending();
+  EXPECT_EQ(keyboardRuns, 2);
+  EXPECT_EQ(scan, 0x9E);
+}
+
+TEST(Machine, ColourStatusRetraceBitTogglesAsItIsRead) {
+  Machine m;
+  uint8_t a = m.in(0x3DA) & 1;
+  uint8_t b = m.in(0x3DA) & 1;
+  EXPECT_NE(a, b);
+  EXPECT_EQ(m.portReads(0x3DA), 2u);
+}
+
+TEST(Machine, ProgramWaitingWithoutInputEndsTheRun) {
+  Machine m;
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 1000; ++i) m.idlePoll();
+      },
+      pc::ScriptExhausted);
+}
+
+}  // namespace
