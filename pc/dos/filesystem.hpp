@@ -1,0 +1,61 @@
+#pragma once
+// DOS's file side: drives mounted on host folders, the system file table and
+// each program's handle table (in its PSP), devices (CON, AUX, PRN, LPT1-3,
+// NUL), critical errors raised through INT 24h, extended errors, and the
+// fault injection tests use.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "pc/core/machine.hpp"
+#include "pc/dos/dos.hpp"
+
+namespace pc {
+
+// What the console device does, provided by DOS's console code.
+struct ConsoleDevice {
+  std::function<uint8_t()> readCharacter;      // waits for a key, no echo
+  std::function<void(uint8_t)> writeCharacter; // teletype output and the standard output copy
+};
+
+class FileSystem {
+ public:
+  FileSystem(Machine& machine, ConsoleDevice console);
+  ~FileSystem();
+
+  void mount(char drive, const std::filesystem::path& hostFolder);
+  char defaultDrive() const;  // 'A'..'Z'
+  void setDefaultDrive(char drive);
+  int driveCount() const;     // for function 0Eh
+  void setDriveState(char drive, DriveState state);
+  void injectFault(const Fault& fault);
+  void setPrinter(const std::string& device, std::shared_ptr<PrinterPort> port);
+
+  // INT 21h file functions. Each takes the caller's registers and the current
+  // PSP (whose handle table at offset 18h it uses) and sets the results: carry
+  // clear and the result registers, or carry set with AX = DOS error code.
+  void create(Regs& r, uint16_t psp);      // 3Ch
+  void open(Regs& r, uint16_t psp);        // 3Dh
+  void close(Regs& r, uint16_t psp);       // 3Eh
+  void read(Regs& r, uint16_t psp);        // 3Fh
+  void write(Regs& r, uint16_t psp);       // 40h
+  void remove(Regs& r, uint16_t psp);      // 41h
+  void seek(Regs& r, uint16_t psp);        // 42h
+  void attributes(Regs& r, uint16_t psp);  // 43h
+  void rename(Regs& r, uint16_t psp);      // 56h
+  void extendedError(Regs& r);             // 59h: AX code, BH class, BL action, CH locus
+
+  // A new program's handle table: 0-2 CON, 3 AUX, 4 PRN, the rest unused.
+  void prepareHandles(uint16_t psp);
+  // A program ends: every handle it still has open is closed.
+  void closeAll(uint16_t psp);
+  int openFiles() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace pc
