@@ -1,0 +1,15 @@
+#pragma once
+// Code page 437 as it shows on a PC screen: every byte of a text cell has a
+// glyph, the control codes included. The dump and the terminal use this table.
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// The Unicode character that shows the glyph of a byte (byte 0 as a blank).
+char32_t cp437Glyph(uint8_t byte);
+
+// Appends a Unicode character to a string as UTF-8.
+void appendUtf8(std::string& out, char32_t c);
+
+}  // namespace pc
