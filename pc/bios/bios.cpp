@@ -1,22 +1,48 @@
 #include "pc/bios/bios.hpp"
 
+#include "pc/bios/data_area.hpp"
+#include "pc/bios/services.hpp"
+
 namespace pc {
+
+namespace {
+
+// One diskette drive, one serial port, one printer; the video bits are set
+// with the mode.
+constexpr uint16_t kEquipment = 0x4201;
+constexpr uint16_t kMemoryKiB = 640;
+
+void fillDataArea(Memory& m) {
+  bda::write16(m, bda::kEquipment, kEquipment);
+  bda::write16(m, bda::kMemorySize, kMemoryKiB);
+  bda::write16(m, bda::kBufferStart, bda::kKeyBuffer);
+  bda::write16(m, bda::kBufferEnd, bda::kKeyBuffer + 32);
+  bda::write16(m, bda::kBufferHead, bda::kKeyBuffer);
+  bda::write16(m, bda::kBufferTail, bda::kKeyBuffer);
+}
+
+}  // namespace
 
 Bios::Bios(Machine& machine) : machine_(machine) {}
 
-void Bios::install() {}
+void Bios::install() {
+  fillDataArea(machine_.memory());
+  installTimer(*this);
+  installKeyboardInterrupt(*this);
+  installKeyboardServices(*this);
+  installSystemServices(*this);
+  installVideo(*this);
+}
+
+void placeService(Bios& bios, uint8_t vector, uint16_t entry, const char* name, NativeCode code) {
+  FarPtr at{entry, kBiosSegment};
+  bios.machine().place(at, name, std::move(code));
+  bios.machine().setVector(vector, at);
+}
 
 uint64_t Bios::calls(uint8_t interruptNumber, uint8_t function) const {
   auto it = calls_.find({interruptNumber, function});
   return it == calls_.end() ? 0 : it->second;
-}
-
-TextScreen displayedScreen(const Machine& machine) {
-  TextScreen s;
-  s.cells.resize(static_cast<size_t>(s.rows * s.columns));
-  const Memory& m = machine.memory();
-  for (size_t i = 0; i < s.cells.size(); ++i) s.cells[i] = m.read16(0xB800, static_cast<uint16_t>(i * 2));
-  return s;
 }
 
 }  // namespace pc

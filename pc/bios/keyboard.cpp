@@ -1,0 +1,163 @@
+// INT 09h: the keyboard hardware interrupt. It reads the scan code from the
+// keyboard controller, keeps the shift flags and stores the key's word in the
+// buffer; Shift-PrtSc prints the screen (INT 05h), Ctrl-Break raises INT 1Bh.
+#include <array>
+
+#include "pc/bios/data_area.hpp"
+#include "pc/bios/keyboard_buffer.hpp"
+#include "pc/bios/keyboard_layout.hpp"
+#include "pc/bios/services.hpp"
+
+namespace pc {
+
+namespace {
+
+constexpr uint16_t kKeyboardEntry = 0xE987;
+constexpr uint16_t kPrintScreenEntry = 0xFF54;
+constexpr uint16_t kBreakEntry = 0xFF52;
+
+constexpr uint8_t kRelease = 0x80;
+constexpr uint8_t kScrollLockKey = 0x46;
+constexpr uint8_t kNumLockKey = 0x45;
+constexpr uint8_t kInsKey = 0x52;
+constexpr uint8_t kDelKey = 0x53;
+constexpr uint8_t kPrtScKey = 0x37;
+constexpr uint8_t kAltKey = 0x38;
+constexpr uint8_t kShifts = bda::kLeftShift | bda::kRightShift;
+
+struct ShiftKey {
+  uint8_t scan;
+  uint8_t flag;  // in 0040:0017
+  uint8_t held;  // in 0040:0018
+};
+constexpr std::array<ShiftKey, 4> kShiftKeys{{
+    {0x2A, bda::kLeftShift, 0},
+    {0x36, bda::kRightShift, 0},
+    {0x1D, bda::kCtrl, bda::kLeftCtrlHeld},
+    {kAltKey, bda::kAlt, bda::kLeftAltHeld},
+}};
+
+// Lock keys toggle their state on the make code; while held, their bit in
+// 0040:0018 (the same bit as the state's) keeps the repeat from toggling again.
+struct LockKey {
+  uint8_t scan;
+  uint8_t flag;
+};
+constexpr std::array<LockKey, 3> kLockKeys{{
+    {0x3A, bda::kCapsLock},
+    {kNumLockKey, bda::kNumLock},
+    {kScrollLockKey, bda::kScrollLock},
+}};
+
+void setBits(Memory& m, uint16_t offset, uint8_t bits, bool on) {
+  uint8_t v = bda::read8(m, offset);
+  bda::write8(m, offset, static_cast<uint8_t>(on ? v | bits : v & ~bits));
+}
+
+void store(Bios& bios, uint16_t key) {
+  if (!KeyboardBuffer(bios.machine().memory()).push(key)) bios.ringBell();
+}
+
+// Alt released: a character code entered on the keypad is stored.
+void endAltKeypadEntry(Bios& bios) {
+  Memory& m = bios.machine().memory();
+  uint8_t code = bda::read8(m, bda::kAltKeypad);
+  bda::write8(m, bda::kAltKeypad, 0);
+  if (code != 0) store(bios, code);
+}
+
+bool shiftKey(Bios& bios, uint8_t scan, bool release) {
+  Memory& m = bios.machine().memory();
+  for (const ShiftKey& k : kShiftKeys) {
+    if (k.scan != scan) continue;
+    setBits(m, bda::kShiftFlags, k.flag, !release);
+    setBits(m, bda::kShiftHeld, k.held, !release);
+    if (scan == kAltKey && release) endAltKeypadEntry(bios);
+    return true;
+  }
+  return false;
+}
+
+void pressOrRelease(Memory& m, uint8_t flag, bool release) {
+  if (release) {
+    setBits(m, bda::kShiftHeld, flag, false);
+    return;
+  }
+  if (bda::read8(m, bda::kShiftHeld) & flag) return;  // repeated while held
+  setBits(m, bda::kShiftHeld, flag, true);
+  bda::write8(m, bda::kShiftFlags, bda::read8(m, bda::kShiftFlags) ^ flag);
+}
+
+bool lockKey(Memory& m, uint8_t scan, bool release) {
+  for (const LockKey& k : kLockKeys) {
+    if (k.scan != scan) continue;
+    pressOrRelease(m, k.flag, release);
+    return true;
+  }
+  return false;
+}
+
+// Ins toggles the insert state when it acts as Ins, not as the keypad's 0.
+void insertKey(Memory& m, uint8_t flags, bool release) {
+  bool digit = ((flags & bda::kNumLock) != 0) != ((flags & kShifts) != 0);
+  if (release || !(digit || (flags & (bda::kAlt | bda::kCtrl)))) pressOrRelease(m, bda::kInsert, release);
+}
+
+void ctrlBreak(Bios& bios, Regs& r) {
+  Memory& m = bios.machine().memory();
+  KeyboardBuffer(m).clear();
+  setBits(m, bda::kBreak, 0x80, true);
+  bios.machine().interrupt(0x1B, r);
+  store(bios, 0x0000);
+}
+
+void altKeypadDigit(Memory& m, int digit) {
+  bda::write8(m, bda::kAltKeypad, static_cast<uint8_t>(bda::read8(m, bda::kAltKeypad) * 10 + digit));
+}
+
+// Handles one scan code; true when the screen is to be printed once the
+// interrupt is acknowledged.
+bool scanCode(Bios& bios, Regs& r, uint8_t code) {
+  Memory& m = bios.machine().memory();
+  uint8_t scan = code & ~kRelease;
+  bool release = (code & kRelease) != 0;
+  if (shiftKey(bios, scan, release)) return false;
+  uint8_t flags = bda::read8(m, bda::kShiftFlags);
+  bool alt = (flags & bda::kAlt) != 0;
+  bool ctrl = (flags & bda::kCtrl) != 0;
+  if (ctrl && !alt && scan == kScrollLockKey) {
+    if (!release) ctrlBreak(bios, r);
+    return false;
+  }
+  if (ctrl && scan == kNumLockKey) return false;  // Pause: not kept
+  if (lockKey(m, scan, release)) return false;
+  if (scan == kInsKey) insertKey(m, flags, release);
+  if (release) return false;
+  if (alt && keypadDigit(scan) >= 0) {
+    altKeypadDigit(m, keypadDigit(scan));
+    return false;
+  }
+  if (alt && ctrl && scan == kDelKey) return false;  // the restart key stores nothing
+  if (scan == kPrtScKey && (flags & kShifts) && !alt && !ctrl) return true;
+  uint16_t key = translateKey(scan, flags);
+  if (key != 0) store(bios, key);
+  return false;
+}
+
+void keyboardInterrupt(Bios& bios, Regs& r) {
+  bios.count(0x09, 0);
+  Machine& m = bios.machine();
+  bool printScreen = scanCode(bios, r, m.in(0x60));
+  m.out(0x20, 0x20);
+  if (printScreen) m.interrupt(0x05, r);
+}
+
+}  // namespace
+
+void installKeyboardInterrupt(Bios& bios) {
+  placeService(bios, 0x09, kKeyboardEntry, "BIOS keyboard interrupt", [&bios](Regs& r) { keyboardInterrupt(bios, r); });
+  placeService(bios, 0x05, kPrintScreenEntry, "BIOS print screen", [&bios](Regs&) { bios.count(0x05, 0); });
+  placeService(bios, 0x1B, kBreakEntry, "BIOS Ctrl-Break", [&bios](Regs&) { bios.count(0x1B, 0); });
+}
+
+}  // namespace pc

@@ -1,0 +1,19 @@
+#pragma once
+// How the BIOS services are put in place: each part places its handlers at
+// its entry point in the BIOS segment and points its vectors at them.
+#include <cstdint>
+
+#include "pc/bios/bios.hpp"
+
+namespace pc {
+
+// Places code at F000:entry under the name given and points the vector at it.
+void placeService(Bios& bios, uint8_t vector, uint16_t entry, const char* name, NativeCode code);
+
+void installVideo(Bios& bios);             // INT 10h; sets the display's initial mode
+void installKeyboardInterrupt(Bios& bios);  // INT 09h, INT 05h, INT 1Bh
+void installKeyboardServices(Bios& bios);  // INT 16h
+void installTimer(Bios& bios);             // INT 08h, INT 1Ch
+void installSystemServices(Bios& bios);    // INT 11h, 12h, 13h, 14h, 17h
+
+}  // namespace pc
