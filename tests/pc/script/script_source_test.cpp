@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pc/core/machine.hpp"
+#include "pc/mouse/mouse.hpp"
 #include "pc/script/script_source.hpp"
 
 namespace {
@@ -104,6 +105,32 @@ TEST_F(ScriptSourceTest, WithoutAProgramNameTheMessageSaysAProgram) {
   } catch (const pc::ScriptExhausted& e) {
     EXPECT_EQ(e.waitingProgram, "a program");
   }
+}
+
+// A program that only polls the mouse still gets every step of its script.
+TEST(ScriptSourceWithMouse, AProgramPollingTheMouseSeesTheScriptedClick) {
+  auto machine = pc::boot();
+  machine->place({0x0000, 0x1000}, "timer", [&](Regs&) { machine->out(0x20, 0x20); });
+  machine->setVector(0x08, {0x0000, 0x1000});
+  pc::KeyScript steps;
+  ASSERT_EQ(pc::parseKeyScript("tick:3 click:3,5", steps), "");
+  pc::ScriptSource source(std::move(steps));
+  machine->setInputSource(&source);
+  Regs press;
+  int polls = 0;
+  while (press.bx == 0 && polls < 20) {
+    press = Regs{};
+    press.ax = 0x05;
+    machine->interrupt(0x33, press);
+    Regs state;
+    state.ax = 0x03;
+    machine->interrupt(0x33, state);
+    ++polls;
+  }
+  EXPECT_EQ(press.bx, 1);
+  EXPECT_EQ(press.cx, 32);
+  EXPECT_EQ(press.dx, 16);
+  EXPECT_EQ(polls, 9);  // one idle poll a pass: the 4th step comes at the 8th, read at the 9th
 }
 
 }  // namespace
