@@ -1,0 +1,51 @@
+#pragma once
+// The viewers' file operations over DOS handles: open, length, seek, read and
+// close. Each records its error number (0 for none, see file_errors.hpp) in
+// the error code the caller passes, and keeps its own critical-error handler
+// on INT 24h for its duration, so that DOS never asks the user.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "pc/core/machine.hpp"
+
+namespace helpfile {
+
+// Where the operations work in the calling program's memory.
+struct FileArea {
+  pc::FarPtr transfer;          // in its data: file names and the bytes read
+  uint16_t transferSize = 0;    // at least 65: a name of 64 characters and NUL
+  pc::FarPtr criticalHandler;   // in its code: where the handler is placed
+};
+
+constexpr size_t kMaxFileName = 64;
+
+class DosFiles {
+ public:
+  // Asks DOS for its version once: sharing and lock violations are told
+  // apart from DOS 3 on.
+  DosFiles(pc::Machine& machine, FileArea area);
+
+  // Opens an existing file for reading and writing; the handle, or -1.
+  int16_t open(std::string_view name, int16_t& error);
+  // The file's length; the file position stays where it was.
+  uint32_t length(int16_t handle, int16_t& error);
+  // Moves the file position to an absolute position.
+  void seek(int16_t handle, uint32_t position, int16_t& error);
+  // Reads into.size() bytes at the file position into `into`; the bytes that
+  // came are copied there, the rest of it stays as it was. Returns the count.
+  uint16_t read(int16_t handle, std::span<uint8_t> into, int16_t& error);
+  // Closes a file; the standard devices (handles 0 to 4) are never closed.
+  void close(int16_t handle, int16_t& error);
+
+ private:
+  int16_t call(pc::Regs& r);
+  int16_t seekTo(int16_t handle, uint8_t method, uint32_t offset, uint32_t& position);
+  int16_t refineDeniedAccess(int16_t number);
+
+  pc::Machine& machine_;
+  FileArea area_;
+  uint8_t dosMajor_ = 0;
+};
+
+}  // namespace helpfile

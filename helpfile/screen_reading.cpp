@@ -1,0 +1,121 @@
+#include "helpfile/screen_reading.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "helpfile/little_endian.hpp"
+#include "helpfile/text_expansion.hpp"
+
+namespace helpfile {
+
+namespace {
+
+// Keeps the first error of a series of file operations.
+class FirstError {
+ public:
+  explicit FirstError(int16_t& error) : error_(error) { error_ = 0; }
+  void note(int16_t number) {
+    if (error_ == 0) error_ = number;
+  }
+
+ private:
+  int16_t& error_;
+};
+
+void ReadAt(DosFiles& files, int16_t handle, uint32_t position, std::span<uint8_t> into, FirstError& first) {
+  int16_t error = 0;
+  files.seek(handle, position, error);
+  first.note(error);
+  if (error == 0) files.read(handle, into, error);
+  first.note(error);
+}
+
+void ReadOn(DosFiles& files, int16_t handle, std::span<uint8_t> into, FirstError& first) {
+  if (into.empty()) return;
+  int16_t error = 0;
+  files.read(handle, into, error);
+  first.note(error);
+}
+
+std::string ReadText(DosFiles& files, int16_t handle, uint32_t position, uint16_t length, int16_t& error) {
+  FirstError first(error);
+  std::string text(length, ' ');
+  if (length == 0) return text;
+  std::vector<uint8_t> bytes(length, ' ');
+  ReadAt(files, handle, position, bytes, first);
+  std::copy(bytes.begin(), bytes.end(), text.begin());
+  return text;
+}
+
+}  // namespace
+
+ScreenEntry ReadScreenEntry(DosFiles& files, int16_t handle, const FileHeader& header, int screen,
+                            int16_t& error) {
+  FirstError first(error);
+  std::array<uint8_t, ScreenEntry::kSize> bytes{};
+  ReadAt(files, handle, header.screenEntryPos(screen), bytes, first);
+  return ScreenEntry::decode(bytes);
+}
+
+ScreenRecord ReadScreenRecord(DosFiles& files, int16_t handle, const ScreenEntry& entry, int16_t& error) {
+  FirstError first(error);
+  ScreenRecord record;
+  std::array<uint8_t, ScreenHead::kSize> head{};
+  ReadAt(files, handle, entry.recordPos, head, first);
+  record.head = ScreenHead::decode(head);
+
+  std::vector<uint8_t> slots(LinkSlot::kSize * record.head.slotCount);
+  ReadOn(files, handle, slots, first);
+  for (size_t at = 0; at < slots.size(); at += LinkSlot::kSize) {
+    record.slots.push_back(LinkSlot::decode(std::span<const uint8_t>(slots).subspan(at).first<LinkSlot::kSize>()));
+  }
+
+  record.lineLengths.resize(record.head.lines);
+  ReadOn(files, handle, record.lineLengths, first);
+  for (uint8_t length : record.lineLengths) {
+    std::vector<uint8_t> stored(length);
+    ReadOn(files, handle, stored, first);
+    record.lines.emplace_back(stored.begin(), stored.end());
+  }
+  return record;
+}
+
+std::string ReadScreenName(DosFiles& files, int16_t handle, const ScreenEntry& entry, int16_t& error) {
+  return ReadText(files, handle, entry.namePos, entry.nameLen, error);
+}
+
+LinkEntry ReadLinkEntry(DosFiles& files, int16_t handle, const FileHeader& header, int link, int16_t& error) {
+  FirstError first(error);
+  std::array<uint8_t, LinkEntry::kSize> bytes{};
+  ReadAt(files, handle, header.linkEntryPos(link), bytes, first);
+  return LinkEntry::decode(bytes);
+}
+
+std::string ReadLinkText(DosFiles& files, int16_t handle, const LinkEntry& entry, int16_t& error) {
+  return ReadText(files, handle, entry.textPos, entry.textLen, error);
+}
+
+uint16_t ReadNameIndexScreen(DosFiles& files, int16_t handle, const FileHeader& header, int entry,
+                             int16_t& error) {
+  FirstError first(error);
+  std::array<uint8_t, NameIndex::kEntrySize> bytes{};
+  ReadAt(files, handle, header.nameIndexEntryPos(entry), bytes, first);
+  return NameIndex::screenOf(Read16(bytes, 0));
+}
+
+std::string ComposeLine(std::string_view stored, int width) {
+  std::string line(static_cast<size_t>(width), ' ');
+  if (stored.empty()) return line;
+  std::string text(stored);
+  TxExpandText(text);
+  std::copy_n(text.begin(), std::min(text.size(), line.size()), line.begin());
+  return line;
+}
+
+void PlaceLinkText(std::vector<std::string>& lines, const LinkSlot& slot, std::string_view text) {
+  if (slot.linkNo == 0 || slot.line < 1 || slot.line > lines.size() || slot.column < 1) return;
+  std::string& line = lines[slot.line - 1];
+  for (size_t k = 0; k < text.size() && slot.column - 1 + k < line.size(); ++k) line[slot.column - 1 + k] = text[k];
+}
+
+}  // namespace helpfile

@@ -1,0 +1,35 @@
+#pragma once
+// Reading a help file's records from an open file, each a seek to an
+// absolute position and a read of a known size, and composing the text lines
+// of a screen. Each reading records the error number of its file operations
+// (the first that failed, else 0); a failed or short read leaves the record
+// with what was read.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "helpfile/dos_files.hpp"
+#include "helpfile/records.hpp"
+
+namespace helpfile {
+
+ScreenEntry ReadScreenEntry(DosFiles& files, int16_t handle, const FileHeader& header, int screen,
+                            int16_t& error);
+// Head, slots, line lengths and the stored lines, in that order.
+ScreenRecord ReadScreenRecord(DosFiles& files, int16_t handle, const ScreenEntry& entry, int16_t& error);
+std::string ReadScreenName(DosFiles& files, int16_t handle, const ScreenEntry& entry, int16_t& error);
+LinkEntry ReadLinkEntry(DosFiles& files, int16_t handle, const FileHeader& header, int link, int16_t& error);
+std::string ReadLinkText(DosFiles& files, int16_t handle, const LinkEntry& entry, int16_t& error);
+// The screen that name index entry k (from 1) leads to.
+uint16_t ReadNameIndexScreen(DosFiles& files, int16_t handle, const FileHeader& header, int entry,
+                             int16_t& error);
+
+// A text line as the window holds it: `width` blanks with the expansion of
+// the stored bytes from column 1, cut at `width`.
+std::string ComposeLine(std::string_view stored, int width);
+// Lays a link text over its line from the slot's column on; characters past
+// the line's end are dropped.
+void PlaceLinkText(std::vector<std::string>& lines, const LinkSlot& slot, std::string_view text);
+
+}  // namespace helpfile
