@@ -1,0 +1,99 @@
+// The timer tick, and the services that are there to be called and hooked.
+#include <gtest/gtest.h>
+
+#include "bios_machine.hpp"
+
+namespace {
+
+using biostest::call;
+using biostest::data16;
+using biostest::data8;
+using pc::HardwareEvent;
+
+uint32_t ticks(const pc::Machine& m) { return m.memory().read32(pc::kBiosDataSegment, 0x6C); }
+
+TEST(Timer, EachTickAdvancesTheCountAndRaisesTheUserTick) {
+  auto m = biostest::biosMachine();
+  for (int i = 0; i < 5; ++i) m->queue(HardwareEvent::tick());
+  m->deliverPending();
+  EXPECT_EQ(ticks(*m), 5u);
+  EXPECT_EQ(m->bios().calls(0x1C, 0), 5u);
+  EXPECT_EQ(m->bios().calls(0x08, 0), 5u);
+  EXPECT_FALSE(m->hasPendingEvents());
+  EXPECT_EQ(m->in(0x20), 0);
+}
+
+TEST(Timer, MidnightStartsTheCountAgainAndSetsTheFlag) {
+  auto m = biostest::biosMachine();
+  m->memory().write32(pc::kBiosDataSegment, 0x6C, 0x1800AF);
+  m->queue(HardwareEvent::tick());
+  m->deliverPending();
+  EXPECT_EQ(ticks(*m), 0u);
+  EXPECT_EQ(data8(*m, 0x70), 1);
+  m->queue(HardwareEvent::tick());
+  m->deliverPending();
+  EXPECT_EQ(ticks(*m), 1u);
+}
+
+TEST(Timer, AHookedUserTickRunsOnEveryTick) {
+  auto m = biostest::biosMachine();
+  int runs = 0;
+  m->place({0x0000, 0x5000}, "tick hook", [&](pc::Regs&) { ++runs; });
+  m->setVector(0x1C, {0x0000, 0x5000});
+  m->queue(HardwareEvent::tick());
+  m->queue(HardwareEvent::tick());
+  m->deliverPending();
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(SystemServices, EquipmentAndMemorySize) {
+  auto m = biostest::biosMachine(pc::Display::Monochrome);
+  EXPECT_EQ(call(*m, 0x12, 0).ax, 640);
+  EXPECT_EQ(data16(*m, 0x13), 640);
+  uint16_t equipment = call(*m, 0x11, 0).ax;
+  EXPECT_EQ(equipment, data16(*m, 0x10));
+  EXPECT_EQ(equipment & 0x30, 0x30);
+  EXPECT_EQ(call(*biostest::biosMachine(pc::Display::VgaColour), 0x11, 0).ax & 0x30, 0x20);
+}
+
+TEST(SystemServices, DiskResetSucceedsAndOtherRequestsFail) {
+  auto m = biostest::biosMachine();
+  pc::Regs r = call(*m, 0x13, 0x0000);
+  EXPECT_EQ(r.ah(), 0);
+  EXPECT_FALSE(r.carry);
+  r = call(*m, 0x13, 0x0201);
+  EXPECT_EQ(r.ah(), 0x01);
+  EXPECT_TRUE(r.carry);
+  EXPECT_EQ(m->bios().calls(0x13, 0x02), 1u);
+}
+
+TEST(SystemServices, PrinterIsReadyAndTheSerialLineTimesOut) {
+  auto m = biostest::biosMachine();
+  EXPECT_EQ(call(*m, 0x17, 0x0200).ah(), 0x90);
+  EXPECT_EQ(call(*m, 0x14, 0x0141).ah() & 0x80, 0x80);
+  EXPECT_EQ(call(*m, 0x14, 0x0300).ah(), 0x60);
+}
+
+TEST(SystemServices, ServicesCanBeHookedAndChainedTo) {
+  auto m = biostest::biosMachine();
+  pc::FarPtr previous = m->vector(0x17);
+  EXPECT_EQ(previous.seg, pc::kBiosSegment);
+  int seen = 0;
+  m->place({0x0000, 0x5000}, "printer hook", [&](pc::Regs& r) {
+    ++seen;
+    m->callAsInterrupt(previous, r);
+  });
+  m->setVector(0x17, {0x0000, 0x5000});
+  EXPECT_EQ(call(*m, 0x17, 0x0200).ah(), 0x90);
+  EXPECT_EQ(seen, 1);
+}
+
+TEST(Boot, TheBootedMachineRunsTheBios) {
+  auto m = pc::boot();
+  for (uint8_t n : {0x08, 0x09, 0x10, 0x11, 0x12, 0x13, 0x14, 0x16, 0x17, 0x1C})
+    EXPECT_TRUE(m->hasCodeAt(m->vector(n))) << "INT " << int(n);
+  EXPECT_EQ(call(*m, 0x10, 0x0F00).al(), 3);
+  EXPECT_EQ(data16(*m, 0x63), 0x3D4);
+}
+
+}  // namespace
