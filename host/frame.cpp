@@ -1,0 +1,20 @@
+#include "host/frame.hpp"
+
+namespace pc_host {
+
+std::vector<int> DrawnFrame::changedCells(const pc::TextScreen& screen) const {
+  std::vector<int> changed;
+  bool whole = !valid_ || last_.rows != screen.rows || last_.columns != screen.columns;
+  for (int i = 0; i < static_cast<int>(screen.cells.size()); ++i) {
+    size_t at = static_cast<size_t>(i);
+    if (whole || last_.cells[at] != screen.cells[at]) changed.push_back(i);
+  }
+  return changed;
+}
+
+bool DrawnFrame::cursorChanged(const pc::TextScreen& screen) const {
+  return !valid_ || last_.cursorRow != screen.cursorRow || last_.cursorColumn != screen.cursorColumn ||
+         last_.cursorVisible != screen.cursorVisible;
+}
+
+}  // namespace pc_host

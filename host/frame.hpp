@@ -1,0 +1,26 @@
+#pragma once
+// The last screen drawn in the terminal, to draw only what changed since.
+#include <cstdint>
+#include <vector>
+
+#include "pc/bios/bios.hpp"
+
+namespace pc_host {
+
+class DrawnFrame {
+ public:
+  // The cells (row * columns + column) of the screen that differ from what
+  // was drawn; every cell when nothing was drawn yet or the size differs.
+  std::vector<int> changedCells(const pc::TextScreen& screen) const;
+  bool cursorChanged(const pc::TextScreen& screen) const;
+  // The screen as it now stands in the terminal.
+  void remember(const pc::TextScreen& screen) { last_ = screen; valid_ = true; }
+  // The terminal was cleared or overwritten: the next screen is drawn whole.
+  void forget() { valid_ = false; }
+
+ private:
+  pc::TextScreen last_;
+  bool valid_ = false;
+};
+
+}  // namespace pc_host

@@ -1,0 +1,188 @@
+#include "host/options.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+namespace pc_host {
+
+namespace {
+
+struct DisplayName {
+  std::string_view name;
+  pc::Display display;
+};
+
+constexpr std::array kDisplayNames{
+    DisplayName{"Monochrome", pc::Display::Monochrome},
+    DisplayName{"Hercules", pc::Display::Hercules},
+    DisplayName{"Cga", pc::Display::Cga},
+    DisplayName{"EgaMonochrome", pc::Display::EgaMonochrome},
+    DisplayName{"EgaEnhanced", pc::Display::EgaEnhanced},
+    DisplayName{"VgaMonochrome", pc::Display::VgaMonochrome},
+    DisplayName{"VgaColour", pc::Display::VgaColour},
+    DisplayName{"McgaMonochrome", pc::Display::McgaMonochrome},
+    DisplayName{"McgaColour", pc::Display::McgaColour},
+    DisplayName{"EgaStandardColour", pc::Display::EgaStandardColour},
+    DisplayName{"VgaMonochromeInColourMode", pc::Display::VgaMonochromeInColourMode},
+};
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool allDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// One host option: its name, whether it takes a value, and what it sets.
+// apply returns an error message, or an empty string.
+struct OptionRule {
+  std::string_view name;
+  bool takesValue;
+  std::string (*apply)(HostOptions& o, const std::string& value);
+};
+
+std::string setKeys(HostOptions& o, const std::string& v) {
+  o.keys = v;
+  o.haveKeys = true;
+  return {};
+}
+std::string setDump(HostOptions& o, const std::string& v) {
+  if (v.empty()) return "--dump needs a file name (or - for standard output)";
+  o.dump = v;
+  o.haveDump = true;
+  return {};
+}
+std::string setNoMouse(HostOptions& o, const std::string&) {
+  o.mouse = false;
+  return {};
+}
+std::string setDisplay(HostOptions& o, const std::string& v) {
+  if (displayByName(v, o.display)) return {};
+  std::string names;
+  for (const DisplayName& d : kDisplayNames) names += " " + std::string(d.name);
+  return "unknown display type '" + v + "'; one of:" + names;
+}
+std::string setDosVersion(HostOptions& o, const std::string& v) {
+  if (dosVersionFromText(v, o.dosMajor, o.dosMinor)) return {};
+  return "--dos-version wants a version such as 5.0 or 3.30, not '" + v + "'";
+}
+std::string setPrinter(HostOptions& o, const std::string& v) {
+  if (v.empty()) return "--prn needs a file name";
+  o.printerFile = v;
+  return {};
+}
+std::string setHelp(HostOptions& o, const std::string&) {
+  o.help = true;
+  return {};
+}
+
+constexpr std::array kOptions{
+    OptionRule{"--keys", true, setKeys},
+    OptionRule{"--dump", true, setDump},
+    OptionRule{"--no-mouse", false, setNoMouse},
+    OptionRule{"--display", true, setDisplay},
+    OptionRule{"--dos-version", true, setDosVersion},
+    OptionRule{"--prn", true, setPrinter},
+    OptionRule{"--help", false, setHelp},
+};
+
+const OptionRule* ruleFor(std::string_view name) {
+  for (const OptionRule& rule : kOptions)
+    if (rule.name == name) return &rule;
+  return nullptr;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args, const HostOptions& defaults) {
+  CommandLine line;
+  line.options = defaults;
+  size_t i = 0;
+  while (i < args.size() && args[i].starts_with("--")) {
+    const std::string& arg = args[i++];
+    if (arg == "--") break;
+    size_t equals = arg.find('=');
+    std::string name = arg.substr(0, equals);
+    const OptionRule* rule = ruleFor(name);
+    if (!rule) {
+      line.error = "unknown option " + name;
+      return line;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      if (!rule->takesValue) {
+        line.error = name + " takes no value";
+        return line;
+      }
+      value = arg.substr(equals + 1);
+    } else if (rule->takesValue) {
+      if (i == args.size()) {
+        line.error = name + " needs a value";
+        return line;
+      }
+      value = args[i++];
+    }
+    line.error = rule->apply(line.options, value);
+    if (!line.error.empty()) return line;
+  }
+  line.programArguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  return line;
+}
+
+std::string commandTail(const std::vector<std::string>& programArguments) {
+  std::string tail;
+  for (const std::string& a : programArguments) tail += " " + a;
+  return tail;
+}
+
+bool displayByName(const std::string& name, pc::Display& display) {
+  for (const DisplayName& d : kDisplayNames) {
+    if (sameLetters(d.name, name)) {
+      display = d.display;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool dosVersionFromText(const std::string& text, uint8_t& major, uint8_t& minor) {
+  size_t dot = text.find('.');
+  std::string majorText = text.substr(0, dot);
+  std::string minorText = dot == std::string::npos ? "0" : text.substr(dot + 1);
+  if (!allDigits(majorText) || majorText.size() > 2 || !allDigits(minorText) || minorText.size() > 2) return false;
+  int m = std::stoi(majorText);
+  int n = std::stoi(minorText) * (minorText.size() == 1 ? 10 : 1);
+  if (m < 2 || m > 10) return false;
+  major = static_cast<uint8_t>(m);
+  minor = static_cast<uint8_t>(n);
+  return true;
+}
+
+std::string usageText(const std::string& program) {
+  return "usage: " + program + " [host options] [program arguments]\n"
+         "Runs the DOS program " + program + " in an emulated PC, in this terminal.\n"
+         "The current directory is drive C:, the program's own folder drive T:.\n"
+         "Host options (before the program's arguments; -- ends them):\n"
+         "  --keys SCRIPT      run headless, with input from a key script: the name of\n"
+         "                     a file holding it, or else the script text itself\n"
+         "  --dump FILE        run headless and write the final screen to FILE (- for\n"
+         "                     standard output); without --keys the run has no input\n"
+         "  --no-mouse         leave the mouse driver out\n"
+         "  --display TYPE     the display adapter: Monochrome Hercules Cga EgaMonochrome\n"
+         "                     EgaEnhanced VgaMonochrome VgaColour (the default)\n"
+         "                     McgaMonochrome McgaColour EgaStandardColour\n"
+         "                     VgaMonochromeInColourMode\n"
+         "  --dos-version N.N  the DOS version reported (default 5.0)\n"
+         "  --prn FILE         printer output goes to FILE\n"
+         "  --help             this text\n"
+         "Exit status: the program's exit code, 3 when the key script was used up while\n"
+         "the program waited for input, 1 when the machine stopped on a fault, 2 for a\n"
+         "command line the host cannot use.\n";
+}
+
+}  // namespace pc_host

@@ -1,0 +1,49 @@
+#pragma once
+// The host's own command-line options. They begin with "--" and come before
+// the program's arguments; what follows them is the program's DOS command tail.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/core/config.hpp"
+
+namespace pc_host {
+
+struct HostOptions {
+  std::string keys;         // --keys: a key script, as given (file name or script text)
+  bool haveKeys = false;
+  std::string dump;         // --dump: file for the final screen, "-" for standard output
+  bool haveDump = false;
+  bool mouse = true;        // --no-mouse leaves the mouse driver out
+  pc::Display display = pc::Display::VgaColour;
+  uint8_t dosMajor = 5;     // --dos-version N.N
+  uint8_t dosMinor = 0;
+  std::string printerFile;  // --prn: where printer output goes
+  bool help = false;
+};
+
+struct CommandLine {
+  HostOptions options;
+  std::vector<std::string> programArguments;
+  std::string error;  // empty when the command line is sound
+};
+
+// Reads the host options from args (argv without argv[0]), on top of defaults.
+// "--" ends the host options; so does the first argument not beginning with "--".
+CommandLine parseCommandLine(const std::vector<std::string>& args, const HostOptions& defaults);
+
+// The DOS command tail: the arguments joined by blanks, led by a blank as DOS
+// passes it; empty when there are none.
+std::string commandTail(const std::vector<std::string>& programArguments);
+
+// The adapter of a --display name (the pc::Display names, any case).
+bool displayByName(const std::string& name, pc::Display& display);
+
+// "5", "5.0", "3.3", "3.30", "6.22": major and minor as DOS reports them
+// (a one-digit minor counts tenths, so 3.3 is 3.30).
+bool dosVersionFromText(const std::string& text, uint8_t& major, uint8_t& minor);
+
+// The --help text; program is the executable's name.
+std::string usageText(const std::string& program);
+
+}  // namespace pc_host

@@ -1,0 +1,206 @@
+#include "host/run_program.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "host/printer_file.hpp"
+#include "host/standard_output.hpp"
+#include "host/terminal.hpp"
+#include "host/terminal_input.hpp"
+#include "pc/bios/bios.hpp"
+#include "pc/dos/dos.hpp"
+#include "pc/script/dump.hpp"
+#include "pc/script/script_source.hpp"
+
+namespace pc_host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = 0;
+  std::string message;  // for standard error; empty when there is nothing to say
+};
+
+std::string upperCase(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+// The executable file as it is on disk (not as it was invoked).
+fs::path ownExecutable(const char* argv0) {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::absolute(argv0) : exe;
+}
+
+// --keys names a file holding the script, or else is the script text itself.
+bool readScript(const std::string& keys, std::string& text) {
+  std::error_code ec;
+  if (!fs::is_regular_file(keys, ec)) {
+    text = keys;
+    return true;
+  }
+  std::ifstream in(keys, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  text = content.str();
+  return static_cast<bool>(in);
+}
+
+std::string bootError(pc::Machine& machine, const HostOptions& o, const fs::path& exe) {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  if (ec) return "cannot find the current directory: " + ec.message();
+  pc::Dos& dos = machine.dos();
+  dos.mount('C', cwd);
+  dos.mount('T', exe.parent_path());
+  dos.setDefaultDrive('C');
+  if (!o.printerFile.empty()) {
+    std::shared_ptr<PrinterFile> printer = PrinterFile::create(o.printerFile);
+    if (!printer) return "cannot create the printer file " + o.printerFile;
+    dos.setPrinter("PRN", printer);
+    dos.setPrinter("LPT1", printer);
+  }
+  return {};
+}
+
+// Runs the program, then the DOS prompt when it stayed resident. The machine
+// stops on a fault or on a used-up key script; both end the run here.
+RunResult runInMachine(pc::Machine& machine, const ProgramFactory& make, const ProgramFactory& afterResident,
+                       const std::string& dosPath, const std::string& tail) {
+  RunResult result;
+  try {
+    pc::Dos& dos = machine.dos();
+    result.status = dos.run(make(), dosPath, tail);
+    if (dos.lastRunStayedResident() && afterResident) {
+      std::shared_ptr<pc::Program> prompt = afterResident();
+      result.status = dos.run(prompt, "T:\\" + upperCase(prompt->name()), "");
+    }
+  } catch (const pc::ScriptExhausted& e) {
+    result = {kExitScriptUsedUp, e.what()};
+  } catch (const pc::MachineFault& e) {
+    result = {kExitFault, std::string("the emulated PC stopped: ") + e.what()};
+  }
+  return result;
+}
+
+bool writeDump(const std::string& file, const pc::Machine& machine) {
+  std::string dump = pc::dumpScreen(pc::displayedScreen(machine));
+  if (file == "-") {
+    std::cout << dump << std::flush;
+    return static_cast<bool>(std::cout);
+  }
+  std::ofstream out(file, std::ios::binary);
+  out << dump;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+bool interactive(const HostOptions& o) {
+  return !o.haveKeys && !o.haveDump && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+class Host {
+ public:
+  Host(std::string name, const HostOptions& options) : name_(std::move(name)), options_(options) {}
+
+  int run(const ProgramFactory& make, const ProgramFactory& afterResident, const fs::path& exe,
+          const std::string& tail);
+
+ private:
+  int fail(int status, const std::string& message) {
+    std::cerr << name_ << ": " << message << "\n";
+    return status;
+  }
+  RunResult runHeadless(pc::Machine& machine, const std::function<RunResult()>& run);
+  RunResult runInTerminal(pc::Machine& machine, const std::function<RunResult()>& run);
+
+  std::string name_;
+  HostOptions options_;
+  std::string error_;  // the host could not run the program
+  int errorStatus_ = kExitFault;
+};
+
+int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, const fs::path& exe,
+              const std::string& tail) {
+  pc::MachineConfig config;
+  config.display = options_.display;
+  config.dosMajor = options_.dosMajor;
+  config.dosMinor = options_.dosMinor;
+  config.mouse = options_.mouse;
+  std::unique_ptr<pc::Machine> machine = pc::boot(config);
+  std::string error = bootError(*machine, options_, exe);
+  if (!error.empty()) return fail(kExitFault, error);
+
+  std::string dosPath = "T:\\" + upperCase(exe.filename().string());
+  auto run = [&] { return runInMachine(*machine, make, afterResident, dosPath, tail); };
+  RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
+  if (!error_.empty()) return fail(errorStatus_, error_);
+
+  std::cout << linuxLineEnds(machine->dos().takeStandardOutput()) << std::flush;
+  if (!result.message.empty()) std::cerr << name_ << ": " << result.message << "\n";
+  if (options_.haveDump && !writeDump(options_.dump, *machine))
+    return fail(kExitFault, "cannot write the screen to " + options_.dump);
+  return result.status;
+}
+
+RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult()>& run) {
+  std::string text;
+  if (options_.haveKeys && !readScript(options_.keys, text)) {
+    error_ = "cannot read the key script " + options_.keys;
+    return {};
+  }
+  pc::KeyScript script;
+  std::string problem = pc::parseKeyScript(text, script);
+  if (!problem.empty()) {
+    error_ = "key script: " + problem;
+    errorStatus_ = kExitUsage;
+    return {};
+  }
+  pc::ScriptSource source(std::move(script));
+  machine.setInputSource(&source);
+  RunResult result = run();
+  machine.setInputSource(nullptr);
+  return result;
+}
+
+// The terminal is given back before anything is written to standard output.
+RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResult()>& run) {
+  std::unique_ptr<Terminal> terminal = Terminal::open(nullptr, stdout, stdin, options_.mouse, error_);
+  if (!terminal) return {};
+  TerminalInput input(*terminal, monochromeAttributes(options_.display));
+  machine.setInputSource(&input);
+  RunResult result = run();
+  machine.setInputSource(nullptr);
+  return result;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults, ProgramFactory afterResident) {
+  fs::path exe = ownExecutable(argv[0]);
+  std::string name = exe.filename().string();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  CommandLine line = parseCommandLine(args, defaults);
+  if (!line.error.empty()) {
+    std::cerr << name << ": " << line.error << "\n" << "Try " << name << " --help\n";
+    return kExitUsage;
+  }
+  if (line.options.help) {
+    std::cout << usageText(name);
+    return 0;
+  }
+  Host host(name, line.options);
+  return host.run(make, afterResident, exe, commandTail(line.programArguments));
+}
+
+}  // namespace pc_host

@@ -1,0 +1,32 @@
+#pragma once
+// The host of every deliverable: main() of each executable calls runProgram.
+//
+//   int main(int argc, char** argv) {
+//     return pc_host::runProgram(argc, argv, [] { return std::make_shared<TxExe>(); });
+//   }
+//
+// It reads the host options (see options.hpp), boots the PC, mounts the
+// current directory as drive C: (the default drive) and the executable's own
+// folder as drive T:, and runs the program as T:\NAME with the rest of the
+// command line as its tail: in the terminal, or headless with --keys/--dump.
+// A resident program that stays resident goes on into afterResident (the DOS
+// prompt) in the same machine, when one is given.
+#include <functional>
+#include <memory>
+
+#include "host/options.hpp"
+#include "pc/dos/program.hpp"
+
+namespace pc_host {
+
+using ProgramFactory = std::function<std::shared_ptr<pc::Program>()>;
+
+// Exit statuses besides the program's own exit code.
+constexpr int kExitFault = 1;          // the machine stopped on a fault, or the host failed
+constexpr int kExitUsage = 2;          // a command line the host cannot use
+constexpr int kExitScriptUsedUp = 3;   // the key script was used up while a program waited
+
+int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults = {},
+               ProgramFactory afterResident = {});
+
+}  // namespace pc_host

@@ -1,0 +1,74 @@
+// Mouse reports as driver events, and real time as timer ticks.
+#include <gtest/gtest.h>
+
+#include <curses.h>
+
+#include "host/mouse_reports.hpp"
+#include "host/tick_clock.hpp"
+
+namespace {
+
+using pc::HardwareEvent;
+
+TEST(MouseTracker, PressMoveReleaseInDriverPixels) {
+  pc_host::MouseTracker mouse;
+  std::vector<HardwareEvent> e = mouse.eventsFor({4, 9, BUTTON1_PRESSED});
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].kind, HardwareEvent::Kind::MousePosition);
+  EXPECT_EQ(e[0].x, 72);
+  EXPECT_EQ(e[0].y, 32);
+  EXPECT_EQ(e[1].kind, HardwareEvent::Kind::MouseButtons);
+  EXPECT_EQ(e[1].buttons, 1);
+
+  e = mouse.eventsFor({5, 20, REPORT_MOUSE_POSITION});
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].x, 160);
+  EXPECT_EQ(e[0].y, 40);
+
+  e = mouse.eventsFor({5, 20, BUTTON1_RELEASED});
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].kind, HardwareEvent::Kind::MouseButtons);
+  EXPECT_EQ(e[0].buttons, 0);
+}
+
+TEST(MouseTracker, RightAndMiddleButtonsAreTheirOwnBits) {
+  pc_host::MouseTracker mouse;
+  mouse.eventsFor({0, 0, 0});
+  std::vector<HardwareEvent> e = mouse.eventsFor({0, 0, BUTTON3_PRESSED});
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].buttons, 2);
+  e = mouse.eventsFor({0, 0, BUTTON2_PRESSED});
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].buttons, 6);
+  EXPECT_TRUE(mouse.eventsFor({0, 0, BUTTON4_PRESSED}).empty());  // the wheel is no button
+}
+
+constexpr int64_t kMs = 1'000'000;
+
+TEST(TickClock, EighteenPointTwoTicksASecond) {
+  pc_host::TickClock clock(0);
+  EXPECT_EQ(clock.ticksDue(54 * kMs), 0);
+  EXPECT_EQ(clock.ticksDue(55 * kMs), 1);
+  EXPECT_EQ(clock.ticksDue(55 * kMs), 0);
+  int total = 1;
+  for (int64_t t = 100; t <= 10'000; t += 100) total += clock.ticksDue(t * kMs);
+  EXPECT_EQ(total, 182);  // 10 s
+}
+
+TEST(TickClock, WaitsUntilTheNextTick) {
+  pc_host::TickClock clock(1000 * kMs);
+  EXPECT_EQ(clock.untilNextTick(1000 * kMs), 54'925'402);
+  EXPECT_EQ(clock.untilNextTick(1050 * kMs), 4'925'402);
+  EXPECT_EQ(clock.untilNextTick(1060 * kMs), 0);  // one is due and not yet taken
+  clock.ticksDue(1060 * kMs);
+  EXPECT_GT(clock.untilNextTick(1060 * kMs), 0);
+}
+
+TEST(TickClock, AfterAPauseAtMostOneSecondOfTicks) {
+  pc_host::TickClock clock(0);
+  EXPECT_EQ(clock.ticksDue(60'000 * kMs), pc_host::TickClock::kMostAtOnce);
+  EXPECT_EQ(clock.ticksDue(60'000 * kMs), 0);
+  EXPECT_EQ(clock.ticksDue(60'055 * kMs), 1);
+}
+
+}  // namespace
