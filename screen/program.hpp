@@ -1,0 +1,25 @@
+#pragma once
+// What every program asks DOS about itself: its program file, the current
+// drive, and its options in the command tail.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "pc/core/machine.hpp"
+
+namespace tx {
+
+// The full path of the running program file, from behind the environment
+// block of the program's PSP; empty under DOS versions below 3.
+std::string GetProgramPath(pc::Machine& machine, uint16_t psp);
+
+// 'A' plus the default drive number.
+char CurrentDrive(pc::Machine& machine);
+
+// The command tail at PSP:80h, with a-z upper-cased.
+std::string UpperCommandTail(pc::Machine& machine, uint16_t psp);
+
+// Whether option (such as "/B") stands anywhere in an upper-cased command tail.
+bool HasOption(std::string_view upperTail, std::string_view option);
+
+}  // namespace tx

@@ -1,0 +1,46 @@
+// Strings into and out of consecutive cells.
+#include "screen/kit.hpp"
+
+namespace tx {
+
+namespace {
+constexpr uint8_t kBlank = 0x20;
+}
+
+void Kit::PrintAttr(std::string_view text, int attribute) {
+  Page page = detectedPage(-1);
+  pc::Regs cursor = readCursor(page.number);
+  uint16_t offset = page.offset(cursor.dh() + 1, cursor.dl() + 1);
+  MouseHide();
+  for (char c : text) {
+    page.memory.put(offset, static_cast<uint8_t>(c), attribute);
+    offset = static_cast<uint16_t>(offset + 2);
+  }
+  MouseShow();
+}
+
+void Kit::PrintLines(std::span<const std::string> lines, int rowCount, int firstChar, int width, int attribute,
+                     int page) {
+  Page target = detectedPage(page);
+  pc::Regs cursor = readCursor(target.number);
+  int top = cursor.dh() + 1;
+  int left = cursor.dl() + 1;
+  for (int i = 0; i < rowCount; ++i) {
+    std::string_view line = static_cast<size_t>(i) < lines.size() ? std::string_view(lines[static_cast<size_t>(i)]) : "";
+    for (int k = firstChar; k < firstChar + width; ++k) {
+      uint8_t c = static_cast<size_t>(k) <= line.size() ? static_cast<uint8_t>(line[static_cast<size_t>(k - 1)]) : kBlank;
+      target.memory.put(target.offset(top + i, left + k - firstChar), c, attribute);
+    }
+  }
+}
+
+void Kit::ReadScreenText(int row, int column, std::string& text, int page) {
+  Page source = detectedPage(page);
+  uint16_t offset = source.offset(row, column);
+  for (char& c : text) {
+    c = static_cast<char>(source.memory.readCharacter(offset));
+    offset = static_cast<uint16_t>(offset + 2);
+  }
+}
+
+}  // namespace tx

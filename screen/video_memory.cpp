@@ -1,0 +1,63 @@
+#include "screen/video_memory.hpp"
+
+namespace tx {
+
+namespace {
+constexpr uint8_t kRetraceBit = 0x01;
+}
+
+// Waits out the retrace in progress, then for the next one to begin; the
+// caller makes its access before endAccess enables interrupts again.
+void VideoMemory::waitForRetrace() {
+  if (retracePort_ == 0) return;
+  while (machine_.in(retracePort_) & kRetraceBit) {
+  }
+  machine_.cli();
+  while (!(machine_.in(retracePort_) & kRetraceBit)) {
+  }
+}
+
+void VideoMemory::endAccess() {
+  if (retracePort_ != 0) machine_.sti();
+}
+
+uint16_t VideoMemory::readCell(uint16_t offset) {
+  waitForRetrace();
+  uint16_t cell = machine_.memory().read16(segment_, offset);
+  endAccess();
+  return cell;
+}
+
+uint8_t VideoMemory::readCharacter(uint16_t offset) {
+  waitForRetrace();
+  uint8_t character = machine_.memory().read8(segment_, offset);
+  endAccess();
+  return character;
+}
+
+void VideoMemory::writeCell(uint16_t offset, uint16_t cell) {
+  waitForRetrace();
+  machine_.memory().write16(segment_, offset, cell);
+  endAccess();
+}
+
+void VideoMemory::writeCharacter(uint16_t offset, uint8_t character) {
+  waitForRetrace();
+  machine_.memory().write8(segment_, offset, character);
+  endAccess();
+}
+
+void VideoMemory::writeAttribute(uint16_t offset, uint8_t attribute) {
+  waitForRetrace();
+  machine_.memory().write8(segment_, static_cast<uint16_t>(offset + 1), attribute);
+  endAccess();
+}
+
+void VideoMemory::put(uint16_t offset, uint8_t character, int attribute) {
+  if (attribute == kKeepAttribute)
+    writeCharacter(offset, character);
+  else
+    writeCell(offset, static_cast<uint16_t>((attribute & 0xFF) << 8 | character));
+}
+
+}  // namespace tx

@@ -1,0 +1,46 @@
+#pragma once
+// Single cell accesses to text video memory. On a colour graphics adapter
+// every access waits for the start of a vertical retrace, with interrupts
+// disabled from then until the access is made, so that the display shows no
+// snow; elsewhere the accesses are made directly.
+#include <cstdint>
+
+#include "pc/core/machine.hpp"
+
+namespace tx {
+
+class VideoMemory {
+ public:
+  // retracePort: 3DAh to wait for the retrace, 0 not to.
+  VideoMemory(pc::Machine& machine, uint16_t segment, uint16_t retracePort)
+      : machine_(machine), segment_(segment), retracePort_(retracePort) {}
+
+  uint16_t segment() const { return segment_; }
+  uint16_t retracePort() const { return retracePort_; }
+
+  uint16_t readCell(uint16_t offset);
+  uint8_t readCharacter(uint16_t offset);
+  void writeCell(uint16_t offset, uint16_t cell);
+  void writeCharacter(uint16_t offset, uint8_t character);
+  void writeAttribute(uint16_t offset, uint8_t attribute);
+  // The character in the attribute, or the character alone for attribute 255.
+  void put(uint16_t offset, uint8_t character, int attribute);
+
+ private:
+  void waitForRetrace();
+  void endAccess();
+
+  pc::Machine& machine_;
+  uint16_t segment_;
+  uint16_t retracePort_;
+};
+
+constexpr uint16_t kColourSegment = 0xB800;
+constexpr uint16_t kMonochromeSegment = 0xB000;
+constexpr uint16_t kColourStatusPort = 0x3DA;
+constexpr uint16_t kMonochromeStatusPort = 0x3BA;
+
+// Attribute 255 in a character-writing operation: keep the attributes on the screen.
+constexpr int kKeepAttribute = 255;
+
+}  // namespace tx
