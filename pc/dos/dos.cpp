@@ -1,25 +1,44 @@
 #include "pc/dos/dos.hpp"
 
+#include "pc/dos/dosdata.hpp"
+#include "pc/dos/kernel.hpp"
+
 namespace pc {
 
-struct Dos::State {};
+struct Dos::State : Kernel {
+  using Kernel::Kernel;
+};
 
-Dos::Dos(Machine&) : state_(std::make_unique<State>()) {}
+Dos::Dos(Machine& machine) : state_(std::make_unique<State>(machine)) {}
 Dos::~Dos() = default;
-void Dos::install() {}
-void Dos::mount(char, const std::filesystem::path&) {}
-void Dos::setDefaultDrive(char) {}
-void Dos::setDriveState(char, DriveState) {}
-void Dos::injectFault(const Fault&) {}
-void Dos::setPrinter(const std::string&, std::shared_ptr<PrinterPort>) {}
-int Dos::run(std::shared_ptr<Program>, const std::string&, const std::string&) { return 0; }
-bool Dos::lastRunStayedResident() const { return false; }
-uint16_t Dos::currentPsp() const { return 0; }
-std::string Dos::currentProgramName() const { return {}; }
-uint16_t Dos::firstMcb() const { return 0; }
-FarPtr Dos::inDosAddress() const { return {}; }
-uint64_t Dos::criticalPrompts() const { return 0; }
-int Dos::openFiles() const { return 0; }
-std::string Dos::takeStandardOutput() { return {}; }
+
+void Dos::install() {
+  Memory& m = state_->machine.memory();
+  m.write8(kDosSegment, dosdata::kInDos, 0);
+  m.write16(kDosSegment, dosdata::kListOfLists - 2, dosdata::kArenaStart);
+  state_->arena.build(dosdata::kArenaStart, dosdata::kArenaEnd);
+  placeDosVectors(*state_);
+}
+
+void Dos::mount(char drive, const std::filesystem::path& hostFolder) { state_->files.mount(drive, hostFolder); }
+void Dos::setDefaultDrive(char drive) { state_->files.setDefaultDrive(drive); }
+void Dos::setDriveState(char drive, DriveState state) { state_->files.setDriveState(drive, state); }
+void Dos::injectFault(const Fault& fault) { state_->files.injectFault(fault); }
+void Dos::setPrinter(const std::string& device, std::shared_ptr<PrinterPort> port) {
+  state_->files.setPrinter(device, std::move(port));
+}
+
+int Dos::run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail) {
+  return state_->processes.run(std::move(program), dosPath, tail);
+}
+bool Dos::lastRunStayedResident() const { return state_->processes.lastRunStayedResident(); }
+uint16_t Dos::currentPsp() const { return state_->processes.current(); }
+std::string Dos::currentProgramName() const { return state_->processes.currentProgramName(); }
+
+uint16_t Dos::firstMcb() const { return state_->arena.first(); }
+FarPtr Dos::inDosAddress() const { return FarPtr{dosdata::kInDos, kDosSegment}; }
+uint64_t Dos::criticalPrompts() const { return state_->criticalPrompts; }
+int Dos::openFiles() const { return state_->files.openFiles(); }
+std::string Dos::takeStandardOutput() { return state_->console.takeOutput(); }
 
 }  // namespace pc

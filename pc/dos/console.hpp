@@ -1,0 +1,52 @@
+#pragma once
+// DOS's console: keys come from the BIOS through INT 16h, characters go out
+// through INT 10h teletype on the active page and into the standard output
+// copy. While DOS waits for a key it issues INT 28h, so that resident
+// programs may run.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pc/core/machine.hpp"
+#include "pc/dos/filesystem.hpp"
+
+namespace pc {
+
+class Console {
+ public:
+  explicit Console(Machine& machine);
+
+  // Waits for a key without echo. A key without a character comes as 0, and
+  // its scan code is the next character read.
+  uint8_t readKey();
+  // Asks the BIOS once whether a key waits.
+  bool keyReady();
+  // Takes a key when one waits (function 06h with DL = FFh).
+  std::optional<uint8_t> keyIfReady();
+  // Throws away the keys that wait.
+  void flush();
+
+  void write(uint8_t c);
+  // Buffered line input (function 0Ah) into the buffer at seg:off: its
+  // maximum at 0, the count typed at 1, the text and CR from 2.
+  void readLine(uint16_t seg, uint16_t off);
+
+  std::string takeOutput();
+  // The CON device as the file side uses it, with this same code.
+  ConsoleDevice device();
+
+ private:
+  bool biosKeyReady();
+  uint8_t takeBiosKey();
+  uint8_t activePage() const;
+  uint8_t column();
+  void teletype(uint8_t c);
+  int echo(uint8_t c);
+  void erase(int width);
+
+  Machine& machine_;
+  std::optional<uint8_t> pendingScan_;
+  std::string output_;
+};
+
+}  // namespace pc

@@ -1,0 +1,22 @@
+#pragma once
+// Where DOS keeps its own data and entry points in segment 0070h, and where
+// the memory arena lies.
+#include <cstdint>
+
+namespace pc::dosdata {
+
+constexpr uint16_t kInDos = 0x0020;        // the InDOS byte
+constexpr uint16_t kListOfLists = 0x0028;  // the word just before it holds the first MCB segment
+constexpr uint16_t kDefaultDta = 0x0080;   // 128 bytes, the DTA while no program runs
+
+// Entry point of DOS's handler for INT n (20h..2Fh), below offset 1000h.
+constexpr uint16_t entryOf(uint8_t n) { return static_cast<uint16_t>(0x0100 + (n - 0x20) * 4); }
+
+constexpr uint16_t kArenaStart = 0x0200;  // the first memory control block
+constexpr uint16_t kArenaEnd = 0xA000;    // the arena ends below video memory
+
+// Owner word of an MCB: 0 free, 8 DOS itself; otherwise the owning PSP.
+constexpr uint16_t kFree = 0;
+constexpr uint16_t kDosOwner = 8;
+
+}  // namespace pc::dosdata

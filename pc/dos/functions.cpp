@@ -1,0 +1,261 @@
+// INT 21h: a table of small handlers, one per function number. The InDOS
+// byte counts the calls in progress, whichever way they end.
+#include <array>
+
+#include "pc/dos/dosdata.hpp"
+#include "pc/dos/kernel.hpp"
+
+namespace pc {
+
+namespace {
+
+using Handler = void (*)(Kernel&, Regs&);
+
+constexpr uint8_t kLastFunction = 0x6C;
+
+void fail(Regs& r, uint16_t error) {
+  r.ax = error;
+  r.carry = true;
+}
+
+void succeed(Regs& r, uint16_t ax) {
+  r.ax = ax;
+  r.carry = false;
+}
+
+// Function numbers DOS knows but this DOS does not serve report "invalid
+// function"; numbers beyond the last function return AL = 0.
+void unknown(Kernel&, Regs& r) {
+  if (r.ah() <= kLastFunction)
+    fail(r, 1);
+  else
+    r.setAl(0);
+}
+
+// ---- programs ----
+
+void terminateProgram(Kernel& k, Regs&) { k.processes.terminate(0); }
+void exitProgram(Kernel& k, Regs& r) { k.processes.terminate(r.al()); }
+void keepProgram(Kernel& k, Regs& r) { k.processes.stayResident(r.al(), r.dx); }
+
+// ---- console ----
+
+void readWithEcho(Kernel& k, Regs& r) {
+  uint8_t c = k.console.readKey();
+  if (c != 0) k.console.write(c);
+  r.setAl(c);
+}
+
+void writeCharacter(Kernel& k, Regs& r) {
+  k.console.write(r.dl());
+  r.setAl(r.dl());
+}
+
+void directConsole(Kernel& k, Regs& r) {
+  if (r.dl() != 0xFF) {
+    writeCharacter(k, r);
+    return;
+  }
+  auto key = k.console.keyIfReady();
+  r.zero = !key;
+  r.setAl(key.value_or(0));
+}
+
+void readWithoutEcho(Kernel& k, Regs& r) { r.setAl(k.console.readKey()); }
+
+void writeString(Kernel& k, Regs& r) {
+  const Memory& m = k.machine.memory();
+  for (uint32_t i = 0; i < 0x10000; ++i) {
+    uint8_t c = m.read8(r.ds, static_cast<uint16_t>(r.dx + i));
+    if (c == '$') break;
+    k.console.write(c);
+  }
+  r.setAl('$');
+}
+
+void readLine(Kernel& k, Regs& r) { k.console.readLine(r.ds, r.dx); }
+
+void inputStatus(Kernel& k, Regs& r) { r.setAl(k.console.keyReady() ? 0xFF : 0x00); }
+
+void flushThenInput(Kernel& k, Regs& r);
+
+// ---- drives ----
+
+void selectDrive(Kernel& k, Regs& r) {
+  int count = k.files.driveCount();
+  if (r.dl() < count) k.files.setDefaultDrive(static_cast<char>('A' + r.dl()));
+  r.setAl(static_cast<uint8_t>(count));
+}
+
+void currentDrive(Kernel& k, Regs& r) { r.setAl(static_cast<uint8_t>(k.files.defaultDrive() - 'A')); }
+
+// ---- DTA, vectors, version, flags ----
+
+void setDta(Kernel& k, Regs& r) { k.processes.setDta(FarPtr{r.dx, r.ds}); }
+
+void getDta(Kernel& k, Regs& r) {
+  FarPtr dta = k.processes.dta();
+  r.es = dta.seg;
+  r.bx = dta.off;
+}
+
+void setVector(Kernel& k, Regs& r) { k.machine.setVector(r.al(), FarPtr{r.dx, r.ds}); }
+
+void getVector(Kernel& k, Regs& r) {
+  FarPtr v = k.machine.vector(r.al());
+  r.es = v.seg;
+  r.bx = v.off;
+}
+
+void version(Kernel& k, Regs& r) {
+  r.setAl(k.machine.config().dosMajor);
+  r.setAh(k.machine.config().dosMinor);
+  r.bx = 0;
+  r.cx = 0;
+}
+
+void breakFlag(Kernel& k, Regs& r) {
+  switch (r.al()) {
+    case 0x00: r.setDl(k.breakChecking ? 1 : 0); break;
+    case 0x01: k.breakChecking = r.dl() & 1; break;
+    default: r.setAl(0xFF); break;
+  }
+}
+
+void inDosAddress(Kernel&, Regs& r) {
+  r.es = kDosSegment;
+  r.bx = dosdata::kInDos;
+}
+
+void listOfLists(Kernel&, Regs& r) {
+  r.es = kDosSegment;
+  r.bx = dosdata::kListOfLists;
+}
+
+// ---- memory ----
+
+void allocate(Kernel& k, Regs& r) {
+  uint16_t segment = 0, largest = 0;
+  uint16_t error = k.arena.allocate(r.bx, k.processes.allocationOwner(), segment, largest);
+  if (error == dosError::kInsufficientMemory) r.bx = largest;
+  if (error)
+    fail(r, error);
+  else
+    succeed(r, segment);
+}
+
+void release(Kernel& k, Regs& r) {
+  if (uint16_t error = k.arena.release(r.es))
+    fail(r, error);
+  else
+    r.carry = false;
+}
+
+void resize(Kernel& k, Regs& r) {
+  uint16_t largest = 0;
+  uint16_t error = k.arena.resize(r.es, r.bx, largest);
+  if (error == dosError::kInsufficientMemory) r.bx = largest;
+  if (error)
+    fail(r, error);
+  else
+    r.carry = false;
+}
+
+// ---- PSP ----
+
+void setPsp(Kernel& k, Regs& r) { k.processes.setCurrent(r.bx); }
+void getPsp(Kernel& k, Regs& r) { r.bx = k.processes.current(); }
+
+// ---- files ----
+
+template <void (FileSystem::*Operation)(Regs&, uint16_t)>
+void fileFunction(Kernel& k, Regs& r) {
+  (k.files.*Operation)(r, k.processes.current());
+}
+
+void extendedError(Kernel& k, Regs& r) { k.files.extendedError(r); }
+
+std::array<Handler, 256> buildTable() {
+  std::array<Handler, 256> t;
+  t.fill(unknown);
+  t[0x00] = terminateProgram;
+  t[0x01] = readWithEcho;
+  t[0x02] = writeCharacter;
+  t[0x06] = directConsole;
+  t[0x07] = readWithoutEcho;
+  t[0x08] = readWithoutEcho;
+  t[0x09] = writeString;
+  t[0x0A] = readLine;
+  t[0x0B] = inputStatus;
+  t[0x0C] = flushThenInput;
+  t[0x0E] = selectDrive;
+  t[0x19] = currentDrive;
+  t[0x1A] = setDta;
+  t[0x25] = setVector;
+  t[0x2F] = getDta;
+  t[0x30] = version;
+  t[0x31] = keepProgram;
+  t[0x33] = breakFlag;
+  t[0x34] = inDosAddress;
+  t[0x35] = getVector;
+  t[0x3C] = fileFunction<&FileSystem::create>;
+  t[0x3D] = fileFunction<&FileSystem::open>;
+  t[0x3E] = fileFunction<&FileSystem::close>;
+  t[0x3F] = fileFunction<&FileSystem::read>;
+  t[0x40] = fileFunction<&FileSystem::write>;
+  t[0x41] = fileFunction<&FileSystem::remove>;
+  t[0x42] = fileFunction<&FileSystem::seek>;
+  t[0x43] = fileFunction<&FileSystem::attributes>;
+  t[0x48] = allocate;
+  t[0x49] = release;
+  t[0x4A] = resize;
+  t[0x4C] = exitProgram;
+  t[0x50] = setPsp;
+  t[0x51] = getPsp;
+  t[0x52] = listOfLists;
+  t[0x56] = fileFunction<&FileSystem::rename>;
+  t[0x59] = extendedError;
+  t[0x62] = getPsp;
+  return t;
+}
+
+const std::array<Handler, 256>& table() {
+  static const std::array<Handler, 256> t = buildTable();
+  return t;
+}
+
+// Function 0Ch: the keys that wait are thrown away, then the input function
+// in AL runs (01h, 06h, 07h, 08h or 0Ah); any other AL only flushes.
+void flushThenInput(Kernel& k, Regs& r) {
+  k.console.flush();
+  uint8_t function = r.al();
+  if (function != 0x01 && function != 0x06 && function != 0x07 && function != 0x08 && function != 0x0A) {
+    r.setAl(0);
+    return;
+  }
+  r.setAh(function);
+  table()[function](k, r);
+}
+
+class InDosCall {
+ public:
+  explicit InDosCall(Memory& m) : m_(m) { step(1); }
+  ~InDosCall() { step(-1); }
+  InDosCall(const InDosCall&) = delete;
+  InDosCall& operator=(const InDosCall&) = delete;
+
+ private:
+  void step(int by) {
+    m_.write8(kDosSegment, dosdata::kInDos, static_cast<uint8_t>(m_.read8(kDosSegment, dosdata::kInDos) + by));
+  }
+  Memory& m_;
+};
+
+}  // namespace
+
+void dosFunction(Kernel& kernel, Regs& r) {
+  InDosCall call(kernel.machine.memory());
+  table()[r.ah()](kernel, r);
+}
+
+}  // namespace pc

@@ -1,0 +1,31 @@
+#pragma once
+// DOS's parts together, as its interrupt handlers see them.
+#include <cstdint>
+
+#include "pc/core/machine.hpp"
+#include "pc/dos/arena.hpp"
+#include "pc/dos/console.hpp"
+#include "pc/dos/filesystem.hpp"
+#include "pc/dos/process.hpp"
+
+namespace pc {
+
+struct Kernel {
+  explicit Kernel(Machine& m) : machine(m), arena(m), console(m), files(m, console.device()), processes(m, arena, files) {}
+
+  Machine& machine;
+  Arena arena;
+  Console console;
+  FileSystem files;
+  Processes processes;
+  bool breakChecking = false;    // function 33h's Ctrl-Break flag
+  uint64_t criticalPrompts = 0;  // critical errors that reached DOS's own INT 24h handler
+};
+
+// The INT 21h services: one small handler per function number.
+void dosFunction(Kernel& kernel, Regs& r);
+
+// Places DOS's interrupt handlers and points INT 20h-28h and 2Fh at them.
+void placeDosVectors(Kernel& kernel);
+
+}  // namespace pc

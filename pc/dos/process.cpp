@@ -1,0 +1,166 @@
+#include "pc/dos/process.hpp"
+
+#include <algorithm>
+
+#include "pc/dos/dosdata.hpp"
+
+namespace pc {
+
+namespace {
+
+constexpr uint16_t kPspParagraphs = 0x10;
+constexpr uint16_t kMinimumResident = 6;  // a PSP's worth that a resident program always keeps
+constexpr size_t kMaxTail = 126;          // 80h holds the length, 81h-FFh the text and its CR
+constexpr char kMasterEnvironment[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0";
+
+// PSP fields.
+constexpr uint16_t kTopOfMemory = 0x02, kTerminateVector = 0x0A, kBreakVector = 0x0E, kCriticalVector = 0x12;
+constexpr uint16_t kParent = 0x16, kEnvironment = 0x2C, kHandleCount = 0x32, kHandlePointer = 0x34;
+constexpr uint16_t kHandleTable = 0x18, kDosCall = 0x50, kTail = 0x80;
+
+}  // namespace
+
+Processes::Processes(Machine& machine, Arena& arena, FileSystem& files)
+    : machine_(machine), arena_(arena), files_(files), dta_{dosdata::kDefaultDta, kDosSegment} {}
+
+int Processes::run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail) {
+  Caller caller{current_, dta_, machine_.stack()};
+  ProcessInfo info;
+  if (!load(*program, dosPath, tail, info)) return -static_cast<int>(dosError::kInsufficientMemory);
+  byPsp_[info.psp] = program;
+  current_ = info.psp;
+  dta_ = FarPtr{kTail, info.psp};
+  machine_.stack() = CpuStack{info.dataSeg, static_cast<uint16_t>(program->dataParagraphs() * 16)};
+
+  Termination end;
+  {
+    struct Running {
+      int& count;
+      ~Running() { --count; }
+    } running{++running_};
+    try {
+      end.exitCode = static_cast<uint8_t>(program->main(machine_, info));
+    } catch (const Termination& t) {
+      end = t;
+    }
+  }
+  if (end.stayResident) {
+    keepResident(info.psp, end.keepParagraphs);
+    resident_.push_back(program);
+  } else {
+    unload(info.psp);
+  }
+  current_ = caller.psp;
+  dta_ = caller.dta;
+  machine_.stack() = caller.stack;
+  lastStayedResident_ = end.stayResident;
+  return end.exitCode;
+}
+
+void Processes::terminate(uint8_t exitCode) {
+  if (running_ == 0) throw MachineFault("a program ended while no program runs");
+  throw Termination{exitCode, false, 0};
+}
+
+void Processes::stayResident(uint8_t exitCode, uint16_t keepParagraphs) {
+  if (running_ == 0) throw MachineFault("a program stayed resident while no program runs");
+  throw Termination{exitCode, true, keepParagraphs};
+}
+
+std::string Processes::currentProgramName() const {
+  auto it = byPsp_.find(current_);
+  return it == byPsp_.end() ? std::string() : it->second->name();
+}
+
+uint16_t Processes::allocationOwner() const { return current_ ? current_ : dosdata::kDosOwner; }
+
+// The master environment, and under DOS 3 or later a count word of 1 and the
+// program's path behind the empty string that ends it.
+std::string Processes::environment(const std::string& dosPath) const {
+  std::string env(kMasterEnvironment, sizeof kMasterEnvironment);
+  if (machine_.config().dosMajor >= 3) {
+    env += std::string("\x01\x00", 2);
+    env += dosPath;
+    env.push_back('\0');
+  }
+  return env;
+}
+
+bool Processes::load(const Program& program, const std::string& dosPath, const std::string& tail,
+                     ProcessInfo& info) {
+  std::string env = environment(dosPath);
+  auto envParagraphs = static_cast<uint16_t>((env.size() + 15) / 16);
+  uint32_t block = uint32_t{kPspParagraphs} + program.codeParagraphs() + program.dataParagraphs();
+  if (block > 0xFFFF) return false;
+  uint16_t envSeg = 0, psp = 0, largest = 0;
+  if (arena_.allocate(envParagraphs, dosdata::kDosOwner, envSeg, largest)) return false;
+  if (arena_.allocate(static_cast<uint16_t>(block), dosdata::kDosOwner, psp, largest)) {
+    arena_.release(envSeg);
+    return false;
+  }
+  for (uint16_t seg : {envSeg, psp}) {
+    arena_.setOwner(seg, psp);
+    if (machine_.config().dosMajor >= 4) arena_.setName(seg, program.name());
+  }
+  Memory& m = machine_.memory();
+  m.fill(envSeg, 0, size_t{envParagraphs} * 16, 0);
+  m.write(envSeg, 0, {reinterpret_cast<const uint8_t*>(env.data()), env.size()});
+
+  info.psp = psp;
+  info.codeSeg = static_cast<uint16_t>(psp + kPspParagraphs);
+  info.dataSeg = static_cast<uint16_t>(info.codeSeg + program.codeParagraphs());
+  info.envSeg = envSeg;
+  info.tail = tail.substr(0, kMaxTail);
+  buildPsp(info, static_cast<uint16_t>(block), current_ ? current_ : psp);
+  return true;
+}
+
+void Processes::buildPsp(const ProcessInfo& info, uint16_t blockParagraphs, uint16_t parent) {
+  Memory& m = machine_.memory();
+  uint16_t psp = info.psp;
+  m.fill(psp, 0, 0x100, 0);
+  m.write8(psp, 0, 0xCD);  // INT 20h
+  m.write8(psp, 1, 0x20);
+  m.write16(psp, kTopOfMemory, static_cast<uint16_t>(psp + blockParagraphs));
+  m.writeFar(psp, kTerminateVector, machine_.vector(0x22));
+  m.writeFar(psp, kBreakVector, machine_.vector(0x23));
+  m.writeFar(psp, kCriticalVector, machine_.vector(0x24));
+  m.write16(psp, kParent, parent);
+  m.write16(psp, kEnvironment, info.envSeg);
+  m.write16(psp, kHandleCount, 20);
+  m.writeFar(psp, kHandlePointer, FarPtr{kHandleTable, psp});
+  files_.prepareHandles(psp);
+  m.write8(psp, kDosCall, 0xCD);  // INT 21h, RETF
+  m.write8(psp, kDosCall + 1, 0x21);
+  m.write8(psp, kDosCall + 2, 0xCB);
+  m.write8(psp, kTail, static_cast<uint8_t>(info.tail.size()));
+  m.write(psp, kTail + 1, {reinterpret_cast<const uint8_t*>(info.tail.data()), info.tail.size()});
+  m.write8(psp, static_cast<uint16_t>(kTail + 1 + info.tail.size()), 0x0D);
+}
+
+void Processes::restoreVectors(uint16_t psp) {
+  const Memory& m = machine_.memory();
+  machine_.setVector(0x22, m.readFar(psp, kTerminateVector));
+  machine_.setVector(0x23, m.readFar(psp, kBreakVector));
+  machine_.setVector(0x24, m.readFar(psp, kCriticalVector));
+}
+
+// A program that ended: its files closed, its vectors back, its memory free.
+// A chain the program broke cannot be walked: its blocks then stay as they are.
+void Processes::unload(uint16_t psp) {
+  files_.closeAll(psp);
+  restoreVectors(psp);
+  arena_.releaseOwnedBy(psp);
+  byPsp_.erase(psp);
+}
+
+// A program that stays resident keeps its files, its other blocks, and of its
+// program block as much as it asked for (at least the PSP's 6 paragraphs).
+void Processes::keepResident(uint16_t psp, uint16_t keepParagraphs) {
+  restoreVectors(psp);
+  uint16_t largest = 0;
+  uint16_t keep = std::max(keepParagraphs, kMinimumResident);
+  if (arena_.resize(psp, keep, largest) == dosError::kInsufficientMemory) arena_.resize(psp, largest, largest);
+}
+
+}  // namespace pc

@@ -1,0 +1,70 @@
+#pragma once
+// Programs in DOS: loading one into the arena (environment, PSP, code and
+// data), the current PSP and DTA, and the end of a program, by termination
+// or by staying resident.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/core/machine.hpp"
+#include "pc/dos/arena.hpp"
+#include "pc/dos/filesystem.hpp"
+#include "pc/dos/program.hpp"
+
+namespace pc {
+
+// Thrown by the terminating services (INT 20h, 27h; functions 00h, 31h, 4Ch)
+// and caught only by Processes::run, which ends the innermost program.
+// Deliberately not a std::exception: nobody else may catch it by accident.
+struct Termination {
+  uint8_t exitCode = 0;
+  bool stayResident = false;
+  uint16_t keepParagraphs = 0;
+};
+
+class Processes {
+ public:
+  Processes(Machine& machine, Arena& arena, FileSystem& files);
+
+  // Loads and runs the program; returns its exit code, or -8 (not enough
+  // memory) when it cannot be loaded.
+  int run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail);
+  [[noreturn]] void terminate(uint8_t exitCode);
+  [[noreturn]] void stayResident(uint8_t exitCode, uint16_t keepParagraphs);
+  bool lastRunStayedResident() const { return lastStayedResident_; }
+
+  uint16_t current() const { return current_; }
+  void setCurrent(uint16_t psp) { current_ = psp; }
+  FarPtr dta() const { return dta_; }
+  void setDta(FarPtr dta) { dta_ = dta; }
+  std::string currentProgramName() const;
+  // Owner of memory allocated by the current program (DOS itself when none runs).
+  uint16_t allocationOwner() const;
+
+ private:
+  struct Caller {  // what the parent had when the program started
+    uint16_t psp;
+    FarPtr dta;
+    CpuStack stack;
+  };
+  bool load(const Program& program, const std::string& dosPath, const std::string& tail, ProcessInfo& info);
+  std::string environment(const std::string& dosPath) const;
+  void buildPsp(const ProcessInfo& info, uint16_t blockParagraphs, uint16_t parent);
+  void restoreVectors(uint16_t psp);
+  void unload(uint16_t psp);
+  void keepResident(uint16_t psp, uint16_t keepParagraphs);
+
+  Machine& machine_;
+  Arena& arena_;
+  FileSystem& files_;
+  uint16_t current_ = 0;
+  FarPtr dta_;
+  int running_ = 0;
+  bool lastStayedResident_ = false;
+  std::map<uint16_t, std::shared_ptr<Program>> byPsp_;
+  std::vector<std::shared_ptr<Program>> resident_;  // kept alive: their handlers stay placed
+};
+
+}  // namespace pc
