@@ -24,7 +24,8 @@ class Bios : public Device {
   // Calls that reached the BIOS service, by interrupt and function (AH).
   uint64_t calls(uint8_t interruptNumber, uint8_t function) const;
   void count(uint8_t interruptNumber, uint8_t function) { ++calls_[{interruptNumber, function}]; }
-  // Bells rung through teletype output (character 07h).
+  // Bells rung: teletype output of character 07h, and keys lost to a full
+  // keyboard buffer.
   uint64_t bells() const { return bells_; }
   void ringBell() { ++bells_; }
 
