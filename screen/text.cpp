@@ -26,9 +26,11 @@ void Kit::PrintLines(std::span<const std::string> lines, int rowCount, int first
   int top = cursor.dh() + 1;
   int left = cursor.dl() + 1;
   for (int i = 0; i < rowCount; ++i) {
-    std::string_view line = static_cast<size_t>(i) < lines.size() ? std::string_view(lines[static_cast<size_t>(i)]) : "";
+    size_t index = static_cast<size_t>(i);
+    std::string_view line = index < lines.size() ? std::string_view(lines[index]) : std::string_view();
     for (int k = firstChar; k < firstChar + width; ++k) {
-      uint8_t c = static_cast<size_t>(k) <= line.size() ? static_cast<uint8_t>(line[static_cast<size_t>(k - 1)]) : kBlank;
+      bool inLine = k >= 1 && static_cast<size_t>(k) <= line.size();
+      uint8_t c = inLine ? static_cast<uint8_t>(line[static_cast<size_t>(k - 1)]) : kBlank;
       target.memory.put(target.offset(top + i, left + k - firstChar), c, attribute);
     }
   }

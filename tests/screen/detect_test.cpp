@@ -9,6 +9,7 @@ using pc::Display;
 using screen_test::KitMachine;
 
 struct DisplayCase {
+  const char* name;
   Display display;
   tx::MonitorType type;
   uint16_t segment;
@@ -16,17 +17,17 @@ struct DisplayCase {
 };
 
 const DisplayCase kDisplays[] = {
-    {Display::Monochrome, 1, 0xB000, false},
-    {Display::Hercules, 2, 0xB000, false},
-    {Display::Cga, 3, 0xB800, true},
-    {Display::EgaMonochrome, 4, 0xB000, false},
-    {Display::EgaEnhanced, 5, 0xB800, false},
-    {Display::VgaMonochrome, 6, 0xB000, false},
-    {Display::VgaColour, 7, 0xB800, false},
-    {Display::McgaMonochrome, 8, 0xB800, true},
-    {Display::McgaColour, 9, 0xB800, true},
-    {Display::EgaStandardColour, 10, 0xB800, false},
-    {Display::VgaMonochromeInColourMode, 11, 0xB800, false},
+    {"Monochrome", Display::Monochrome, 1, 0xB000, false},
+    {"Hercules", Display::Hercules, 2, 0xB000, false},
+    {"Cga", Display::Cga, 3, 0xB800, true},
+    {"EgaMonochrome", Display::EgaMonochrome, 4, 0xB000, false},
+    {"EgaEnhanced", Display::EgaEnhanced, 5, 0xB800, false},
+    {"VgaMonochrome", Display::VgaMonochrome, 6, 0xB000, false},
+    {"VgaColour", Display::VgaColour, 7, 0xB800, false},
+    {"McgaMonochrome", Display::McgaMonochrome, 8, 0xB800, true},
+    {"McgaColour", Display::McgaColour, 9, 0xB800, true},
+    {"EgaStandardColour", Display::EgaStandardColour, 10, 0xB800, false},
+    {"VgaMonochromeInColourMode", Display::VgaMonochromeInColourMode, 11, 0xB800, false},
 };
 
 class OnEachDisplay : public testing::TestWithParam<DisplayCase> {
@@ -93,7 +94,8 @@ TEST_P(OnEachDisplay, DrawBoxAndPrintAtWaitWithoutAnEgaOrVgaBios) {
   EXPECT_EQ(pc_.text(5, 1, 3, GetParam().segment), "abc");
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, OnEachDisplay, testing::ValuesIn(kDisplays));
+INSTANTIATE_TEST_SUITE_P(Displays, OnEachDisplay, testing::ValuesIn(kDisplays),
+                         [](const testing::TestParamInfo<DisplayCase>& info) { return info.param.name; });
 
 TEST(Detection, TheOperationsThatNeedVideoMemoryDetectFirst) {
   KitMachine pc;

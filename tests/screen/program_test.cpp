@@ -16,7 +16,8 @@ constexpr uint16_t kEnvironment = 0x3000;
 // A PSP whose environment block holds the bytes given.
 void setEnvironment(pc::Memory& m, const std::string& bytes) {
   m.write16(kPsp, 0x2C, kEnvironment);
-  for (size_t i = 0; i < bytes.size(); ++i) m.write8(kEnvironment, static_cast<uint16_t>(i), static_cast<uint8_t>(bytes[i]));
+  for (size_t i = 0; i < bytes.size(); ++i)
+    m.write8(kEnvironment, static_cast<uint16_t>(i), static_cast<uint8_t>(bytes[i]));
 }
 
 const std::string kWithVariables("PATH=C:\\DOS\0COMSPEC=C:\\COMMAND.COM\0\0\x01\0C:\\TOOLS\\TXEXE.EXE\0", 57);

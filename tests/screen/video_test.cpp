@@ -230,6 +230,18 @@ TEST_F(VideoTest, PageMinusOneIsTheDisplayedPageAndANumberIsThatPage) {
   EXPECT_EQ(first, "Y");
 }
 
+// Page 0 displayed, the lines go to page 1 at page 1's own cursor.
+TEST_F(VideoTest, PrintLinesStartsAtTheCursorOfThePageItWrites) {
+  pc_.video(0x0200, 0x0100, 0, 0x0304);  // page 1 cursor at row 4, column 5
+  pc_.kit.MoveCursor(20, 20);
+  const std::vector<std::string> lines = {"one", "two"};
+  pc_.kit.PrintLines(lines, 2, 1, 3, 0x1F, 1);
+  EXPECT_EQ(pc_.text(4, 5, 3, 0xB900), "one");
+  EXPECT_EQ(pc_.text(5, 5, 3, 0xB900), "two");
+  EXPECT_EQ(pc_.cell(4, 5, 0xB900) >> 8, 0x1F);
+  EXPECT_EQ(pc_.text(20, 20, 3), "   ");
+}
+
 TEST_F(VideoTest, OperationsWithoutAPageWorkOnTheDisplayedPage) {
   pc_.video(0x0502);
   uint16_t page2 = 0xB800 + 2 * 0x100;
