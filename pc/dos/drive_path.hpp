@@ -1,0 +1,51 @@
+#pragma once
+// DOS file names: an optional drive letter, components separated by "\" or
+// "/", "." and ".."; the character devices known by name in any folder; and
+// finding a name in a drive's host folder without regard to case.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+enum class DeviceKind : uint8_t { Console, Aux, Printer, Null };
+
+struct DeviceName {
+  DeviceKind kind;
+  std::string port;  // a printer's port: "LPT1" (also for PRN), "LPT2", "LPT3"
+};
+
+struct DosName {
+  uint16_t error = 0;  // 0, or the DOS error of a name that cannot be used
+  char drive = 0;      // 'A'..'Z'
+  std::vector<std::string> components;  // from the root; the last one names the file
+  std::optional<DeviceName> device;     // the name is a character device
+
+  // The file name without drive or folder, upper case ("" for a folder path).
+  std::string fileName() const;
+};
+
+// Splits a name as a program passes it; a name without a drive letter is on
+// the default drive. Device names win over any folder and drive.
+DosName parseDosName(const std::string& text, char defaultDrive);
+
+// A device name with any extension ("PRN", "lpt1.txt", "NUL:").
+std::optional<DeviceName> deviceNamed(const std::string& component);
+
+// DOS's upper case of a name: ASCII letters only.
+std::string dosUpper(std::string text);
+
+struct HostName {
+  uint16_t error = 0;  // 0, or 3 when a folder on the way is missing
+  std::filesystem::path path;  // the host file or folder; where a new file goes
+  bool exists = false;
+  bool validName = true;  // the last component may name a new file
+};
+
+// Finds a parsed name below a drive's host folder. A new file's path has the
+// last component in upper case, as DOS would store it.
+HostName findOnHost(const std::filesystem::path& root, const DosName& name);
+
+}  // namespace pc
