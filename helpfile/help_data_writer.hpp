@@ -2,6 +2,7 @@
 // Writes help data as the editor lays it out: header, screen records, screen
 // names, name index, screen table, link texts and link table, one after
 // another, and binds help data behind a viewer program.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>

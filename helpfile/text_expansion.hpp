@@ -20,7 +20,7 @@ void TxExpandText(std::string& text);
 // The stored bytes of a line of text, such that TxExpandText gives the text
 // back less its trailing blanks; empty for a blank line. No value when the
 // line has no such stored form (it would not survive the 128-character work
-// area, for example more than 64 characters of 80h or above in a row).
+// area, for example a line of 70 alternating characters of 80h or above).
 std::optional<std::string> EncodeText(std::string_view text);
 
 }  // namespace helpfile
