@@ -253,7 +253,10 @@ class InDosCall {
 
 }  // namespace
 
+// DOS serves its functions with interrupts enabled, so keys and ticks arrive
+// while it waits.
 void dosFunction(Kernel& kernel, Regs& r) {
+  kernel.machine.sti();
   InDosCall call(kernel.machine.memory());
   table()[r.ah()](kernel, r);
 }
