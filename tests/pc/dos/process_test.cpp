@@ -253,12 +253,16 @@ TEST(Program, StayingResidentKeepsItsMemoryAndItsLiveCode) {
   EXPECT_EQ(r.ax, 0xBEEF);
   EXPECT_FALSE(d.m().hasCodeAt({0x0000, seen.dataSeg}));
 
-  // Removal as a resident engine does it: free every block the PSP owns.
-  for (const auto& b : d.chain()) {
-    if (b.owner != seen.psp) continue;
-    Regs f;
-    f.es = static_cast<uint16_t>(b.mcb + 1);
-    EXPECT_FALSE(d.call(0x49, f).carry);
+  // Removal as a resident engine does it: walk the chain as it stands in
+  // memory, freeing every block the PSP owns on the way.
+  const pc::Memory& mem = d.m().memory();
+  for (uint16_t mcb = d.dos().firstMcb();; mcb = static_cast<uint16_t>(mcb + mem.read16(mcb, 3) + 1)) {
+    if (mem.read16(mcb, 1) == seen.psp) {
+      Regs f;
+      f.es = static_cast<uint16_t>(mcb + 1);
+      EXPECT_FALSE(d.call(0x49, f).carry);
+    }
+    if (mem.read8(mcb, 0) == 'Z') break;
   }
   EXPECT_EQ(d.chain().size(), 1u);
   Regs after;
