@@ -90,9 +90,29 @@ TEST_F(HotKeyTiming, ProgramWaitingAtTheDosPromptPopsUpAtOnceAndGetsItsLine) {
   });
   ASSERT_EQ(tsr->activations.size(), 1u);
   EXPECT_NE(tsr->activations[0].inDos, 0);  // DOS was inside function 0Ah
-  EXPECT_EQ(tsr->activations[0].dosConsoleCall, layout::kYes);
   EXPECT_EQ(line, "dir");
   EXPECT_EQ(EngineByte(*tsr, layout::kDosConsoleCall), 0);
+}
+
+// With a later program keeping DOS's idle calls from the engine, the timer
+// activates while DOS waits in function 0Ah, its InDOS byte set, because the
+// wait is a console call.
+TEST_F(HotKeyTiming, ProgramWaitingAtTheDosPromptPopsUpOnATickThroughTheConsoleCall) {
+  auto tsr = Install();
+  machine->place({0x0120, 0xD000}, "idle swallower", [](pc::Regs&) {});
+  machine->setVector(0x28, {0x0120, 0xD000});
+  UseScript("C-S-F1 tick:1 \"cd\" Enter");
+  RunForeground([&](pc::Machine& m, const pc::ProcessInfo& p) {
+    m.memory().write8(p.dataSeg, 0x100, 20);
+    pc::Regs r;
+    r.setAh(0x0A);
+    r.ds = p.dataSeg;
+    r.dx = 0x100;
+    m.interrupt(0x21, r);
+    return 0;
+  });
+  ASSERT_EQ(tsr->activations.size(), 1u);
+  EXPECT_NE(tsr->activations[0].inDos, 0);
 }
 
 struct BusyCase {

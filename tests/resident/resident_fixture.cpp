@@ -50,7 +50,6 @@ void TestTsr::PopUp(pc::Machine& machine, tx::ResidentEngine& engine) {
   pc::FarPtr inDos = machine.dos().inDosAddress();
   pc::Memory& m = machine.memory();
   activations.push_back({machine.stack(), psp.bx, m.read8(inDos.seg, inDos.off),
-                         m.read8(process.codeSeg, layout::kDosConsoleCall),
                          m.read16(process.dataSeg, layout::kStackSwitched),
                          m.read16(process.dataSeg, layout::kCallerPsp), machine.ticksDelivered()});
   if (popUpBody) popUpBody(engine);

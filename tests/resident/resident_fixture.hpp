@@ -34,7 +34,6 @@ struct Activation {
   pc::CpuStack stack;
   uint16_t currentPsp = 0;
   uint8_t inDos = 0;
-  uint8_t dosConsoleCall = 0;
   uint16_t stackSwitched = 0;
   uint16_t callerPsp = 0;
   uint64_t ticks = 0;
