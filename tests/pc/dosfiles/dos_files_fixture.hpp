@@ -149,7 +149,7 @@ class DosFiles : public ::testing::Test {
     r.bx = handle;
     r.cx = count;
     r.ds = kBufferSeg;
-    machine.memory().fill(kBufferSeg, 0, count, 0xEE);
+    machine.memory().fill(kBufferSeg, 0, size_t{count} + 16, 0xEE);  // marks what a read leaves alone
     files.read(r, kPsp);
     got.clear();
     for (uint16_t i = 0; !r.carry && i < r.ax; ++i) got += static_cast<char>(machine.memory().read8(kBufferSeg, i));
