@@ -53,23 +53,27 @@ using HotKeyTiming = ResidentTest;
 
 TEST_F(HotKeyTiming, ProgramWaitingInTheBiosPopsUpThroughDosIdleWithoutATick) {
   auto tsr = Install();
-  uint64_t ticksAtHotKey = 0;
-  uint16_t key = 0;
-  RunForeground([&](pc::Machine& m, const pc::ProcessInfo&) {
-    QueueHotKey(m);
-    m.queue(pc::HardwareEvent::scan(0x2D));  // x
-    m.queue(pc::HardwareEvent::scan(0xAD));
-    ticksAtHotKey = m.ticksDelivered();
-    pc::Regs r;
-    r.setAh(0x00);
-    m.interrupt(0x16, r);
-    key = r.ax;
-    return 0;
-  });
-  ASSERT_EQ(tsr->activations.size(), 1u);
-  EXPECT_EQ(tsr->activations[0].ticks, ticksAtHotKey);
-  EXPECT_EQ(tsr->activations[0].inDos, 0);
-  EXPECT_EQ(key, 0x2D78);
+  for (uint8_t function : {uint8_t{0x00}, uint8_t{0x10}}) {
+    SCOPED_TRACE(int{function});
+    size_t before = tsr->activations.size();
+    uint64_t ticksAtHotKey = 0;
+    uint16_t key = 0;
+    RunForeground([&](pc::Machine& m, const pc::ProcessInfo&) {
+      QueueHotKey(m);
+      m.queue(pc::HardwareEvent::scan(0x2D));  // x
+      m.queue(pc::HardwareEvent::scan(0xAD));
+      ticksAtHotKey = m.ticksDelivered();
+      pc::Regs r;
+      r.setAh(function);
+      m.interrupt(0x16, r);
+      key = r.ax;
+      return 0;
+    });
+    ASSERT_EQ(tsr->activations.size(), before + 1);
+    EXPECT_EQ(tsr->activations.back().ticks, ticksAtHotKey);
+    EXPECT_EQ(tsr->activations.back().inDos, 0);
+    EXPECT_EQ(key, 0x2D78);
+  }
 }
 
 TEST_F(HotKeyTiming, ProgramWaitingAtTheDosPromptPopsUpAtOnceAndGetsItsLine) {

@@ -115,6 +115,22 @@ TEST_F(ResidentCopies, RemovalStopsAtAVectorHookedOnTopAndLeavesTheRestoredOnesA
   EXPECT_TRUE(WalkChain(*machine).wellFormed);
 }
 
+TEST_F(ResidentCopies, BlockDosRefusesToFreeFailsTheRemovalAndKeepsTheMark) {
+  auto tsr = Install();
+  pc::Memory& mem = machine->memory();
+  uint16_t envMcb = static_cast<uint16_t>(tsr->process.envSeg - 1);
+  uint8_t kind = mem.read8(envMcb, 0);
+  auto failed = RunTsr("/U", [&](TestTsr& remover) {
+    remover.beforeRemoval = [&] { mem.write8(envMcb, 0, 'X'); };  // no longer a memory block for DOS
+  });
+  EXPECT_EQ(failed->removal, 0);
+  EXPECT_EQ(mem.read16(tsr->process.dataSeg, layout::kResidentIdText), static_cast<uint16_t>(~(kId[0] | kId[1] << 8)));
+  mem.write8(envMcb, 0, kind);
+  EXPECT_EQ(RunTsr("/U")->removal, -1);  // the vectors are done; the memory goes now
+  EXPECT_TRUE(WalkChain(*machine).wellFormed);
+  EXPECT_EQ(RunTsr("/U")->foundCopy, 0);
+}
+
 TEST_F(ResidentCopies, ArmingTwiceAnswers112AndKeepsTheFirstHooks) {
   pc::FarPtr dos = machine->vector(0x21);
   auto tsr = RunTsr("/2");

@@ -22,7 +22,9 @@ int TestTsr::main(pc::Machine& machine, const pc::ProcessInfo& info) {
   }
   foundCopy = engine.FindResidentCopy(kId);
   if (Has(info.tail, "/U")) {
-    if (foundCopy != 0) removal = engine.RemoveResidentCopy(foundCopy, kId);
+    if (foundCopy == 0) return 0;
+    if (beforeRemoval) beforeRemoval();
+    removal = engine.RemoveResidentCopy(foundCopy, kId);
     return 0;
   }
   if (foundCopy != 0) return 0;
@@ -59,8 +61,9 @@ void TestTsr::PopUp(pc::Machine& machine, tx::ResidentEngine& engine) {
 
 ResidentTest::ResidentTest() : machine(pc::boot()) {}
 
-std::shared_ptr<TestTsr> ResidentTest::RunTsr(const std::string& tail) {
+std::shared_ptr<TestTsr> ResidentTest::RunTsr(const std::string& tail, std::function<void(TestTsr&)> prepare) {
   auto copy = std::make_shared<TestTsr>();
+  if (prepare) prepare(*copy);
   machine->dos().run(copy, "C:\\TESTTSR.EXE", tail);
   return copy;
 }

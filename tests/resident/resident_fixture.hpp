@@ -50,6 +50,8 @@ class TestTsr : public pc::Program {
   std::string name() const override { return "TESTTSR"; }
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override;
 
+  // Run by a removing copy just before it calls RemoveResidentCopy.
+  std::function<void()> beforeRemoval;
   // The test's part of each pop-up; PopDown follows it.
   std::function<void(tx::ResidentEngine&)> popUpBody;
 
@@ -81,7 +83,7 @@ class ResidentTest : public ::testing::Test {
   ResidentTest();
 
   // Runs a copy of the resident program with the tail; returns that copy.
-  std::shared_ptr<TestTsr> RunTsr(const std::string& tail = "");
+  std::shared_ptr<TestTsr> RunTsr(const std::string& tail = "", std::function<void(TestTsr&)> prepare = {});
   std::shared_ptr<TestTsr> Install();
   int16_t Remove();
   int RunForeground(Foreground::Body body);
