@@ -147,8 +147,7 @@ void Terminal::setUp(bool mouse) {
 
 Terminal::~Terminal() {
   releaseSignals();
-  if (drags_) putp(kDragsOff);
-  endwin();
+  endwin();  // its mouse reporting off ends drag reporting too
   delscreen(screen_);
   std::fflush(out_);
 }
@@ -159,8 +158,13 @@ bool Terminal::takeContinued() {
   return true;
 }
 
+// Written behind what ncurses has sent, so that it follows ncurses' own
+// choice of mouse mode.
 void Terminal::reportDrags() {
-  if (drags_) putp(kDragsOn);
+  if (!drags_) return;
+  refresh();
+  std::fputs(kDragsOn, out_);
+  std::fflush(out_);
 }
 
 }  // namespace pc_host

@@ -1,0 +1,28 @@
+#pragma once
+// A small DOS program for the host's tests. It writes its command tail into
+// video memory on row 1 ("TAIL:[...]") and "HOSTPROBE" to standard output,
+// shows the code page 437 glyphs and the attributes on rows 3-12, then reads
+// keys through INT 16h function 10h until Esc: row 14 shows each key's
+// scan code and character in hex, row 15 the characters typed, row 16 the
+// mouse pointer's cell and buttons (INT 33h function 03h) after each poll.
+// Function 01h (key ready?) is polled between reads, as the viewers poll.
+#include <memory>
+
+#include "pc/dos/program.hpp"
+
+namespace hosttest {
+
+class ProbeProgram : public pc::Program {
+ public:
+  enum class Ending { ReturnOnEsc, StayResidentOnEsc, Fault };
+  explicit ProbeProgram(Ending ending = Ending::ReturnOnEsc, std::string name = "HOSTPROBE")
+      : ending_(ending), name_(std::move(name)) {}
+  std::string name() const override { return name_; }
+  int main(pc::Machine& machine, const pc::ProcessInfo& process) override;
+
+ private:
+  Ending ending_;
+  std::string name_;
+};
+
+}  // namespace hosttest

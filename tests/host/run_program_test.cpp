@@ -1,0 +1,162 @@
+// The host entry headless: options, command tail, exit statuses, the dump,
+// the copy of standard output, and the program after a resident one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/run_program.hpp"
+#include "probe_program.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hosttest::ProbeProgram;
+
+struct Outcome {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+Outcome run(std::vector<std::string> args, ProbeProgram::Ending ending = ProbeProgram::Ending::ReturnOnEsc,
+            pc_host::ProgramFactory afterResident = {}) {
+  args.insert(args.begin(), "hostprobe");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Outcome o;
+  o.status = pc_host::runProgram(static_cast<int>(args.size()), argv.data(),
+                                 [ending] { return std::make_shared<ProbeProgram>(ending); }, {}, afterResident);
+  o.out = testing::internal::GetCapturedStdout();
+  o.err = testing::internal::GetCapturedStderr();
+  return o;
+}
+
+std::string fileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+// A row of a dump (1-based), without its trailing blanks.
+std::string dumpRow(const std::string& dump, int row) {
+  std::string line = lines(dump).at(static_cast<size_t>(row - 1));
+  return line.substr(0, line.find_last_not_of(' ') + 1);
+}
+
+class RunProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("host_run_" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+    dump_ = (folder_ / "screen.txt").string();
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_;
+  std::string dump_;
+};
+
+TEST_F(RunProgramTest, KeysFeedTheProgramAndTheTailFollowsTheHostOptions) {
+  Outcome o = run({"--keys", "h i S-1 Esc", "--dump", dump_, "/B", "two words"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  std::string dump = fileText(dump_);
+  EXPECT_EQ(dumpRow(dump, 1), "TAIL:[ /B two words]");
+  EXPECT_EQ(dumpRow(dump, 15), "TYPED:hi!");
+  EXPECT_EQ(dumpRow(dump, 14), "KEY 011B");
+}
+
+TEST_F(RunProgramTest, AUsedUpScriptEndsWithStatusThreeAndStillDumpsTheScreen) {
+  Outcome o = run({"--keys", "o k", "--dump", dump_});
+  EXPECT_EQ(o.status, 3);
+  EXPECT_NE(o.err.find("HOSTPROBE"), std::string::npos) << o.err;
+  EXPECT_EQ(dumpRow(fileText(dump_), 15), "TYPED:ok");
+}
+
+TEST_F(RunProgramTest, ADumpWithoutKeysIsARunWithoutInput) {
+  Outcome o = run({"--dump", "-"});
+  EXPECT_EQ(o.status, 3);
+  // Standard output's copy comes first, then the dump of 25 + 1 + 25 + 1 + 1 lines.
+  std::vector<std::string> out = lines(o.out);
+  ASSERT_EQ(out.size(), 1u + 53u);
+  EXPECT_EQ(out[0], "HOSTPROBE");
+  EXPECT_TRUE(out[1].starts_with("TAIL:[]"));
+  EXPECT_EQ(out[26], "--");
+  EXPECT_TRUE(out[53].starts_with("cursor ")) << out[53];
+}
+
+TEST_F(RunProgramTest, StandardOutputIsCopiedWithLinuxLineEnds) {
+  Outcome o = run({"--keys", "Esc"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "HOSTPROBE\n");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST_F(RunProgramTest, AKeyScriptMayBeAFile) {
+  fs::path script = folder_ / "keys.txt";
+  std::ofstream(script) << "\"file\"\nEsc\n";
+  Outcome o = run({"--keys", script.string(), "--dump", dump_});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(dumpRow(fileText(dump_), 15), "TYPED:file");
+}
+
+TEST_F(RunProgramTest, ABadScriptOrOptionIsAUsageError) {
+  Outcome bad = run({"--keys", "NoSuchKey"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("key script"), std::string::npos) << bad.err;
+  Outcome unknown = run({"--frobnicate"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("unknown option --frobnicate"), std::string::npos);
+}
+
+TEST_F(RunProgramTest, HelpListsTheOptionsAndRunsNothing) {
+  Outcome o = run({"--help", "--keys", "Esc"});
+  EXPECT_EQ(o.status, 0);
+  for (const char* option : {"--keys", "--dump", "--no-mouse", "--display", "--dos-version", "--prn"})
+    EXPECT_NE(o.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(o.out.find("HOSTPROBE"), std::string::npos);
+}
+
+TEST_F(RunProgramTest, AMachineFaultIsStatusOneWithAMessage) {
+  Outcome o = run({"--keys", "Esc"}, ProbeProgram::Ending::Fault);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("the emulated PC stopped"), std::string::npos) << o.err;
+}
+
+TEST_F(RunProgramTest, AResidentProgramGoesOnIntoTheProgramAfterIt) {
+  auto prompt = [] { return std::make_shared<ProbeProgram>(ProbeProgram::Ending::ReturnOnEsc, "PROMPT"); };
+  Outcome o = run({"--keys", "Esc \"after\" Esc", "--dump", dump_, "/R"}, ProbeProgram::Ending::StayResidentOnEsc,
+                  prompt);
+  EXPECT_EQ(o.status, 0) << o.err;
+  std::string dump = fileText(dump_);
+  EXPECT_EQ(dumpRow(dump, 1), "TAIL:[]");
+  EXPECT_EQ(dumpRow(dump, 15), "TYPED:after");
+  EXPECT_EQ(o.out, "HOSTPROBE\nHOSTPROBE\n");
+}
+
+TEST_F(RunProgramTest, WithoutAProgramAfterItAResidentRunEnds) {
+  Outcome o = run({"--keys", "Esc \"x\"", "--dump", dump_}, ProbeProgram::Ending::StayResidentOnEsc);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(dumpRow(fileText(dump_), 15), "");
+}
+
+TEST_F(RunProgramTest, NoMouseLeavesTheDriverOut) {
+  Outcome withMouse = run({"--keys", "click:3,5 Esc", "--dump", dump_});
+  EXPECT_EQ(dumpRow(fileText(dump_), 16), "MOUSE 02,04 B0");
+  Outcome without = run({"--no-mouse", "--keys", "Esc", "--dump", dump_});
+  EXPECT_EQ(without.status, 0);
+  EXPECT_EQ(dumpRow(fileText(dump_), 16), "");
+}
+
+}  // namespace
