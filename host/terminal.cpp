@@ -15,8 +15,8 @@ namespace pc_host {
 namespace {
 
 constexpr int kEscapeDelayMs = 25;
-constexpr const char* kDragsOn = "\033[?1002h";
-constexpr const char* kDragsOff = "\033[?1002l";
+constexpr const char* kMovesOn = "\033[?1003h";
+constexpr const char* kMovesOff = "\033[?1003l";
 
 // What a signal handler writes to give the terminal back: prepared while the
 // terminal is taken, written with write(2), the only safe way in a handler.
@@ -130,12 +130,12 @@ void Terminal::setUp(bool mouse) {
     mouseinterval(0);
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
     const char* kmous = capability("kmous");
-    drags_ = has_mouse() && validString(kmous) && std::strncmp(kmous, "\033[", 2) == 0;
-    reportDrags();
+    moves_ = has_mouse() && validString(kmous) && std::strncmp(kmous, "\033[", 2) == 0;
+    reportMoves();
     const char* xm = capability("XM");
-    if (drags_) appendRestore(kDragsOff);
+    if (moves_) appendRestore(kMovesOff);
     if (validString(xm)) appendRestore(tiparm(xm, 0));
-    else if (drags_) appendRestore("\033[?1000l");
+    else if (moves_) appendRestore("\033[?1000l");
   }
   appendRestore(capability("sgr0"));
   appendRestore(capability("cnorm"));
@@ -147,7 +147,7 @@ void Terminal::setUp(bool mouse) {
 
 Terminal::~Terminal() {
   releaseSignals();
-  endwin();  // its mouse reporting off ends drag reporting too
+  endwin();  // its mouse reporting off ends move reporting too
   delscreen(screen_);
   std::fflush(out_);
 }
@@ -160,10 +160,10 @@ bool Terminal::takeContinued() {
 
 // Written behind what ncurses has sent, so that it follows ncurses' own
 // choice of mouse mode.
-void Terminal::reportDrags() {
-  if (!drags_) return;
+void Terminal::reportMoves() {
+  if (!moves_) return;
   refresh();
-  std::fputs(kDragsOn, out_);
+  std::fputs(kMovesOn, out_);
   std::fflush(out_);
 }
 

@@ -29,8 +29,9 @@ class Terminal {
   int inputDescriptor() const { return inputFd_; }
   // True once after the process was stopped and continued (SIGTSTP, SIGCONT).
   bool takeContinued();
-  // Reporting of pointer moves with a button held, which ncurses leaves out.
-  void reportDrags();
+  // Reporting of every pointer move (xterm mode 1003), which ncurses leaves
+  // to terminfo entries of its own.
+  void reportMoves();
 
  private:
   Terminal(SCREEN* screen, std::FILE* out, int inputFd) : screen_(screen), out_(out), inputFd_(inputFd) {}
@@ -40,7 +41,7 @@ class Terminal {
   std::FILE* out_;
   int inputFd_;
   ColourDepth depth_ = ColourDepth::None;
-  bool drags_ = false;
+  bool moves_ = false;
 };
 
 }  // namespace pc_host

@@ -20,7 +20,7 @@ TerminalInput::TerminalInput(Terminal& terminal, bool monochromeAdapter)
 
 void TerminalInput::idle(pc::Machine& machine) {
   if (terminal_.takeContinued()) {
-    terminal_.reportDrags();
+    terminal_.reportMoves();
     painter_.forget();
   }
   bool input = readTerminal(machine);

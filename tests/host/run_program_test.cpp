@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/run_program.hpp"
+#include "pc/core/machine.hpp"
 #include "probe_program.hpp"
 
 namespace {
@@ -20,8 +21,8 @@ struct Outcome {
   std::string err;
 };
 
-Outcome run(std::vector<std::string> args, ProbeProgram::Ending ending = ProbeProgram::Ending::ReturnOnEsc,
-            pc_host::ProgramFactory afterResident = {}) {
+Outcome runWith(std::vector<std::string> args, const pc_host::ProgramFactory& make,
+                const pc_host::ProgramFactory& afterResident = {}) {
   args.insert(args.begin(), "hostprobe");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -29,12 +30,35 @@ Outcome run(std::vector<std::string> args, ProbeProgram::Ending ending = ProbePr
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   Outcome o;
-  o.status = pc_host::runProgram(static_cast<int>(args.size()), argv.data(),
-                                 [ending] { return std::make_shared<ProbeProgram>(ending); }, {}, afterResident);
+  o.status = pc_host::runProgram(static_cast<int>(args.size()), argv.data(), make, {}, afterResident);
   o.out = testing::internal::GetCapturedStdout();
   o.err = testing::internal::GetCapturedStderr();
   return o;
 }
+
+Outcome run(std::vector<std::string> args, ProbeProgram::Ending ending = ProbeProgram::Ending::ReturnOnEsc,
+            const pc_host::ProgramFactory& afterResident = {}) {
+  return runWith(std::move(args), [ending] { return std::make_shared<ProbeProgram>(ending); }, afterResident);
+}
+
+// Writes a line to the standard printer handle (4).
+class PrintingProgram : public pc::Program {
+ public:
+  std::string name() const override { return "PRINTS"; }
+  int main(pc::Machine& m, const pc::ProcessInfo& process) override {
+    const std::string text = "PRINTED\r\n\f";
+    for (size_t i = 0; i < text.size(); ++i)
+      m.memory().write8(process.dataSeg, static_cast<uint16_t>(i), static_cast<uint8_t>(text[i]));
+    pc::Regs r;
+    r.ax = 0x4000;
+    r.bx = 4;
+    r.cx = static_cast<uint16_t>(text.size());
+    r.ds = process.dataSeg;
+    r.dx = 0;
+    m.interrupt(0x21, r);
+    return r.carry ? 1 : 0;
+  }
+};
 
 std::string fileText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -149,6 +173,20 @@ TEST_F(RunProgramTest, WithoutAProgramAfterItAResidentRunEnds) {
   Outcome o = run({"--keys", "Esc \"x\"", "--dump", dump_}, ProbeProgram::Ending::StayResidentOnEsc);
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(dumpRow(fileText(dump_), 15), "");
+}
+
+TEST_F(RunProgramTest, PrinterOutputGoesToThePrnFileByteForByte) {
+  fs::path printed = folder_ / "out.prn";
+  Outcome o = runWith({"--prn", printed.string()}, [] { return std::make_shared<PrintingProgram>(); });
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(fileText(printed), "PRINTED\r\n\f");
+}
+
+TEST_F(RunProgramTest, APrnFileThatCannotBeCreatedStopsTheRunBeforeItStarts) {
+  Outcome o = run({"--keys", "Esc", "--prn", (folder_ / "no" / "such" / "folder").string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("cannot create the printer file"), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "");
 }
 
 TEST_F(RunProgramTest, NoMouseLeavesTheDriverOut) {

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -55,7 +57,7 @@ TEST_F(TmuxPane, ShowsTheScreenTakesKeysAndMouseAndGivesTheTerminalBack) {
   EXPECT_NE(screen.find(" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼ !\"#$%&'()*+,-./0123456789:;<=>?"), std::string::npos);
   EXPECT_NE(screen.find("xyz{|}~⌂"), std::string::npos);
   EXPECT_NE(screen.find("╚╔╩╦╠═╬"), std::string::npos);
-  EXPECT_EQ(paneFlag("#{alternate_on} #{mouse_sgr_flag} #{mouse_button_flag}"), "1 1 1\n");
+  EXPECT_EQ(paneFlag("#{alternate_on} #{mouse_sgr_flag} #{mouse_all_flag}"), "1 1 1\n");
 
   tmux("send-keys -t probe C-S-F1");
   EXPECT_TRUE(waitFor("KEY 5E00")) << pane();
@@ -67,6 +69,8 @@ TEST_F(TmuxPane, ShowsTheScreenTakesKeysAndMouseAndGivesTheTerminalBack) {
   EXPECT_TRUE(waitFor("KEY 2D00")) << pane();
   EXPECT_TRUE(waitFor("TYPED:aQ")) << pane();
 
+  sendMouse("35;31;11M");  // a move with no button held
+  EXPECT_TRUE(waitFor("MOUSE 10,30 B0")) << pane();
   sendMouse("0;10;5M");
   EXPECT_TRUE(waitFor("MOUSE 04,09 B1")) << pane();
   sendMouse("32;21;8M");
@@ -83,6 +87,37 @@ TEST_F(TmuxPane, ShowsTheScreenTakesKeysAndMouseAndGivesTheTerminalBack) {
   ASSERT_TRUE(waitFor("EXIT=0")) << pane();
   EXPECT_EQ(paneFlag("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1\n");
   EXPECT_NE(pane().find("HOSTPROBE\nEXIT=0"), std::string::npos) << pane();
+}
+
+// Processor time (user + system) a process has used, in clock ticks.
+long cpuTicks(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) {
+      stime = std::stol(field);
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+TEST_F(TmuxPane, AProgramWaitingForAKeyCostsNoProcessorTime) {
+  std::string shell = paneFlag("#{pane_pid}");
+  shell.pop_back();
+  std::string probe = shellOutput("pgrep -P " + shell + " -x hostprobe");
+  ASSERT_FALSE(probe.empty());
+  probe.pop_back();
+  long before = cpuTicks(probe);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  long used = cpuTicks(probe) - before;
+  long perSecond = sysconf(_SC_CLK_TCK);
+  RecordProperty("cpuTicksIn3Seconds", static_cast<int>(used));
+  EXPECT_LE(used, perSecond * 3 / 50) << "more than 2% of a processor while waiting";
 }
 
 }  // namespace
