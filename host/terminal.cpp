@@ -82,9 +82,11 @@ void releaseSignals() {
   sigaction(SIGCONT, &action, nullptr);
 }
 
-// Wide glyphs need a UTF-8 locale; C.UTF-8 is taken when the environment's is not.
+// Wide glyphs need a UTF-8 character type; C.UTF-8 is taken when the
+// environment's is not. Only the character type changes: number formats and
+// the like stay those of the C locale for the programs.
 bool chooseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
   return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }

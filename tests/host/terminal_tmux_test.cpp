@@ -4,6 +4,7 @@
 // is not installed.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -49,6 +50,12 @@ class TmuxPane : public testing::Test {
     }
     return false;
   }
+  // The probe program: the child of the pane's shell.
+  pid_t probePid() {
+    std::string shell = paneFlag("#{pane_pid}");
+    std::string child = shellOutput("pgrep -P " + shell.substr(0, shell.size() - 1) + " -x hostprobe");
+    return child.empty() ? 0 : static_cast<pid_t>(std::stol(child));
+  }
   std::string socket_;
 };
 
@@ -89,6 +96,31 @@ TEST_F(TmuxPane, ShowsTheScreenTakesKeysAndMouseAndGivesTheTerminalBack) {
   EXPECT_NE(pane().find("HOSTPROBE\nEXIT=0"), std::string::npos) << pane();
 }
 
+struct SignalCase {
+  const char* name;
+  int number;
+  const char* exitLine;  // what the shell reports behind the program
+};
+
+class TmuxPaneSignal : public TmuxPane, public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(TmuxPaneSignal, GivesTheTerminalBack) {
+  pid_t probe = probePid();
+  ASSERT_GT(probe, 0);
+  ASSERT_EQ(kill(probe, GetParam().number), 0);
+  ASSERT_TRUE(waitFor(GetParam().exitLine)) << pane();
+  EXPECT_EQ(paneFlag("#{alternate_on} #{mouse_any_flag} #{cursor_flag} #{keypad_cursor_flag}"), "0 0 1 0\n");
+}
+
+// SIGINT and SIGTERM are ncurses' (it ends with status 1); the others are the
+// host's, which then die of the signal (128 + its number).
+INSTANTIATE_TEST_SUITE_P(Signals, TmuxPaneSignal,
+                         testing::Values(SignalCase{"INT", SIGINT, "EXIT=1"}, SignalCase{"TERM", SIGTERM, "EXIT=1"},
+                                         SignalCase{"HUP", SIGHUP, "EXIT=129"},
+                                         SignalCase{"SEGV", SIGSEGV, "EXIT=139"},
+                                         SignalCase{"ABRT", SIGABRT, "EXIT=134"}),
+                         [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
 // Processor time (user + system) a process has used, in clock ticks.
 long cpuTicks(const std::string& pid) {
   std::ifstream in("/proc/" + pid + "/stat");
@@ -107,11 +139,9 @@ long cpuTicks(const std::string& pid) {
 }
 
 TEST_F(TmuxPane, AProgramWaitingForAKeyCostsNoProcessorTime) {
-  std::string shell = paneFlag("#{pane_pid}");
-  shell.pop_back();
-  std::string probe = shellOutput("pgrep -P " + shell + " -x hostprobe");
-  ASSERT_FALSE(probe.empty());
-  probe.pop_back();
+  pid_t pid = probePid();
+  ASSERT_GT(pid, 0);
+  std::string probe = std::to_string(pid);
   long before = cpuTicks(probe);
   std::this_thread::sleep_for(std::chrono::seconds(3));
   long used = cpuTicks(probe) - before;
