@@ -1,0 +1,95 @@
+#include "tests/viewer/viewer_machine.hpp"
+
+#include "pc/dos/dos.hpp"
+#include "pc/dos/program.hpp"
+#include "pc/mouse/mouse.hpp"
+#include "pc/script/keyscript.hpp"
+#include "screen/kit.hpp"
+#include "viewer/tx_view_ovr.hpp"
+
+namespace viewer_test {
+
+namespace {
+
+class HostProgram : public pc::Program {
+ public:
+  HostProgram(const HostSetup& setup, Outcome& outcome) : setup_(setup), outcome_(outcome) {}
+  std::string name() const override { return "HOSTPROG"; }
+
+  int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
+    tx::Kit kit(machine, process.dataSeg);
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column)
+        machine.memory().write16(0xB800, static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2),
+                                 PatternCell(row, column));
+    kit.SetCursor(tx::cursorState(setup_.cursorRow - 1, setup_.cursorColumn - 1, setup_.cursorShape));
+    bool mouse = setup_.build == Build::Ltxom && setup_.initMouse;
+    if (mouse) {
+      kit.MouseInit();
+      kit.MouseShow();
+    }
+    viewer::RoutineHost host{machine, kit, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}}};
+    for (const Call& c : setup_.calls) {
+      AfterCall after;
+      auto routine = setup_.build == Build::Ltxo ? viewer::TxViewOvr : viewer::TxViewOvrM;
+      routine(host, c.filNam, c.scrn, after.erFlag, c.posFlag, c.bc, c.tc, c.lc);
+      after.openFiles = machine.dos().openFiles();
+      after.mouseVisible = machine.mouse() && machine.mouse()->cursorVisible();
+      kit.MouseHide();
+      after.screen = pc::displayedScreen(machine);
+      kit.MouseShow();
+      outcome_.calls.push_back(after);
+    }
+    return 0;
+  }
+
+ private:
+  const HostSetup& setup_;
+  Outcome& outcome_;
+};
+
+}  // namespace
+
+uint16_t PatternCell(int row, int column) { return static_cast<uint16_t>((0x10 + column) << 8 | (0x40 + row)); }
+
+ViewerMachine::ViewerMachine(pc::MachineConfig config) : machine_(pc::boot(config)) {
+  folder_.mountOn(*machine_, 'C');
+  machine_->dos().setDefaultDrive('C');
+}
+
+void ViewerMachine::writeHelp(const txtest::HelpBook& book, const std::string& name) {
+  folder_.write(name, txtest::HelpFileBytes(book));
+}
+
+void ViewerMachine::writeFile(const std::string& name, const std::vector<uint8_t>& bytes) { folder_.write(name, bytes); }
+
+Outcome ViewerMachine::run(const HostSetup& setup, const std::string& script) {
+  pc::KeyScript steps;
+  std::string error = pc::parseKeyScript(script, steps);
+  EXPECT_EQ(error, "");
+  source_ = std::make_unique<pc::ScriptSource>(std::move(steps));
+  machine_->setInputSource(source_.get());
+  Outcome outcome;
+  try {
+    machine_->dos().run(std::make_shared<HostProgram>(setup, outcome), "C:\\HOSTPROG.EXE", "");
+  } catch (const pc::ScriptExhausted&) {
+    outcome.scriptUsedUp = true;
+  }
+  outcome.screen = pc::displayedScreen(*machine_);
+  return outcome;
+}
+
+std::string TextAt(const pc::TextScreen& s, int row, int column, int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) text += static_cast<char>(CharAt(s, row, column + k));
+  return text;
+}
+
+bool ShowsPattern(const pc::TextScreen& s) {
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column)
+      if (Cell(s, row, column) != PatternCell(row, column)) return false;
+  return true;
+}
+
+}  // namespace viewer_test

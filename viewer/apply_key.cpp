@@ -1,0 +1,114 @@
+// What each key does while a screen is shown: moving the selection between
+// links, following a link, paging on and going back through the history.
+#include <cstdlib>
+
+#include "viewer/key_codes.hpp"
+#include "viewer/viewer_core.hpp"
+
+namespace viewer {
+
+namespace {
+
+int16_t NextLink(const ViewerState& state) {
+  return static_cast<int16_t>(state.selected >= state.view.slotCount ? 1 : state.selected + 1);
+}
+
+int16_t PreviousLink(const ViewerState& state) {
+  return static_cast<int16_t>(state.selected <= 1 ? state.view.slotCount : state.selected - 1);
+}
+
+// From the link after the selected one on, wrapping, until a link begins
+// with the letter or the walk is back where it started.
+void SelectByLetter(ViewerState& state, tx::KeyCode letter) {
+  const int16_t start = state.selected;
+  do {
+    state.selected = NextLink(state);
+  } while (state.view.link(state.selected).letter != letter && state.selected != start);
+}
+
+// Returns whether the key was a link key.
+bool ApplyLinkKey(ViewerCore& core, ViewerState& state, tx::KeyCode key) {
+  if (key == kSpace || key == kTab || key == kRight) {
+    state.selected = NextLink(state);
+  } else if (key == kShiftTab || key == kLeft) {
+    state.selected = PreviousLink(state);
+  } else if (key >= kFirstLetterLow && key <= kFirstLetterHigh) {
+    SelectByLetter(state, key);
+  } else if (key == kEnter) {
+    PushHistory(state);
+    state.currentScreen = state.view.link(state.selected).target;
+    core.ShowScreen(state, false);
+  } else if (key == kDown) {
+    MoveVertical(state, +1);
+  } else if (key == kUp) {
+    MoveVertical(state, -1);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void GoBack(ViewerCore& core, ViewerState& state) {
+  History& history = state.history;
+  const HistoryEntry& newest = history.entries[static_cast<size_t>(history.count - 1)];
+  state.currentScreen = newest.screen;
+  state.selected = newest.link;
+  --history.count;
+  core.ShowScreen(state, true);
+}
+
+void PageOn(ViewerCore& core, ViewerState& state) {
+  PushHistory(state);
+  ++state.currentScreen;
+  core.ShowScreen(state, false);
+}
+
+}  // namespace
+
+void ViewerCore::ApplyKey(ViewerState& state, tx::KeyCode key) {
+  if (state.view.slotCount > 0 && ApplyLinkKey(*this, state, key)) return;
+  if (key == kPgUp && state.history.count > 0) {
+    GoBack(*this, state);
+  } else if (key == kPgDn && state.view.autoLink != 0 &&
+             state.currentScreen < static_cast<int16_t>(state.file.header.screenCount)) {
+    PageOn(*this, state);
+  }
+}
+
+void PushHistory(ViewerState& state) {
+  History& history = state.history;
+  if (history.count < History::kCapacity) {
+    ++history.count;
+  } else {
+    for (size_t k = 1; k < history.entries.size(); ++k) history.entries[k - 1] = history.entries[k];
+  }
+  history.entries[static_cast<size_t>(history.count - 1)] = {state.currentScreen, state.selected};
+}
+
+// Walks from the selected link in the direction while the distance to the
+// wanted position (same column, next line) shrinks; the nearest link met is
+// selected, or the end link when the walk reached it.
+void MoveVertical(ViewerState& state, int direction) {
+  const int count = state.view.slotCount;
+  const int endLink = direction > 0 ? count : 1;
+  const int wrapLink = direction > 0 ? 1 : count;
+  if (state.selected == endLink) {
+    state.selected = static_cast<int16_t>(wrapLink);
+    return;
+  }
+  const int wanted = direction * 256 + state.view.link(state.selected).position();
+  int nearest = 32700;
+  int best = 0;
+  int distance = 0;
+  do {
+    state.selected = static_cast<int16_t>(state.selected + direction);
+    distance = std::abs(state.view.link(state.selected).position() - wanted);
+    if (distance < nearest) {
+      nearest = distance;
+      best = state.selected;
+    }
+  } while (nearest >= distance && state.selected != endLink);
+  if (nearest < distance) state.selected = static_cast<int16_t>(best);
+}
+
+}  // namespace viewer

@@ -1,0 +1,69 @@
+// One look at the keyboard and the mouse in a pass of the viewing loop.
+#include "viewer/key_codes.hpp"
+#include "viewer/viewer_core.hpp"
+
+namespace viewer {
+
+namespace {
+
+tx::KeyCode FoldLetter(tx::KeyCode key) { return static_cast<tx::KeyCode>(key >= 'a' && key <= 'z' ? key - 32 : key); }
+
+}  // namespace
+
+tx::KeyCode ViewerCore::PollInput(ViewerState& state) {
+  tx::KeyCode key = readKeyboard();
+  if (key != kNoKey || !options_.mouse) return key;
+  return pollMouse(state);
+}
+
+tx::KeyCode ViewerCore::readKeyboard() {
+  tx::KeyCode key = kNoKey;
+  do {
+    key = options_.keys == KeySource::Bios ? kit_.ReadKey() : kit_.ReadConsoleKey();
+  } while (key == kNoKey && options_.waitForKey);
+  return FoldLetter(key);
+}
+
+// A right press is Esc. A left press or a held left button selects the link
+// under the mouse (a press on a mark's cell pages); the first poll that sees
+// no button down after that follows the link under the mouse, if any.
+tx::KeyCode ViewerCore::pollMouse(ViewerState& state) {
+  int status = 0, count = 0, x = 0, y = 0;
+  kit_.MousePresses(tx::kRightButton, status, count, x, y);
+  if (count != 0) return kEsc;
+  int presses = 0;
+  kit_.MousePresses(tx::kLeftButton, status, presses, x, y);
+  int column = 0, row = 0, buttons = 0;
+  kit_.MouseState(column, row, buttons);
+
+  const ScreenView& view = state.view;
+  tx::KeyCode key = kNoKey;
+  if ((buttons & tx::kLeftDown) != 0 || presses != 0) {
+    state.dragging = -1;
+    LinkAtMouse(state, row, column);
+    if (presses != 0 && column == view.boxRight) {
+      if (row == view.boxTop + 1) key = kPgUp;
+      if (row == view.boxBottom - 1) key = kPgDn;
+    }
+  }
+  if (buttons == 0 && state.dragging != 0) {
+    state.dragging = 0;
+    if (LinkAtMouse(state, row, column) != 0) key = kEnter;
+  }
+  return key;
+}
+
+int LinkAtMouse(ViewerState& state, int row, int column) {
+  const ScreenView& view = state.view;
+  for (int k = 1; k <= view.slotCount; ++k) {
+    const ViewLink& link = view.link(k);
+    int first = view.boxLeft + link.column + 1;
+    if (view.boxTop + link.line == row && column >= first && column <= first + link.length) {
+      state.selected = static_cast<int16_t>(k);
+      return k;
+    }
+  }
+  return 0;
+}
+
+}  // namespace viewer

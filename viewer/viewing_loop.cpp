@@ -1,0 +1,20 @@
+// The viewing loop: every pass shows the selection, looks at the input once
+// and carries the key out, until Esc. It never waits unless the options say so.
+#include "viewer/key_codes.hpp"
+#include "viewer/viewer_core.hpp"
+
+namespace viewer {
+
+tx::KeyCode ViewerCore::ViewingPass(ViewerState& state) {
+  UpdateHighlight(state.view, state.selected);
+  tx::KeyCode key = PollInput(state);
+  ApplyKey(state, key);
+  return key;
+}
+
+void ViewerCore::RunViewingLoop(ViewerState& state) {
+  while (ViewingPass(state) != kEsc) {
+  }
+}
+
+}  // namespace viewer
