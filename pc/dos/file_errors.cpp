@@ -44,6 +44,7 @@ constexpr std::array kErrorKinds{
     ErrorKind{kInvalidAccessCode, kApplicationError, kAbortAfterCleanup, kUnknownLocus},
     ErrorKind{kInvalidDrive, kNotFound, kReenterInput, kBlockDevice},
     ErrorKind{kNotSameDevice, kUnknownClass, kReenterInput, kBlockDevice},
+    ErrorKind{kNoMoreFiles, kNotFound, kReenterInput, kBlockDevice},
     ErrorKind{kSeekError, kApplicationError, kAbortAfterCleanup, kBlockDevice},
     ErrorKind{kSharingViolation, kLocked, kDelayRetry, kBlockDevice},
     ErrorKind{kLockViolation, kLocked, kDelayRetry, kBlockDevice},

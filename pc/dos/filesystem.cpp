@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pc/dos/device_console.hpp"
+#include "pc/dos/directory_listing.hpp"
 #include "pc/dos/drive_path.hpp"
 #include "pc/dos/file_errors.hpp"
 #include "pc/dos/file_host.hpp"
@@ -46,6 +47,21 @@ constexpr uint8_t kCharacterDeviceError = 0x80;
 constexpr uint8_t kRetryAnswer = 1;
 constexpr FarPtr kCharacterDeviceHeader{0x0000, kDosSegment};
 constexpr FarPtr kBlockDeviceHeader{0x0012, kDosSegment};
+
+// The DTA of a directory search: the search's state, then the entry found.
+constexpr uint16_t kSearchDrive = 0x00;  // 1 for A:
+constexpr uint16_t kSearchTemplate = 0x01;
+constexpr uint16_t kSearchAttributes = 0x0C;
+constexpr uint16_t kSearchNextEntry = 0x0D;
+constexpr uint16_t kSearchFolder = 0x0F;  // which of the searched folders
+constexpr uint16_t kSearchStateSize = 0x15;
+constexpr uint16_t kFoundAttributes = 0x15;
+constexpr uint16_t kFoundTime = 0x16;
+constexpr uint16_t kFoundDate = 0x18;
+constexpr uint16_t kFoundSize = 0x1A;
+constexpr uint16_t kFoundName = 0x1E;
+constexpr uint16_t kFoundNameSize = 13;
+constexpr int kDriveLetters = 26;
 
 // One entry of the system file table: an open host file or a device.
 struct OpenFile {
@@ -152,6 +168,7 @@ struct FileSystem::State {
   std::vector<Fault> faults;
   std::map<std::string, std::shared_ptr<PrinterPort>> printers;  // by port
   ExtendedError lastError;
+  std::vector<fs::path> searchFolders;  // numbered in the DTA of a search
 
   State(Machine& m, ConsoleDevice c) : machine(m), console(std::move(c)) {}
 
@@ -478,6 +495,69 @@ struct FileSystem::State {
     fs::rename(old.path, target.path, ec);
     return ec ? Outcome::error(dosErrorFor(ec.value())) : Outcome::done();
   }
+
+  // ---- directory search ----
+  uint16_t searchFolderNumber(const fs::path& folder) {
+    auto it = std::find(searchFolders.begin(), searchFolders.end(), folder);
+    if (it != searchFolders.end()) return static_cast<uint16_t>(it - searchFolders.begin());
+    searchFolders.push_back(folder);
+    return static_cast<uint16_t>(searchFolders.size() - 1);
+  }
+
+  void putFound(FarPtr dta, const DirectoryEntry& entry) {
+    Memory& m = machine.memory();
+    m.write8(dta.seg, static_cast<uint16_t>(dta.off + kFoundAttributes), entry.attributes);
+    m.write16(dta.seg, static_cast<uint16_t>(dta.off + kFoundTime), entry.time);
+    m.write16(dta.seg, static_cast<uint16_t>(dta.off + kFoundDate), entry.date);
+    m.write32(dta.seg, static_cast<uint16_t>(dta.off + kFoundSize), entry.size);
+    std::string name = entry.displayName();
+    for (uint16_t i = 0; i < kFoundNameSize; ++i) {
+      uint8_t c = i < name.size() ? static_cast<uint8_t>(name[i]) : 0;
+      m.write8(dta.seg, static_cast<uint16_t>(dta.off + kFoundName + i), c);
+    }
+  }
+
+  // Finds the next entry the search state in the DTA asks for.
+  Outcome continueSearch(FarPtr dta) {
+    Memory& m = machine.memory();
+    auto at = [&](uint16_t offset) { return static_cast<uint16_t>(dta.off + offset); };
+    uint16_t number = m.read16(dta.seg, at(kSearchFolder));
+    uint8_t wanted = m.read8(dta.seg, at(kSearchAttributes));
+    if (number >= searchFolders.size() || wanted == kVolumeAttribute) return Outcome::error(kNoMoreFiles);
+    const fs::path& folder = searchFolders[number];
+    EntryName pattern;
+    for (uint16_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>(m.read8(dta.seg, at(kSearchTemplate + i)));
+    const Drive* drive = driveOf(static_cast<char>('A' + m.read8(dta.seg, at(kSearchDrive)) - 1));
+    std::vector<DirectoryEntry> entries = listFolder(folder, drive && drive->folder == folder);
+    for (size_t i = m.read16(dta.seg, at(kSearchNextEntry)); i < entries.size(); ++i) {
+      const DirectoryEntry& e = entries[i];
+      if ((e.attributes & kDirectoryAttribute) && !(wanted & kDirectoryAttribute)) continue;
+      if (!matches(pattern, e.name)) continue;
+      m.write16(dta.seg, at(kSearchNextEntry), static_cast<uint16_t>(i + 1));
+      putFound(dta, e);
+      return Outcome::done();
+    }
+    return Outcome::error(kNoMoreFiles);
+  }
+
+  // Writes a new search's state to the DTA and finds its first entry.
+  Outcome startSearch(const DosName& name, uint8_t wanted, FarPtr dta) {
+    if (name.device) return Outcome::error(kNoMoreFiles);
+    DosName folderName = name;
+    folderName.components.back() = std::string(1, '.');
+    HostName folder = locate(folderName);
+    if (folder.error) return Outcome::error(folder.error);
+    Memory& m = machine.memory();
+    m.fill(dta.seg, dta.off, kSearchStateSize, 0);
+    m.write8(dta.seg, static_cast<uint16_t>(dta.off + kSearchDrive), static_cast<uint8_t>(name.drive - 'A' + 1));
+    EntryName pattern = searchTemplate(name.components.back());
+    for (uint16_t i = 0; i < pattern.size(); ++i) {
+      m.write8(dta.seg, static_cast<uint16_t>(dta.off + kSearchTemplate + i), static_cast<uint8_t>(pattern[i]));
+    }
+    m.write8(dta.seg, static_cast<uint16_t>(dta.off + kSearchAttributes), wanted);
+    m.write16(dta.seg, static_cast<uint16_t>(dta.off + kSearchFolder), searchFolderNumber(folder.path));
+    return continueSearch(dta);
+  }
 };
 
 FileSystem::FileSystem(Machine& machine, ConsoleDevice console)
@@ -583,6 +663,20 @@ void FileSystem::extendedError(Regs& r) {
   r.setBh(e.errorClass);
   r.setBl(e.action);
   r.setCh(e.locus);
+}
+
+void FileSystem::findFirst(Regs& r, FarPtr dta) {
+  State& s = *state_;
+  uint8_t wanted = r.cl();
+  s.byName(r, kInspecting, [&](const DosName& name) { return s.startSearch(name, wanted, dta); });
+}
+
+void FileSystem::findNext(Regs& r, FarPtr dta) {
+  State& s = *state_;
+  uint8_t drive = s.machine.memory().read8(dta.seg, static_cast<uint16_t>(dta.off + kSearchDrive));
+  if (drive < 1 || drive > kDriveLetters) return s.fail(r, kNoMoreFiles);
+  Target target{static_cast<char>('A' + drive - 1), "", false};
+  s.perform(r, target, kInspecting, [&] { return s.continueSearch(dta); });
 }
 
 void FileSystem::prepareHandles(uint16_t psp) {

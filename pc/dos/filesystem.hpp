@@ -46,6 +46,10 @@ class FileSystem {
   void attributes(Regs& r, uint16_t psp);  // 43h
   void rename(Regs& r, uint16_t psp);      // 56h
   void extendedError(Regs& r);             // 59h: AX code, BH class, BL action, CH locus
+  // Directory search: the search's state and each entry found go to the DTA
+  // (state in bytes 00h-14h, then attribute, time, date, size and name).
+  void findFirst(Regs& r, FarPtr dta);     // 4Eh
+  void findNext(Regs& r, FarPtr dta);      // 4Fh
 
   // A new program's handle table: 0-2 CON, 3 AUX, 4 PRN, the rest unused.
   void prepareHandles(uint16_t psp);

@@ -175,6 +175,11 @@ void fileFunction(Kernel& k, Regs& r) {
 
 void extendedError(Kernel& k, Regs& r) { k.files.extendedError(r); }
 
+template <void (FileSystem::*Search)(Regs&, FarPtr)>
+void searchFunction(Kernel& k, Regs& r) {
+  (k.files.*Search)(r, k.processes.dta());
+}
+
 std::array<Handler, 256> buildTable() {
   std::array<Handler, 256> t;
   t.fill(unknown);
@@ -210,6 +215,8 @@ std::array<Handler, 256> buildTable() {
   t[0x49] = release;
   t[0x4A] = resize;
   t[0x4C] = exitProgram;
+  t[0x4E] = searchFunction<&FileSystem::findFirst>;
+  t[0x4F] = searchFunction<&FileSystem::findNext>;
   t[0x50] = setPsp;
   t[0x51] = getPsp;
   t[0x52] = listOfLists;

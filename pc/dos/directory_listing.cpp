@@ -1,0 +1,159 @@
+#include "pc/dos/directory_listing.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "pc/dos/file_host.hpp"
+
+namespace pc {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t kReadOnlyAttribute = 0x01;
+constexpr uint8_t kDirectoryAttribute = 0x10;
+constexpr size_t kNameLength = 8;
+constexpr size_t kExtensionLength = 3;
+constexpr int kFirstYear = 1980;
+constexpr int kLastYear = kFirstYear + 127;
+
+bool nameCharacter(char c) {
+  constexpr std::string_view kRefused = "\"*+,./:;<=>?[\\]|";
+  return c > ' ' && c < 0x7F && kRefused.find(c) == std::string_view::npos;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Copies part into the entry name at `at`, blank-padded to `length`.
+void putPart(EntryName& name, size_t at, std::string_view part, size_t length) {
+  for (size_t i = 0; i < length; ++i) name[at + i] = i < part.size() ? upper(part[i]) : ' ';
+}
+
+// The entry name of a host file name, when it is a DOS name.
+std::optional<EntryName> entryNameOf(const std::string& hostName) {
+  size_t dot = hostName.find('.');
+  std::string_view base = std::string_view(hostName).substr(0, dot);
+  std::string_view extension = dot == std::string::npos ? "" : std::string_view(hostName).substr(dot + 1);
+  bool valid = !base.empty() && base.size() <= kNameLength && extension.size() <= kExtensionLength &&
+               (dot == std::string::npos || !extension.empty()) && std::all_of(base.begin(), base.end(), nameCharacter) &&
+               std::all_of(extension.begin(), extension.end(), nameCharacter);
+  if (!valid) return std::nullopt;
+  EntryName name;
+  putPart(name, 0, base, kNameLength);
+  putPart(name, kNameLength, extension, kExtensionLength);
+  return name;
+}
+
+// Time and date as a directory entry stores them, in local time; times
+// before 1980 show as its first day.
+void stampFrom(const struct stat& st, DirectoryEntry& entry) {
+  std::tm local{};
+  time_t seconds = st.st_mtime;
+  if (!localtime_r(&seconds, &local)) return;
+  int year = local.tm_year + 1900;
+  if (year < kFirstYear) {
+    entry.date = 1 << 5 | 1;
+    return;
+  }
+  year = std::min(year, kLastYear);
+  entry.time = static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+  entry.date = static_cast<uint16_t>((year - kFirstYear) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+}
+
+std::optional<DirectoryEntry> describe(const fs::path& path, const EntryName& name) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  DirectoryEntry entry;
+  entry.name = name;
+  bool folder = S_ISDIR(st.st_mode);
+  if (!folder && !S_ISREG(st.st_mode)) return std::nullopt;
+  if (folder) entry.attributes |= kDirectoryAttribute;
+  if (grantsNoWriting(static_cast<fs::perms>(st.st_mode & 07777))) entry.attributes |= kReadOnlyAttribute;
+  entry.size = folder ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.st_size, UINT32_MAX));
+  stampFrom(st, entry);
+  return entry;
+}
+
+EntryName dotName(std::string_view dots) {
+  EntryName name;
+  putPart(name, 0, dots, kNameLength);
+  putPart(name, kNameLength, "", kExtensionLength);
+  return name;
+}
+
+}  // namespace
+
+std::string DirectoryEntry::displayName() const {
+  std::string text(name.begin(), name.begin() + kNameLength);
+  text.erase(text.find_last_not_of(' ') + 1);
+  std::string extension(name.begin() + kNameLength, name.end());
+  extension.erase(extension.find_last_not_of(' ') + 1);
+  return extension.empty() ? text : text + "." + extension;
+}
+
+EntryName searchTemplate(const std::string& component) {
+  size_t dot = component.find('.');
+  std::string_view parts[2] = {std::string_view(component).substr(0, dot),
+                               dot == std::string::npos ? "" : std::string_view(component).substr(dot + 1)};
+  const size_t lengths[2] = {kNameLength, kExtensionLength};
+  EntryName pattern;
+  size_t at = 0;
+  for (int p = 0; p < 2; ++p) {
+    bool filling = false;
+    for (size_t i = 0; i < lengths[p]; ++i) {
+      char c = i < parts[p].size() ? parts[p][i] : ' ';
+      if (c == '*') filling = true;
+      pattern[at + i] = filling ? '?' : upper(c);
+    }
+    at += lengths[p];
+  }
+  return pattern;
+}
+
+bool matches(const EntryName& pattern, const EntryName& name) {
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  }
+  return true;
+}
+
+std::vector<DirectoryEntry> listFolder(const fs::path& folder, bool isRoot) {
+  struct Spelling {
+    std::string hostName;
+    DirectoryEntry entry;
+  };
+  std::map<std::string, Spelling> byName;  // by display name, so that the order is a name's
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string hostName = it->path().filename().string();
+    std::optional<EntryName> name = entryNameOf(hostName);
+    if (!name) continue;
+    std::optional<DirectoryEntry> entry = describe(it->path(), *name);
+    if (!entry) continue;
+    std::string shown = entry->displayName();
+    auto known = byName.find(shown);
+    // The spelling DOS opens: the name exactly as shown, else the first.
+    bool better = known == byName.end() ||
+                  (known->second.hostName != shown && (hostName == shown || hostName < known->second.hostName));
+    if (better) byName[shown] = {hostName, *entry};
+  }
+  std::vector<DirectoryEntry> entries;
+  if (!isRoot) {
+    if (std::optional<DirectoryEntry> self = describe(folder, dotName("."))) {
+      entries.push_back(*self);
+      self->name = dotName("..");
+      entries.push_back(*self);
+    }
+  }
+  for (const auto& [shown, spelling] : byName) entries.push_back(spelling.entry);
+  return entries;
+}
+
+}  // namespace pc
