@@ -79,6 +79,14 @@ Outcome ViewerMachine::run(const HostSetup& setup, const std::string& script) {
   return outcome;
 }
 
+pc::TextScreen ViewingScreen(const txtest::HelpBook& book, const std::string& keys, const HostSetup& setup) {
+  ViewerMachine pc;
+  pc.writeHelp(book);
+  Outcome o = pc.run(setup, keys);
+  EXPECT_TRUE(o.scriptUsedUp) << "the viewing ended before the keys were used up";
+  return o.screen;
+}
+
 std::string TextAt(const pc::TextScreen& s, int row, int column, int count) {
   std::string text;
   for (int k = 0; k < count; ++k) text += static_cast<char>(CharAt(s, row, column + k));

@@ -72,6 +72,9 @@ class ViewerMachine {
   std::unique_ptr<pc::ScriptSource> source_;
 };
 
+// The display inside a viewing: the host's call runs until the keys are used up.
+pc::TextScreen ViewingScreen(const txtest::HelpBook& book, const std::string& keys, const HostSetup& setup = {});
+
 // Cells of a screen, 1-based.
 inline uint16_t Cell(const pc::TextScreen& s, int row, int column) { return s.cell(row - 1, column - 1); }
 inline uint8_t CharAt(const pc::TextScreen& s, int row, int column) { return Cell(s, row, column) & 0xFF; }
