@@ -38,18 +38,26 @@ bool validComponent(const std::string& component) {
   });
 }
 
+// DOS ignores trailing blanks of a name ("TXLIB   " is TXLIB) and the dot of
+// an empty extension ("NEXT." is NEXT).
+std::string withoutEmptyEnding(std::string component) {
+  while (!component.empty() && component.back() == ' ') component.pop_back();
+  if (component.size() > 1 && component.back() == '.' && component != "..") component.pop_back();
+  return component;
+}
+
 std::vector<std::string> splitComponents(std::string_view path) {
   std::vector<std::string> parts;
   std::string current;
   for (char c : path) {
     if (isSeparator(c)) {
-      parts.push_back(current);
+      parts.push_back(withoutEmptyEnding(current));
       current.clear();
     } else {
       current += c;
     }
   }
-  parts.push_back(current);
+  parts.push_back(withoutEmptyEnding(current));
   // A leading separator only says "from the root", where every name starts.
   if (!path.empty() && isSeparator(path.front())) parts.erase(parts.begin());
   return parts;

@@ -67,6 +67,21 @@ TEST_F(DosFiles, NamesAreFoundWithoutRegardToCase) {
   }
 }
 
+TEST_F(DosFiles, TrailingBlanksAndAnEmptyExtensionAreNotPartOfTheName) {
+  // A blank-padded name field ("TXLIB       ") and "NEXT." name TXLIB and NEXT.
+  hostWrite("txlib", "bound");
+  pc::Regs r = open("C:\\TXLIB       ", 0);
+  ASSERT_FALSE(r.carry) << r.ax;
+  read(r.ax, 100);
+  EXPECT_EQ(got, "bound");
+  close(r.ax);
+  r = create("C:\\NEXT.");
+  ASSERT_FALSE(r.carry) << r.ax;
+  close(r.ax);
+  EXPECT_TRUE(fs::exists(root / "NEXT"));
+  EXPECT_FALSE(fs::exists(root / "NEXT."));
+}
+
 TEST_F(DosFiles, NamesWithoutDriveAreOnTheDefaultDrive) {
   fs::path other = root / "other";
   fs::create_directory(other);
