@@ -49,4 +49,22 @@ uint16_t DosFile::Delete(pc::FarPtr name) {
   return Call(r);
 }
 
+uint16_t DosFile::Rename(pc::FarPtr from, pc::FarPtr to) {
+  pc::Regs r;
+  r.ax = 0x5600;
+  r.ds = from.seg;
+  r.dx = from.off;
+  r.es = to.seg;
+  r.di = to.off;
+  return Call(r);
+}
+
+bool DosFile::Exists(pc::FarPtr name) {
+  pc::Regs r;
+  r.ax = 0x4300;
+  r.ds = name.seg;
+  r.dx = name.off;
+  return Call(r) == 0;
+}
+
 }  // namespace tx::capture

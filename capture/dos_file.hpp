@@ -25,6 +25,10 @@ class DosFile {
   uint16_t Close();
   // Deletes the file named by the NUL-terminated text at name.
   uint16_t Delete(pc::FarPtr name);
+  // Gives the file named at from the name at to.
+  uint16_t Rename(pc::FarPtr from, pc::FarPtr to);
+  // Whether a file of that name exists (its attributes can be read).
+  bool Exists(pc::FarPtr name);
 
  private:
   uint16_t Call(pc::Regs& r);

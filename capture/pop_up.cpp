@@ -50,7 +50,8 @@ void TxSave::PopUp(ResidentEngine& engine) {
 // as after a successful save.
 void TxSave::SaveScreen(ResidentEngine& engine, uint16_t videoSegment) {
   engine.HookCriticalError();
-  ImageArea area{{kImageHeaderAt, process_.dataSeg}, {kFileNameAt, process_.dataSeg}};
+  ImageArea area{{kImageHeaderAt, process_.dataSeg}, {kFileNameAt, process_.dataSeg},
+                 {kScratchNameAt, process_.dataSeg}};
   uint16_t failure = WriteScreenImage(*machine_, area, FileNameOf(field_), videoSegment);
   if (failure != 0) engine.setLastError(failure);
   engine.UnhookCriticalError();

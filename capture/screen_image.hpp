@@ -19,20 +19,23 @@ constexpr uint32_t kImageFileSize = kImageHeaderSize + kImageCellBytes;
 constexpr uint16_t kShortWrite = 61;
 constexpr uint16_t kCriticalErrorIgnored = 71;
 
-// Where the save puts what DOS reads: the header and the file name (up to
-// kMaxNameLength characters and a NUL), both in the program's data.
+// Where the save puts what DOS reads: the header, the file name and the name
+// of the scratch file (each up to kMaxNameLength + 16 characters and a NUL),
+// all in the program's data.
 struct ImageArea {
   pc::FarPtr header;
   pc::FarPtr name;
+  pc::FarPtr scratchName;
 };
 constexpr uint16_t kMaxNameLength = 64;
 
 std::array<uint8_t, kImageHeaderSize> ImageHeader(uint16_t videoSegment);
 
-// Creates (or truncates) the named file and writes the header, then the cells
-// from offset 0 of videoSegment. On a failure the rest is not written and a
-// file already created is closed and deleted, so that no partial image is
-// left. Returns 0, or the number to record as the program's lastError.
+// Writes the header, then the cells from offset 0 of videoSegment, into a new
+// scratch file beside the named one, and only when all of it is written gives
+// it the name (replacing a file of that name). On a failure the scratch file
+// is deleted: no partial image is left and an older file of the name stays.
+// Returns 0, or the number to record as the program's lastError.
 uint16_t WriteScreenImage(pc::Machine& machine, const ImageArea& area, std::string_view name,
                           uint16_t videoSegment);
 

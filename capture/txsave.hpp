@@ -26,6 +26,7 @@ constexpr uint16_t kImageHeaderAt = 0x0080;
 constexpr uint16_t kFileNameAt = 0x0090;    // 64 characters and a NUL
 constexpr uint16_t kMessageAt = 0x00E0;     // one line of output with CR LF
 constexpr uint16_t kMessageCapacity = 0x80;
+constexpr uint16_t kScratchNameAt = 0x0160;  // the file written before it takes the name
 
 class TxSave : public pc::Program {
  public:

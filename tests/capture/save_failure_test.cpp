@@ -48,23 +48,33 @@ TEST_F(SaveFailureTest, AFullDiskRecordsAShortWriteAndLeavesNoPartialFile) {
 }
 
 TEST_F(SaveFailureTest, AFullDirectoryRecordsTheDosError) {
-  machine->dos().injectFault({'C', "MAIN.BLD", pc::FileOp::Create, 5});  // access denied
+  machine->dos().injectFault({'C', "", pc::FileOp::Create, 5});  // access denied
   ExpectNothingSavedOrShown(SaveMain());
   EXPECT_EQ(ResidentLastError(), 75);
 }
 
 TEST_F(SaveFailureTest, AFailingWriteLeavesNoPartialFile) {
-  machine->dos().injectFault({'C', "MAIN.BLD", pc::FileOp::Write, 5});
+  machine->dos().injectFault({'C', "", pc::FileOp::Write, 5});
   ExpectNothingSavedOrShown(SaveMain());
   EXPECT_EQ(ResidentLastError(), 75);
 }
 
 TEST_F(SaveFailureTest, AWriteFaultRaisedAsACriticalErrorLeavesNoPartialFile) {
-  pc::Fault fault{'C', "MAIN.BLD", pc::FileOp::Write, 0};
+  pc::Fault fault{'C', "", pc::FileOp::Write, 0};
   fault.critical = 10;  // write fault
   machine->dos().injectFault(fault);
   ExpectNothingSavedOrShown(SaveMain());
   EXPECT_EQ(ResidentLastError(), 71);
+}
+
+TEST_F(SaveFailureTest, AFailedSaveKeepsAnOlderFileOfTheName) {
+  SaveMain();
+  const auto older = FileBytes("MAIN.BLD");
+  machine->dos().injectFault({'C', "", pc::FileOp::Write, 5});
+  RunForeground(R"(C-PrtSc "MAIN" Enter x)");
+  EXPECT_EQ(ResidentLastError(), 75);
+  EXPECT_EQ(FileBytes("MAIN.BLD"), older);
+  EXPECT_EQ(Files().size(), 1u);
 }
 
 TEST_F(SaveFailureTest, AnInvalidNameRecordsTheDosError) {
