@@ -1,0 +1,12 @@
+// TXTSRM as a Linux executable: the program in the emulated PC.
+#include <memory>
+
+#include "helpfile/program_identity.hpp"
+#include "host/run_program.hpp"
+#include "tsr/resident_viewer.hpp"
+
+int main(int argc, char** argv) {
+  return pc_host::runProgram(argc, argv, [] {
+    return std::make_shared<tx::tsr::ResidentViewer>(tx::tsr::kTxTsrM, helpfile::ThisProgramNameField());
+  });
+}
