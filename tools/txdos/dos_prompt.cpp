@@ -34,7 +34,7 @@ int DosPrompt::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   for (;;) {
     dos.write(std::string(1, dos.currentDrive()) + ":\\>");
     TypedCommand command = ParseTypedCommand(dos.readLine());
-    dos.write("\r\n");
+    dos.write("\n");  // the line input went back to the start of the line
     if (command.word.empty()) continue;
     if (command.word == "EXIT") return 0;
     const InternalCommand* internal = FindInternalCommand(command.word);

@@ -1,0 +1,108 @@
+#include "tools/txbind/binding.hpp"
+
+#include "helpfile/help_data_writer.hpp"
+#include "helpfile/little_endian.hpp"
+#include "helpfile/program_identity.hpp"
+#include "helpfile/records.hpp"
+#include "tools/txhc/help_file_reading.hpp"
+#include "tools/txhc/shown_screens.hpp"
+
+namespace txbind {
+
+namespace {
+
+using helpfile::BindTrailer;
+using helpfile::FileHeader;
+
+void Move32(std::span<uint8_t> bytes, size_t at, uint32_t by) {
+  helpfile::Write32(bytes, at, helpfile::Read32(bytes, at) + by);
+}
+
+std::string CheckHelpFile(std::span<const uint8_t> help, helpfile::HelpSource& source) {
+  if (!txhc::HasHeaderAt(help, 0)) return "HELPFILE is not a help file (it has no FCFDh at offset 48)";
+  if (help.size() >= BindTrailer::kSize && BindTrailer::decode(help.last<BindTrailer::kSize>()).isTrailer()) {
+    return "HELPFILE ends with a bind trailer: it is a bound program, or a viewer would take it for one";
+  }
+  std::string problem = txhc::ReadHelpSource(help, 0, source);
+  if (!problem.empty()) return "HELPFILE cannot be read: " + problem;
+  if (source.screens.empty()) return "HELPFILE has no screens";
+  return "";
+}
+
+std::string CheckViewer(std::span<const uint8_t> viewer, helpfile::ProgramIdentity& identity) {
+  int found = helpfile::FindProgramIdentity(viewer, identity);
+  if (found == helpfile::kNoIdentity) return "VIEWER is not a viewer program (it carries no viewer identity)";
+  if (found == helpfile::kIdentityRepeated) {
+    return "VIEWER carries the viewer identity more than once, so its name field cannot be told";
+  }
+  if (identity.kind == helpfile::ProgramKind::kUnknown) {
+    return "VIEWER is of an unknown kind \"" + identity.kindField + "\"";
+  }
+  if (!helpfile::ShowsHelpFiles(identity.kind)) {
+    return "VIEWER is " + std::string(helpfile::KindField(identity.kind)) +
+           ", which shows a manual; help files bind into TXEXE, TXEXEM, TXTSR or TXTSRM";
+  }
+  if (txhc::BoundTrailerOf(viewer)) return "VIEWER is a bound copy already; bind into the viewer as delivered";
+  return "";
+}
+
+}  // namespace
+
+std::vector<uint8_t> MoveHelpData(std::span<const uint8_t> help, uint32_t by) {
+  std::vector<uint8_t> out(help.begin(), help.end());
+  auto header = FileHeader::decode(help.first<FileHeader::kSize>());
+  for (size_t at : {54u, 58u, 62u}) Move32(out, at, by);
+  for (int n = 1; n <= header.screenCount; ++n) {
+    size_t entry = header.screenEntryPos(n);
+    Move32(out, entry, by);
+    Move32(out, entry + 4, by);
+  }
+  for (int l = 1; l <= header.linkCount; ++l) Move32(out, header.linkEntryPos(l) + 2, by);
+  return out;
+}
+
+std::string BindHelpFile(const BindRequest& request, std::vector<uint8_t>& out) {
+  helpfile::HelpSource source;
+  std::string problem = CheckHelpFile(request.help, source);
+  if (!problem.empty()) return problem;
+  helpfile::ProgramIdentity identity;
+  problem = CheckViewer(request.viewer, identity);
+  if (!problem.empty()) return problem;
+  bool resident = helpfile::IsResidentViewer(identity.kind);
+  if (!resident && request.hotKeyGiven) {
+    return "VIEWER is the stand-alone viewer " + std::string(helpfile::KindField(identity.kind)) +
+           ", which has no hot key; leave out --hot-key and --hot-key-name";
+  }
+  if (request.hotKeyName.size() > helpfile::kBannerSize) {
+    return "the hot key name is longer than " + std::to_string(helpfile::kBannerSize) + " characters";
+  }
+  if (uint64_t{request.viewer.size()} + request.help.size() + BindTrailer::kSize > 0xFFFFFFFFu) {
+    return "VIEWER and HELPFILE together are too long for 32-bit positions";
+  }
+
+  std::vector<uint8_t> bound(request.viewer.begin(), request.viewer.end());
+  helpfile::WriteNameField(bound, identity, request.nameField);
+  uint32_t programLength = static_cast<uint32_t>(request.viewer.size());
+  std::vector<uint8_t> data = MoveHelpData(request.help, programLength);
+  bound.insert(bound.end(), data.begin(), data.end());
+  BindTrailer trailer;
+  trailer.headerPos = programLength;
+  trailer.hotKey = resident ? request.hotKey : 0;
+  trailer.hotKeyName = FileHeader::decode(request.help.first<FileHeader::kSize>()).banner;
+  if (resident) {
+    trailer.hotKeyName.fill(' ');
+    std::copy(request.hotKeyName.begin(), request.hotKeyName.end(), trailer.hotKeyName.begin());
+  }
+  auto trailerBytes = trailer.encode();
+  bound.insert(bound.end(), trailerBytes.begin(), trailerBytes.end());
+
+  helpfile::HelpSource readBack;
+  problem = txhc::ReadHelpSource(bound, programLength, readBack);
+  if (!problem.empty() || txhc::ShownScreens(readBack) != txhc::ShownScreens(source)) {
+    return "HELPFILE's tables overlap, so its positions cannot be moved";
+  }
+  out = std::move(bound);
+  return "";
+}
+
+}  // namespace txbind

@@ -1,0 +1,128 @@
+#include "tools/txbind/txbind_command.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+
+#include "helpfile/program_identity.hpp"
+#include "tools/txbind/binding.hpp"
+#include "tools/txhc/host_files.hpp"
+
+namespace txbind {
+
+namespace {
+
+constexpr uint16_t kDefaultHotKey = 0x063B;
+constexpr const char* kDefaultHotKeyName = "Ctrl-LeftShift-F1";
+
+constexpr const char* kUsage =
+    "Usage: txbind VIEWER HELPFILE OUTPUT [--hot-key HEX] [--hot-key-name TEXT]\n"
+    "\n"
+    "Writes OUTPUT: a copy of the viewer program VIEWER (TXEXE, TXEXEM, TXTSR or\n"
+    "TXTSRM) with the help file HELPFILE bound into it and OUTPUT's file name in\n"
+    "its name field. OUTPUT must have a DOS file name (up to 8 characters and an\n"
+    "optional extension of up to 3); it may replace an earlier output, never an\n"
+    "input. Nothing is written when anything is wrong.\n"
+    "\n"
+    "For the resident viewers TXTSR and TXTSRM:\n"
+    "  --hot-key HEX        the hot key: shift-state mask in the high byte (01h right\n"
+    "                       Shift, 02h left Shift, 04h Ctrl, 08h Alt), scan code in\n"
+    "                       the low byte; default 063B (Ctrl, left Shift and F1)\n"
+    "  --hot-key-name TEXT  the name the viewer shows for it, up to 43 characters;\n"
+    "                       default \"Ctrl-LeftShift-F1\"; give both or neither\n";
+
+struct Arguments {
+  std::vector<std::string> files;
+  std::optional<std::string> hotKey;
+  std::optional<std::string> hotKeyName;
+};
+
+std::string ParseArguments(const std::vector<std::string>& args, Arguments& parsed) {
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& arg = args[k];
+    if (arg == "--hot-key" || arg == "--hot-key-name") {
+      if (k + 1 == args.size()) return arg + " needs a value";
+      (arg == "--hot-key" ? parsed.hotKey : parsed.hotKeyName) = args[++k];
+    } else if (arg.starts_with("--")) {
+      return "unknown option " + arg;
+    } else {
+      parsed.files.push_back(arg);
+    }
+  }
+  if (parsed.files.size() != 3) return "give VIEWER, HELPFILE and OUTPUT";
+  if (parsed.hotKey.has_value() != parsed.hotKeyName.has_value()) return "give --hot-key and --hot-key-name together";
+  return "";
+}
+
+// 1 to 4 hexadecimal digits, with an optional 0x before or h after them.
+std::optional<uint16_t> HotKey(std::string text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) text.erase(0, 2);
+  else if (text.ends_with('h') || text.ends_with('H')) text.pop_back();
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  unsigned value = 0;
+  for (char c : text) {
+    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  if ((value & 0xFF) == 0) return std::nullopt;
+  return static_cast<uint16_t>(value);
+}
+
+int Refuse(std::ostream& err, const std::string& problem) {
+  err << "txbind: " << problem << "; nothing written\n";
+  return 1;
+}
+
+}  // namespace
+
+int RunTxbind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    out << kUsage;
+    return 0;
+  }
+  Arguments parsed;
+  std::string problem = ParseArguments(args, parsed);
+  if (!problem.empty()) {
+    err << "txbind: " << problem << "\n" << kUsage;
+    return 2;
+  }
+  const std::filesystem::path viewerPath = parsed.files[0], helpPath = parsed.files[1], outputPath = parsed.files[2];
+
+  BindRequest request;
+  request.hotKeyGiven = parsed.hotKey.has_value();
+  request.hotKey = kDefaultHotKey;
+  request.hotKeyName = parsed.hotKeyName.value_or(kDefaultHotKeyName);
+  if (parsed.hotKey) {
+    auto key = HotKey(*parsed.hotKey);
+    if (!key) return Refuse(err, "--hot-key " + *parsed.hotKey + " is not a hot key: 1-4 hex digits, scan code not 0");
+    request.hotKey = *key;
+  }
+  auto nameField = helpfile::NameFieldFor(outputPath.filename().string());
+  if (!nameField) {
+    return Refuse(err, "OUTPUT " + outputPath.string() +
+                           " has no DOS file name (up to 8 characters and an optional extension of up to 3)");
+  }
+  request.nameField = *nameField;
+  for (const auto& input : {viewerPath, helpPath}) {
+    if (txhc::SameFile(outputPath, input)) return Refuse(err, "OUTPUT " + outputPath.string() + " is an input");
+  }
+
+  std::vector<uint8_t> viewer, help;
+  problem = txhc::ReadHostFile(viewerPath, viewer);
+  if (problem.empty()) problem = txhc::ReadHostFile(helpPath, help);
+  if (!problem.empty()) return Refuse(err, problem);
+  request.viewer = viewer;
+  request.help = help;
+  std::vector<uint8_t> bound;
+  problem = BindHelpFile(request, bound);
+  if (!problem.empty()) return Refuse(err, problem);
+
+  struct stat info {};
+  if (::stat(viewerPath.c_str(), &info) != 0) return Refuse(err, viewerPath.string() + ": cannot read its permissions");
+  problem = txhc::WriteHostFile(outputPath, bound, info.st_mode & 07777);
+  if (!problem.empty()) return Refuse(err, problem);
+  return 0;
+}
+
+}  // namespace txbind

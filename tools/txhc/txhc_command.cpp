@@ -1,0 +1,113 @@
+#include "tools/txhc/txhc_command.hpp"
+
+#include <filesystem>
+
+#include "helpfile/help_data_writer.hpp"
+#include "tools/txhc/decompiler.hpp"
+#include "tools/txhc/help_file_reading.hpp"
+#include "tools/txhc/help_source_parser.hpp"
+#include "tools/txhc/host_files.hpp"
+
+namespace txhc {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: txhc SOURCE OUTPUT\n"
+    "       txhc --decompile HELPFILE OUTPUT\n"
+    "\n"
+    "Compiles a help source (see docs/help-source.md) into a help file, or, with\n"
+    "--decompile, writes the source of a help file or of a viewer program with a\n"
+    "help file bound into it. OUTPUT - is standard output. Every error of a source\n"
+    "is reported as SOURCE:LINE: message, and then nothing is written.\n";
+
+int Usage(std::ostream& err, const std::string& problem) {
+  err << "txhc: " << problem << "\n" << kUsage;
+  return 2;
+}
+
+// Writes the result to its file (or standard output), never over the input.
+int Write(const std::string& input, const std::string& output, const std::vector<uint8_t>& bytes, std::ostream& out,
+          std::ostream& err) {
+  if (output == "-") {
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return 0;
+  }
+  if (SameFile(input, output)) {
+    err << "txhc: " << output << ": the output would replace the input; nothing written\n";
+    return 1;
+  }
+  std::string problem = WriteHostFile(output, bytes, std::nullopt);
+  if (!problem.empty()) {
+    err << "txhc: " << problem << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Compile(const std::string& input, const std::string& output, std::ostream& out, std::ostream& err) {
+  std::vector<uint8_t> bytes;
+  std::string problem = ReadHostFile(input, bytes);
+  if (!problem.empty()) {
+    err << "txhc: " << problem << "\n";
+    return 1;
+  }
+  ParsedSource parsed = ParseHelpSource(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  for (const SourceError& e : parsed.errors) {
+    err << input << (e.line != 0 ? ":" + std::to_string(e.line) : "") << ": " << e.message << "\n";
+  }
+  if (!parsed.errors.empty()) {
+    err << "txhc: " << parsed.errors.size() << (parsed.errors.size() == 1 ? " error" : " errors")
+        << "; nothing written\n";
+    return 1;
+  }
+  std::vector<uint8_t> help = helpfile::WriteHelpData(parsed.help, 0);
+  if (BoundTrailerOf(help)) {
+    err << "txhc: " << input << ": the help file would end like a bound viewer program (FBh FCh 52 bytes before "
+        << "its end) and be misread; change a link text near the end of the source; nothing written\n";
+    return 1;
+  }
+  return Write(input, output, help, out, err);
+}
+
+int Decompile(const std::string& input, const std::string& output, std::ostream& out, std::ostream& err) {
+  std::vector<uint8_t> bytes;
+  std::string problem = ReadHostFile(input, bytes);
+  if (!problem.empty()) {
+    err << "txhc: " << problem << "\n";
+    return 1;
+  }
+  auto headerPos = LocateHelpData(bytes);
+  if (!headerPos) {
+    err << "txhc: " << input << ": not a help file, nor a viewer program with a help file bound into it\n";
+    return 1;
+  }
+  helpfile::HelpSource help;
+  problem = ReadHelpSource(bytes, *headerPos, help);
+  if (!problem.empty()) {
+    err << "txhc: " << input << ": " << problem << "\n";
+    return 1;
+  }
+  std::vector<std::string> warnings;
+  std::string source = DecompileHelpSource(help, warnings);
+  for (const std::string& w : warnings) err << "txhc: " << input << ": warning: " << w << "\n";
+  return Write(input, output, std::vector<uint8_t>(source.begin(), source.end()), out, err);
+}
+
+}  // namespace
+
+int RunTxhc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    out << kUsage;
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--decompile") {
+    if (args.size() != 3) return Usage(err, "--decompile needs HELPFILE and OUTPUT");
+    return Decompile(args[1], args[2], out, err);
+  }
+  if (args.size() != 2) return Usage(err, "give SOURCE and OUTPUT");
+  if (args[0].starts_with("--")) return Usage(err, "unknown option " + args[0]);
+  return Compile(args[0], args[1], out, err);
+}
+
+}  // namespace txhc
