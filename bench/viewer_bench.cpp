@@ -1,0 +1,122 @@
+// The viewer core's hot paths inside the emulated PC: one pass of the
+// viewing loop with nothing to do (both builds), and a change of screen
+// (load the records and draw the window).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "helpfile/help_data_writer.hpp"
+#include "helpfile/open_help_file.hpp"
+#include "helpfile/text_expansion.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/dos/dos.hpp"
+#include "pc/dos/program.hpp"
+#include "screen/kit.hpp"
+#include "viewer/viewer_core.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class NoInput : public pc::InputSource {
+ public:
+  void idle(pc::Machine&) override {}
+};
+
+// Two screens of 20 lines with 12 links each, linked to each other.
+helpfile::HelpSource TwoScreens() {
+  helpfile::HelpSource help;
+  help.links = {{2, "to the second screen"}, {1, "to the first screen"}};
+  for (int s = 0; s < 2; ++s) {
+    helpfile::ScreenSource screen;
+    screen.head = {.left = 5, .top = 2, .width = 60, .boxType = -2, .boxColor = 0x1E, .textColor = 0x1F,
+                   .linkColor = 0x30, .autoLink = 1};
+    for (int line = 1; line <= 20; ++line) {
+      screen.storedLines.push_back(
+          helpfile::EncodeText("Line " + std::to_string(line) + " of a screen,   with some      runs.").value());
+      if (line % 2 == 0 && line <= 24) {
+        screen.slots.push_back({.column = 40, .line = static_cast<uint8_t>(line), .linkNo = static_cast<uint16_t>(s + 1)});
+      }
+    }
+    screen.name = s == 0 ? "FIRST" : "SECOND";
+    help.screens.push_back(screen);
+  }
+  return help;
+}
+
+using Body = std::function<void(viewer::ViewerCore& core, viewer::ViewerState& state)>;
+
+// Runs body inside a DOS program that has opened the help file and shown screen 1.
+class BenchProgram : public pc::Program {
+ public:
+  BenchProgram(viewer::CoreOptions options, Body body) : options_(options), body_(std::move(body)) {}
+  std::string name() const override { return "VIEWBNCH"; }
+  int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
+    tx::Kit kit(machine, process.dataSeg);
+    kit.MouseInit();
+    kit.MouseShow();
+    helpfile::DosFiles files(machine, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}});
+    viewer::ViewerState state;
+    state.file.files = &files;
+    int16_t erFlag = 0;
+    int16_t screen = 1;
+    std::array<uint8_t, helpfile::FileHeader::kSize> header{};
+    helpfile::TxOpenHelpFile(files, "C:\\BENCH.HLP", state.file.handle, erFlag, screen, header);
+    if (erFlag != 0) return 1;
+    state.file.header = helpfile::FileHeader::decode(header);
+    state.savedScreen.resize(2000);
+    kit.SaveRect(1, 1, 25, 80, state.savedScreen);
+    viewer::ViewerCore core(kit, options_);
+    core.ShowScreen(state, false);
+    body_(core, state);
+    files.close(state.file.handle, erFlag);
+    return 0;
+  }
+
+ private:
+  viewer::CoreOptions options_;
+  Body body_;
+};
+
+void RunInMachine(benchmark::State& bench, viewer::CoreOptions options, Body body) {
+  fs::path folder = fs::temp_directory_path() / ("tarvix-bench-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  std::vector<uint8_t> bytes = helpfile::WriteHelpData(TwoScreens(), 0);
+  std::ofstream(folder / "BENCH.HLP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                             static_cast<std::streamsize>(bytes.size()));
+  auto machine = pc::boot();
+  NoInput input;
+  machine->setInputSource(&input);
+  machine->dos().mount('C', folder);
+  machine->dos().setDefaultDrive('C');
+  if (machine->dos().run(std::make_shared<BenchProgram>(options, std::move(body)), "C:\\VIEWBNCH.EXE", "") != 0)
+    bench.SkipWithError("the help file did not open");
+  fs::remove_all(folder);
+}
+
+void IdlePass(benchmark::State& bench, viewer::CoreOptions options) {
+  RunInMachine(bench, options, [&](viewer::ViewerCore& core, viewer::ViewerState& state) {
+    for (auto _ : bench) benchmark::DoNotOptimize(core.ViewingPass(state));
+  });
+}
+BENCHMARK_CAPTURE(IdlePass, Ltxo, viewer::kRoutineOptions);
+BENCHMARK_CAPTURE(IdlePass, Ltxom, viewer::kRoutineMouseOptions);
+
+void ScreenChange(benchmark::State& bench, viewer::CoreOptions options) {
+  RunInMachine(bench, options, [&](viewer::ViewerCore& core, viewer::ViewerState& state) {
+    for (auto _ : bench) {
+      state.currentScreen = static_cast<int16_t>(3 - state.currentScreen);
+      core.ShowScreen(state, false);
+    }
+  });
+}
+BENCHMARK_CAPTURE(ScreenChange, Ltxo, viewer::kRoutineOptions);
+BENCHMARK_CAPTURE(ScreenChange, Ltxom, viewer::kRoutineMouseOptions);
+
+}  // namespace
