@@ -58,14 +58,12 @@ void DosServices::restoreCriticalHandler() {
 int16_t DosServices::call(pc::Regs& r) {
   critical_ = 0;
   machine_.interrupt(kDos, r);
-  int16_t error = critical_ != 0 ? critical_ : r.carry ? helpfile::FileErrorNumber(r.ax) : 0;
-  if (error != 0) lastError_ = error;
-  return error;
+  return critical_ != 0 ? critical_ : r.carry ? helpfile::FileErrorNumber(r.ax) : 0;
 }
 
 int16_t DosServices::byName(uint8_t function, uint8_t al, std::string_view name, int16_t& error) {
   if (name.empty() || name.size() > kMaxFileName) {
-    error = lastError_ = helpfile::FileErrorNumber(helpfile::kBadFileName);
+    error = helpfile::FileErrorNumber(helpfile::kBadFileName);
     return kNoHandle;
   }
   std::vector<uint8_t> asciiz(name.begin(), name.end());

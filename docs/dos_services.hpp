@@ -38,9 +38,6 @@ class DosServices {
   bool write(int16_t handle, std::span<const uint8_t> bytes);
   void close(int16_t handle);
 
-  // The number of the last failure of any call (0 until one fails).
-  int16_t lastError() const { return lastError_; }
-
  private:
   int16_t call(pc::Regs& r);
   int16_t byName(uint8_t function, uint8_t al, std::string_view name, int16_t& error);
@@ -51,7 +48,6 @@ class DosServices {
   pc::FarPtr previousHandler_;
   bool installed_ = false;
   int16_t critical_ = 0;  // set by the handler during one call
-  int16_t lastError_ = 0;
 };
 
 }  // namespace txdocs
