@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
-constexpr char kShade = '\xB1';        // the medium shade block
+constexpr char kShade = '\xB1';           // the medium shade block
 constexpr uint16_t kCursorOff = 0x2000;  // bit 5 of the start scan line
 constexpr uint16_t kStandardOutput = 1;
 constexpr int16_t kFirstScreen = 1;
@@ -56,20 +56,32 @@ void ShowMouse(Kit& kit) {
   kit.MouseShow();
 }
 
-}  // namespace
+// Colours of a run: Bc, Tc and Lc for the viewer routine, and the background.
+struct RunColours {
+  int16_t box = -1;
+  int16_t text = -1;
+  int16_t link = -1;
+  int background = 113;  // blue shade on light grey
+};
 
 RunColours ColoursFor(bool mono) {
   if (mono) return {.box = 7, .text = 7, .link = 15, .background = 7};
   return {};
 }
 
+// The file the viewer routine opens: the program path, or (under DOS 2,
+// where DOS gives none) the name field unchanged; a name without a ":"
+// gets the current drive in front.
 std::string ProgramFileName(std::string programPath, std::string_view nameField, char currentDrive) {
   std::string name = programPath.empty() ? std::string(nameField) : std::move(programPath);
   if (name.find(':') == std::string::npos) name = std::string{currentDrive, ':'} + name;
   return name;
 }
 
+// "Program terminated with error: -1 ", without CR LF.
 std::string ErrorReport(int16_t erFlag) { return std::string(kErrorReport) + std::to_string(erFlag) + " "; }
+
+}  // namespace
 
 int StandAloneViewer::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   Kit kit(machine, process.dataSeg);

@@ -41,23 +41,6 @@ constexpr uint16_t kTransferSize = 0x0200;
 constexpr uint16_t kLineAt = 0x0200;      // one line of standard output with CR LF
 constexpr uint16_t kLineCapacity = 0x0080;
 
-// Colours of a run: Bc, Tc and Lc for the viewer routine, and the background.
-struct RunColours {
-  int16_t box = -1;
-  int16_t text = -1;
-  int16_t link = -1;
-  int background = 113;  // blue shade on light grey
-};
-RunColours ColoursFor(bool mono);
-
-// The file the viewer routine opens: the program path, or (under DOS 2,
-// where DOS gives none) the name field unchanged; a name without a ":"
-// gets the current drive in front.
-std::string ProgramFileName(std::string programPath, std::string_view nameField, char currentDrive);
-
-// The error report's line, without CR LF: "Program terminated with error: -1 ".
-std::string ErrorReport(int16_t erFlag);
-
 class StandAloneViewer : public pc::Program {
  public:
   // nameField: the 12 characters of the program's name field, as its
