@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "host/printer_file.hpp"
+#include "host/printer_spooler.hpp"
 #include "host/standard_output.hpp"
 #include "host/terminal.hpp"
 #include "host/terminal_input.hpp"
@@ -64,12 +65,14 @@ std::string bootError(pc::Machine& machine, const HostOptions& o, const fs::path
   dos.mount('C', cwd);
   dos.mount('T', exe.parent_path());
   dos.setDefaultDrive('C');
+  std::shared_ptr<pc::PrinterPort> printer;
   if (!o.printerFile.empty()) {
-    std::shared_ptr<PrinterFile> printer = PrinterFile::create(o.printerFile);
+    printer = PrinterFile::create(o.printerFile);
     if (!printer) return "cannot create the printer file " + o.printerFile;
-    dos.setPrinter("PRN", printer);
-    dos.setPrinter("LPT1", printer);
+  } else {
+    printer = PrinterSpooler::create();  // none: the printers are not ready
   }
+  for (const char* port : {"LPT1", "LPT2", "LPT3"}) dos.setPrinter(port, printer);
   return {};
 }
 

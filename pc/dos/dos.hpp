@@ -33,6 +33,9 @@ class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
   virtual bool write(std::span<const uint8_t> bytes) = 0;
+  // A program closed the last handle it had opened on the printer by name:
+  // what was written since the last job end is one print job.
+  virtual void endOfJob() {}
 };
 
 class Dos : public Device {

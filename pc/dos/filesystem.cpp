@@ -214,7 +214,17 @@ struct FileSystem::State {
   void release(uint16_t psp, uint16_t handle) {
     uint8_t entry = entryOf(psp, handle);
     setEntry(psp, handle, kUnusedHandle);
-    if (--files[entry]->references == 0) files[entry].reset();
+    if (--files[entry]->references == 0) {
+      endPrintJob(*files[entry]);
+      files[entry].reset();
+    }
+  }
+
+  // A printer opened by name and closed again has printed one job.
+  void endPrintJob(const OpenFile& f) {
+    if (!f.device || f.device->kind != DeviceKind::Printer) return;
+    auto port = printers.find(f.device->port);
+    if (port != printers.end() && port->second) port->second->endOfJob();
   }
 
   // The entry the standard handles of every program share for a device.

@@ -1,0 +1,52 @@
+#include "host/printer_spooler.hpp"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace pc_host {
+
+namespace {
+
+bool commandOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path ? path : "");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    if (folder.empty()) continue;
+    std::string candidate = folder + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<PrinterSpooler> PrinterSpooler::create() {
+  if (!commandOnPath("lp")) return nullptr;
+  // A spooler that goes away mid-job must fail the write, not end the host.
+  std::signal(SIGPIPE, SIG_IGN);
+  return std::shared_ptr<PrinterSpooler>(new PrinterSpooler());
+}
+
+PrinterSpooler::~PrinterSpooler() { endOfJob(); }
+
+// The command line is fixed; nothing of the program's reaches the shell.
+bool PrinterSpooler::write(std::span<const uint8_t> bytes) {
+  if (!job_) job_ = ::popen("lp -s 2>/dev/null", "w");
+  if (!job_) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), job_) == bytes.size() && std::fflush(job_) == 0) return true;
+  endOfJob();
+  return false;
+}
+
+void PrinterSpooler::endOfJob() {
+  if (!job_) return;
+  ::pclose(job_);
+  job_ = nullptr;
+}
+
+}  // namespace pc_host
