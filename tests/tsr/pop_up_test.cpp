@@ -67,11 +67,15 @@ TEST_F(MonochromePopUpTest, MonochromeAdapterGetsMonochromeColoursWithoutTheOpti
   EXPECT_EQ(AttributeAt(kTitleRow + 2, kTextColumn), 15);
 }
 
-TEST_F(PopUpTest, ViewerWithoutMouseWaitsForKeysAndEndsOnEsc) {
+TEST_F(PopUpTest, ViewerWithoutMouseWaitsForAKey) {
   Install("", tx::tsr::kTxTsr);
   RunForegroundUntilScriptEnds({{4, 4, "INDEX"}}, 4, 5, "C-S-F1 tick:5");
   EXPECT_TRUE(ScreenShows("Screen INDEX"));
-  RunForegroundUntilScriptEnds({{4, 4, "INDEX"}}, 4, 5, "Esc");
+}
+
+TEST_F(PopUpTest, ViewerWithoutMouseEndsOnEsc) {
+  Install("", tx::tsr::kTxTsr);
+  RunForegroundUntilScriptEnds({{4, 4, "INDEX"}}, 4, 5, "C-S-F1 tick:5 Esc");
   EXPECT_FALSE(ScreenShows("Screen INDEX"));
   EXPECT_EQ(Row(4).substr(3, 5), "INDEX");
 }
@@ -132,6 +136,55 @@ TEST_F(PopUpTest, ProgramFileMovedAwayAfterInstallationOnlyRingsTheBell) {
   EXPECT_EQ(after.cursorRow, shown.cursorRow);
   EXPECT_EQ(after.cursorColumn, shown.cursorColumn);
   EXPECT_EQ(machine->dos().openFiles(), 0);
+}
+
+TEST_F(PopUpTest, LinkToAScreenThatDoesNotExistShowsScreen1) {
+  txtest::HelpBook book = DemoBook();
+  book.links[0].target = 40;
+  WriteProgram("DEMOHLP.EXE", book);
+  Install();
+  RunForegroundUntilScriptEnds({}, 1, 1, "C-S-F1 Enter");
+  EXPECT_TRUE(ScreenShows("Screen CONTENTS"));
+  EXPECT_EQ(Row(kTitleRow)[kRightBorder - 1], 24);  // the link was followed
+}
+
+// The program file on a drive that is no longer ready: the open fails back to
+// the pop-up without DOS asking the user.
+TEST_F(PopUpTest, DriveNotReadyOnlyRingsTheBellWithoutAPrompt) {
+  folder.mountOn(*machine, 'A');
+  RunViewer("", "A:\\DEMOHLP.EXE");
+  ASSERT_TRUE(machine->dos().lastRunStayedResident());
+  machine->dos().setDriveState('A', pc::DriveState::NotReady);
+  uint64_t bells = machine->bios().bells();
+  pc::TextScreen shown;
+  pc::FarPtr criticalBefore;
+  beforeWaiting = [&](pc::Machine& m) {
+    shown = pc::displayedScreen(m);
+    criticalBefore = m.vector(0x24);
+  };
+  RunForeground({{7, 7, "INDEX"}}, 7, 8, "C-S-F1 tick:3 Enter");
+  EXPECT_EQ(machine->bios().bells(), bells + 1);
+  EXPECT_EQ(machine->dos().criticalPrompts(), 0u);
+  EXPECT_EQ(pc::displayedScreen(*machine).cells, shown.cells);
+  EXPECT_EQ(machine->vector(0x24), criticalBefore);
+}
+
+class NoMousePopUpTest : public PopUpTest {
+ protected:
+  NoMousePopUpTest() : PopUpTest({.mouse = false}) {}
+};
+
+TEST_F(NoMousePopUpTest, MouseBuildWorksFromTheKeyboardWithoutADriver) {
+  Install();
+  RunForegroundUntilScriptEnds({{4, 4, "KEYS"}}, 4, 5, "C-S-F1");
+  EXPECT_TRUE(ScreenShows("Screen KEYS"));
+}
+
+TEST_F(NoMousePopUpTest, MouseBuildWithoutADriverEndsOnEsc) {
+  Install();
+  RunForegroundUntilScriptEnds({{4, 4, "KEYS"}}, 4, 5, "C-S-F1 Esc");
+  EXPECT_FALSE(ScreenShows("Screen KEYS"));
+  EXPECT_EQ(Row(4).substr(3, 4), "KEYS");
 }
 
 }  // namespace
