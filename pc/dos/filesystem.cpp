@@ -215,16 +215,19 @@ struct FileSystem::State {
     uint8_t entry = entryOf(psp, handle);
     setEntry(psp, handle, kUnusedHandle);
     if (--files[entry]->references == 0) {
-      endPrintJob(*files[entry]);
+      std::optional<DeviceName> device = files[entry]->device;
       files[entry].reset();
+      if (device && device->kind == DeviceKind::Printer) endPrintJobOn(device->port);
     }
   }
 
-  // A printer opened by name and closed again has printed one job.
-  void endPrintJob(const OpenFile& f) {
-    if (!f.device || f.device->kind != DeviceKind::Printer) return;
-    auto port = printers.find(f.device->port);
-    if (port != printers.end() && port->second) port->second->endOfJob();
+  // When no handle opened by name is left on a printer, what it printed is one job.
+  void endPrintJobOn(const std::string& port) {
+    for (const auto& f : files) {
+      if (f && !f->standard && f->device && f->device->port == port) return;
+    }
+    auto printer = printers.find(port);
+    if (printer != printers.end() && printer->second) printer->second->endOfJob();
   }
 
   // The entry the standard handles of every program share for a device.

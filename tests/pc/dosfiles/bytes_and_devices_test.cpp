@@ -158,6 +158,20 @@ TEST_F(DosFiles, StandardHandlesWriteToConsoleAndPrinter) {
   EXPECT_EQ(printer->printed, "page\f");
 }
 
+TEST_F(DosFiles, ClosingThePrinterOpenedByNameEndsThePrintJob) {
+  auto printer = std::make_shared<RecordingPrinter>();
+  files.setPrinter("LPT1", printer);
+  uint16_t first = open("PRN", 1).ax;
+  uint16_t second = open("LPT1", 1).ax;
+  write(first, "page 1\f");
+  close(first);
+  EXPECT_TRUE(printer->jobs.empty());  // one handle still open on it
+  write(second, "page 2\f");
+  close(second);
+  write(4, "standard handle");  // the standard printer handle stays open
+  EXPECT_EQ(printer->jobs, (std::vector<std::string>{"page 1\fpage 2\f"}));
+}
+
 TEST_F(DosFiles, ConsoleReadTakesALineWithEchoAndEndsItWithCrLf) {
   keys = {'d', 'i', 'x', 0x08, 'r', '\r'};
   pc::Regs r = read(0, 128);

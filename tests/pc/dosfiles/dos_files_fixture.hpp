@@ -45,8 +45,10 @@ class RecordingPrinter : public pc::PrinterPort {
     printed.append(bytes.begin(), bytes.end());
     return true;
   }
+  void endOfJob() override { jobs.push_back(printed); }
   bool ready = true;
   std::string printed;
+  std::vector<std::string> jobs;  // what had been printed at each job end
 };
 
 class DosFiles : public ::testing::Test {
