@@ -1,10 +1,10 @@
 # Build helpers shared by the program folders and the tools.
 
-# tx_identity_<kind>: the identity block of one viewer program (marker, kind,
+# tx_identity_<kind>: the identity block of one program of the system (marker, kind,
 # name field). A viewer program links exactly one of them; it is an object
 # library so that the block is part of the program even where the program
 # never reads it.
-foreach(kind TxExe TxExeM TxTsr TxTsrM TxDocs)
+foreach(kind TxExe TxExeM TxTsr TxTsrM TxDocs TxSave)
   string(TOLOWER ${kind} lower)
   add_library(tx_identity_${lower} OBJECT ${CMAKE_CURRENT_LIST_DIR}/program_identity_block.cpp)
   target_compile_definitions(tx_identity_${lower} PRIVATE TX_PROGRAM_KIND=k${kind})

@@ -30,7 +30,7 @@ char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 
 ProgramKind KindOfField(std::string_view field) {
   for (ProgramKind kind : {ProgramKind::kTxExe, ProgramKind::kTxExeM, ProgramKind::kTxTsr, ProgramKind::kTxTsrM,
-                           ProgramKind::kTxDocs}) {
+                           ProgramKind::kTxDocs, ProgramKind::kTxSave}) {
     if (field == KindField(kind)) return kind;
   }
   return ProgramKind::kUnknown;

@@ -24,7 +24,7 @@ constexpr size_t kIdentityBlockSize = kNameFieldOffset + kNameFieldSize;
 
 constexpr std::string_view kDeliveredNameField = "12345678.EXE";
 
-enum class ProgramKind { kUnknown, kTxExe, kTxExeM, kTxTsr, kTxTsrM, kTxDocs };
+enum class ProgramKind { kUnknown, kTxExe, kTxExeM, kTxTsr, kTxTsrM, kTxDocs, kTxSave };
 
 // The kind as the block holds it: 8 characters, blank-padded ("TXEXEM  ").
 constexpr std::string_view KindField(ProgramKind kind) {
@@ -34,6 +34,7 @@ constexpr std::string_view KindField(ProgramKind kind) {
     case ProgramKind::kTxTsr: return "TXTSR   ";
     case ProgramKind::kTxTsrM: return "TXTSRM  ";
     case ProgramKind::kTxDocs: return "TXDOCS  ";
+    case ProgramKind::kTxSave: return "TXSAVE  ";
     case ProgramKind::kUnknown: break;
   }
   return "        ";

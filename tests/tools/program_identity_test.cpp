@@ -78,11 +78,12 @@ TEST(NameField, OfDosFileNames) {
 
 TEST(KindField, EveryKindReadsBack) {
   for (ProgramKind kind :
-       {ProgramKind::kTxExe, ProgramKind::kTxExeM, ProgramKind::kTxTsr, ProgramKind::kTxTsrM, ProgramKind::kTxDocs}) {
+       {ProgramKind::kTxExe, ProgramKind::kTxExeM, ProgramKind::kTxTsr, ProgramKind::kTxTsrM, ProgramKind::kTxDocs,
+        ProgramKind::kTxSave}) {
     EXPECT_EQ(helpfile::KindField(kind).size(), helpfile::kProgramKindSize);
     EXPECT_EQ(helpfile::KindOfField(helpfile::KindField(kind)), kind);
   }
-  EXPECT_EQ(helpfile::KindOfField("TXSAVE  "), ProgramKind::kUnknown);
+  EXPECT_EQ(helpfile::KindOfField("TXHC    "), ProgramKind::kUnknown);
 }
 
 // Every built program that links a block holds it exactly once, debug
