@@ -87,7 +87,8 @@ ScreenView ViewerCore::LoadScreen(const HelpFile& file, int screen, const Placem
   view.autoLink = head.autoLink;
   PlaceWindow(view, head, placement);
   for (size_t k = 0; k < view.lines; ++k) view.text.push_back(helpfile::ComposeLine(record.lines[k], view.width));
-  for (const helpfile::LinkSlot& slot : record.slots) view.links.push_back(LoadLink(file, slot, view.text));
+  size_t slotsKept = std::min(record.slots.size(), static_cast<size_t>(options_.maxLinks));
+  for (size_t n = 0; n < slotsKept; ++n) view.links.push_back(LoadLink(file, record.slots[n], view.text));
   view.slotCount = static_cast<uint16_t>(view.links.size());
   view.highlighted = 0;
   SetColours(view, head, overrides);

@@ -22,12 +22,16 @@ struct CoreOptions {
   bool waitForKey = false;
   // Text lines a screen keeps: 25 in the viewer routine, 23 in the resident viewers.
   int maxLines = 25;
+  // Links a screen keeps, the first in slot order: every slot in the viewer
+  // routine; 99 in the resident viewers, whose link arrays are allocated once
+  // before they go resident.
+  int maxLinks = 255;
 };
 
 constexpr CoreOptions kRoutineOptions{.mouse = false, .keys = KeySource::DosConsole, .waitForKey = false, .maxLines = 25};
 constexpr CoreOptions kRoutineMouseOptions{.mouse = true, .keys = KeySource::DosConsole, .waitForKey = false, .maxLines = 25};
-constexpr CoreOptions kResidentOptions{.mouse = false, .keys = KeySource::Bios, .waitForKey = true, .maxLines = 23};
-constexpr CoreOptions kResidentMouseOptions{.mouse = true, .keys = KeySource::Bios, .waitForKey = false, .maxLines = 23};
+constexpr CoreOptions kResidentOptions{.mouse = false, .keys = KeySource::Bios, .waitForKey = true, .maxLines = 23, .maxLinks = 99};
+constexpr CoreOptions kResidentMouseOptions{.mouse = true, .keys = KeySource::Bios, .waitForKey = false, .maxLines = 23, .maxLinks = 99};
 
 // Where windows go: at the position stored with each screen (posFlag 0), or
 // with their top-left border cell at the cursor the caller had (1-based).
