@@ -1,6 +1,7 @@
 // What each key does while a screen is shown: moving the selection between
 // links, following a link, paging on and going back through the history.
 #include <cstdlib>
+#include <limits>
 
 #include "viewer/key_codes.hpp"
 #include "viewer/viewer_core.hpp"
@@ -97,7 +98,9 @@ void MoveVertical(ViewerState& state, int direction) {
     return;
   }
   const int wanted = direction * 256 + state.view.link(state.selected).position();
-  int nearest = 32700;
+  // Larger than any distance, also between the far-off positions of a damaged
+  // file, so that the first link walked to is always a candidate.
+  int nearest = std::numeric_limits<int>::max();
   int best = 0;
   int distance = 0;
   do {
