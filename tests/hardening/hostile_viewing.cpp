@@ -1,0 +1,84 @@
+#include "tests/hardening/hostile_viewing.hpp"
+
+#include <gtest/gtest.h>
+
+#include "pc/dos/dos.hpp"
+#include "pc/dos/program.hpp"
+#include "pc/script/keyscript.hpp"
+#include "pc/script/script_source.hpp"
+#include "screen/kit.hpp"
+#include "viewer/tx_view_ovr.hpp"
+
+namespace hardening {
+
+namespace {
+
+constexpr tx::CursorState kHostCursor = (4u << 24) | (9u << 16) | 0x0607u;
+
+class HostProgram : public pc::Program {
+ public:
+  HostProgram(int16_t scrn, bool mouseBuild, Viewing& viewing) : scrn_(scrn), mouseBuild_(mouseBuild), viewing_(viewing) {}
+  std::string name() const override { return "HOSTPROG"; }
+
+  int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
+    tx::Kit kit(machine, process.dataSeg);
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column)
+        machine.memory().write16(0xB800, static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2),
+                                 HostCell(row, column));
+    kit.SetCursor(kHostCursor);
+    viewer::RoutineHost host{machine, kit, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}}};
+    const int16_t none = -1;
+    const int16_t posFlag = 0;
+    auto routine = mouseBuild_ ? viewer::TxViewOvrM : viewer::TxViewOvr;
+    routine(host, "C:\\HELP.HLP", scrn_, viewing_.erFlag, posFlag, none, none, none);
+    viewing_.ended = true;
+    viewing_.openFiles = machine.dos().openFiles();
+    EXPECT_EQ(kit.GetCursor(), kHostCursor) << "the host's cursor is back";
+    return 0;
+  }
+
+ private:
+  int16_t scrn_;
+  bool mouseBuild_;
+  Viewing& viewing_;
+};
+
+}  // namespace
+
+uint16_t HostCell(int row, int column) { return static_cast<uint16_t>((0x10 + column) << 8 | (0x40 + row)); }
+
+bool ShowsHostScreen(const pc::TextScreen& s) {
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column)
+      if (s.cell(row - 1, column - 1) != HostCell(row, column)) return false;
+  return true;
+}
+
+std::string TextAt(const pc::TextScreen& s, int row, int column, int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) text += static_cast<char>(CharAt(s, row, column + k));
+  return text;
+}
+
+ViewerPc::ViewerPc(pc::MachineConfig config) : machine_(pc::boot(config)) {
+  folder_.mountOn(*machine_, 'C');
+  machine_->dos().setDefaultDrive('C');
+}
+
+Viewing ViewerPc::view(int16_t scrn, const std::string& keys, bool mouseBuild) {
+  pc::KeyScript steps;
+  EXPECT_EQ(pc::parseKeyScript(keys, steps), "");
+  pc::ScriptSource source(std::move(steps));
+  machine_->setInputSource(&source);
+  Viewing viewing;
+  try {
+    machine_->dos().run(std::make_shared<HostProgram>(scrn, mouseBuild, viewing), "C:\\HOSTPROG.EXE", "");
+  } catch (const pc::ScriptExhausted&) {
+  }
+  machine_->setInputSource(nullptr);
+  viewing.screen = pc::displayedScreen(*machine_);
+  return viewing;
+}
+
+}  // namespace hardening

@@ -1,0 +1,50 @@
+#pragma once
+// A help file of any bytes shown by the viewer routine over a host program's
+// screen, with a key script: what the person sees while the viewing runs,
+// and what is left once Esc has ended it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/bios/bios.hpp"
+#include "pc/core/machine.hpp"
+#include "tests/support/host_folder.hpp"
+
+namespace hardening {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Viewing {
+  int16_t erFlag = 99;   // as the routine returned it; 99 while it still runs
+  bool ended = false;    // the routine returned before the script ran out
+  int openFiles = -1;    // after the routine returned
+  pc::TextScreen screen; // the display when the run ended
+};
+
+// The host program's own screen: character 40h + row, attribute 10h + column.
+uint16_t HostCell(int row, int column);  // 1-based
+bool ShowsHostScreen(const pc::TextScreen& s);
+
+class ViewerPc {
+ public:
+  explicit ViewerPc(pc::MachineConfig config = {});
+  pc::Machine& machine() { return *machine_; }
+  const txtest::HostFolder& folder() const { return folder_; }
+  void writeFile(const std::string& name, const Bytes& bytes) { folder_.write(name, bytes); }
+
+  // The host draws its screen, puts its cursor at (5, 10) and calls
+  // TxViewOvr (or TxViewOvrM) for C:\HELP.HLP.
+  Viewing view(int16_t scrn, const std::string& keys, bool mouseBuild = false);
+
+ private:
+  std::unique_ptr<pc::Machine> machine_;
+  txtest::HostFolder folder_;
+};
+
+// Cells, 1-based.
+inline uint8_t CharAt(const pc::TextScreen& s, int row, int column) { return s.cell(row - 1, column - 1) & 0xFF; }
+inline uint8_t AttrAt(const pc::TextScreen& s, int row, int column) { return s.cell(row - 1, column - 1) >> 8; }
+std::string TextAt(const pc::TextScreen& s, int row, int column, int count);
+
+}  // namespace hardening
