@@ -1,0 +1,214 @@
+// Writes the starting inputs of the fuzz targets: well-formed help files,
+// bound programs and scripts in each target's input layout, so that the
+// fuzzers begin from files the readers accept. Usage: make_seeds CORPUS_DIR
+// SOURCE_ROOT (the folder holding one folder per target, and the top of the
+// source tree, whose demonstration help source is a seed too).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "helpfile/text_expansion.hpp"
+#include "tests/support/help_book.hpp"
+#include "tools/txhc/help_source_parser.hpp"
+#include "tools/txmanual/manual_image.hpp"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+txtest::HelpBook LinkedBook() {
+  txtest::HelpBook book;
+  book.screens = {
+      {.name = "MAIN", .left = 3, .top = 2, .width = 30, .boxType = -2, .autoLink = true,
+       .text = {"Start here:", "  keys  index", "   \xB3 a box line", "........ dots", "last"},
+       .links = {{1, 1, 1}, {2, 3, 2}, {2, 9, 3}, {4, 1, 0}}},
+      {.name = "KEYS", .left = 40, .top = 5, .width = 24, .boxType = 1, .autoLink = true,
+       .text = {"Keys:", "Esc leaves", "back to main"}, .links = {{3, 9, 1}}},
+      {.name = "INDEX", .left = 10, .top = 12, .width = 20, .boxType = -5, .text = {"No links here"}},
+      {.name = "ZEBRA", .left = 1, .top = 1, .width = 78, .boxType = 3,
+       .text = std::vector<std::string>(23, "a full screen"), .links = {{1, 1, 2}, {23, 60, 1}}},
+  };
+  book.links = {{1, "Start"}, {2, "keys"}, {3, "index"}};
+  return book;
+}
+
+txtest::HelpBook OneScreen() {
+  txtest::HelpBook book;
+  book.screens = {{.name = "ONLY", .width = 12, .text = {"Only screen"}}};
+  return book;
+}
+
+Bytes Program() {
+  Bytes program = {'M', 'Z'};
+  program.resize(96, 0x90);
+  return program;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+void Write(const std::filesystem::path& dir, const std::string& name, const Bytes& bytes) {
+  std::filesystem::create_directories(dir);
+  std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Text(const std::string& s) { return {s.begin(), s.end()}; }
+
+void HelpFileSeeds(const std::filesystem::path& dir) {
+  Write(dir, "seed-linked", Join({{1, 0}, txtest::HelpFileBytes(LinkedBook())}));
+  Write(dir, "seed-one", Join({{1, 0}, txtest::HelpFileBytes(OneScreen())}));
+  Write(dir, "seed-bound", Join({{2, 0}, txtest::BoundProgramBytes(Program(), LinkedBook(), 0x063B, "Ctrl-LeftShift-F1")}));
+}
+
+// Script bytes of the viewer target (see scripted_keys.cpp): Tab, Enter,
+// PgDn, PgUp, a click, Esc.
+Bytes ViewerScript() { return {0x00, 0x03, 0x09, 0x08, 0xA0, 4, 8, 0x05, 0xDA, 0x03, 0x08, 0x0C}; }
+
+Bytes ViewerInput(uint8_t options, const Bytes& file) {
+  Bytes script = ViewerScript();
+  return Join({{options, 1, 0, 10, 20, 0, 0, 0, static_cast<uint8_t>(script.size())}, script, file});
+}
+
+void ViewerSeeds(const std::filesystem::path& dir) {
+  Bytes linked = txtest::HelpFileBytes(LinkedBook());
+  Write(dir, "seed-keys", ViewerInput(0, linked));
+  Write(dir, "seed-mouse", ViewerInput(1 | 2, linked));
+  Write(dir, "seed-placed", ViewerInput(4 | 8, linked));
+  Write(dir, "seed-bound", ViewerInput(1 | 2, txtest::BoundProgramBytes(Program(), LinkedBook())));
+}
+
+std::vector<txmanual::StoredPage> ManualPages(int pages, int lines) {
+  std::vector<txmanual::StoredPage> all;
+  for (int p = 1; p <= pages; ++p) {
+    txmanual::StoredPage page;
+    for (int l = 1; l <= lines; ++l) {
+      std::string text = l % 7 == 0 ? "" : "Page " + std::to_string(p) + " line " + std::to_string(l) + "   \xC4\xC4\xC4\xC4";
+      page.push_back(helpfile::EncodeText(text).value_or(""));
+    }
+    all.push_back(page);
+  }
+  return all;
+}
+
+Bytes BoundManual(int pages, int lines) {
+  Bytes file = Program();
+  Bytes data = txmanual::ManualData(file.size(), txmanual::CentredTitle("Seed Manual"), "SEED.DOC", ManualPages(pages, lines));
+  return Join({file, data});
+}
+
+// Title, menu 1 (pager): PgDn, Down, F1 2 Enter, End, Esc; menu 2 (print):
+// five fields, a key, then menu 3 (quit).
+Bytes DocsScript() {
+  return {0x03, 0xC1, 0x09, 0x05, 0x10, 0xC2, 0x03, 0x0B, 0x0C, 0xC2, 0x03, 0x03, 0x03, 0x03, 0x03, 0x02, 0x13, 0x13, 0xC3};
+}
+
+Bytes DocsInput(uint8_t options, const Bytes& file) {
+  Bytes script = DocsScript();
+  return Join({{options, static_cast<uint8_t>(script.size())}, script, file});
+}
+
+void DocsSeeds(const std::filesystem::path& dir) {
+  Write(dir, "seed-three-pages", DocsInput(0, BoundManual(3, 20)));
+  Write(dir, "seed-one-page", DocsInput(0, BoundManual(1, 60)));
+  Write(dir, "seed-printer-not-ready", DocsInput(1, BoundManual(2, 5)));
+  Write(dir, "seed-printer-fails", DocsInput(0x32, BoundManual(2, 5)));
+}
+
+constexpr const char* kSmallSource = R"(; two screens
+WINDOW 5 3 40 6
+BOX -2
+COLORS 31 27 30
+SCREEN MAIN
+AUTOLINK ON
+TEXT
+ See [the keys>KEYS] or [index>INDEX].
+END
+SCREEN KEYS
+WINDOW 10 8 30 3
+BOX 1
+TEXT
+ [Back>MAIN]
+END
+SCREEN INDEX
+TEXT
+ Nothing here.
+END
+)";
+
+void HelpSourceSeeds(const std::filesystem::path& dir, const std::string& demo) {
+  Write(dir, "seed-small", Text(kSmallSource));
+  Write(dir, "seed-demo", Text(demo));
+}
+
+void DecompileSeeds(const std::filesystem::path& dir, const std::string& demo) {
+  txhc::ParsedSource parsed = txhc::ParseHelpSource(demo);
+  Write(dir, "seed-demo", helpfile::WriteHelpData(parsed.help, 0));
+  Write(dir, "seed-linked", txtest::HelpFileBytes(LinkedBook()));
+  Write(dir, "seed-bound", txtest::BoundProgramBytes(Program(), LinkedBook(), 0x063B, "Ctrl-LeftShift-F1"));
+}
+
+// The hot key, Tab, Enter, PgUp, Esc; the hot key again, a click, Esc.
+Bytes TsrScript() { return {0x98, 0x00, 0x03, 0x08, 0x0C, 0x98, 0x13, 0xA0, 5, 12, 0x0C}; }
+
+Bytes TsrInput(uint8_t options, const std::string& row, const Bytes& file) {
+  Bytes script = TsrScript();
+  Bytes text(row.begin(), row.end());
+  text.resize(80, ' ');
+  return Join({{options, 4, 11}, text, {static_cast<uint8_t>(script.size())}, script, file});
+}
+
+void TsrSeeds(const std::filesystem::path& dir) {
+  Bytes program(512, 0x90);
+  Bytes bound = txtest::BoundProgramBytes(program, LinkedBook(), 0x063B, "Ctrl-LeftShift-F1");
+  Write(dir, "seed-txtsrm", TsrInput(1, "Look up the KEYS or the INDEX here", bound));
+  Write(dir, "seed-txtsr", TsrInput(0, "  (index), zebra", bound));
+  Write(dir, "seed-mono-no-mouse", TsrInput(1 | 2 | 4, "main", bound));
+  Write(dir, "seed-one", TsrInput(1, "ONLY", txtest::BoundProgramBytes(program, OneScreen(), 0x063B, "Ctrl-LeftShift-F1")));
+}
+
+Bytes LookupInput(uint8_t column, const std::string& line, const Bytes& file) {
+  Bytes text(line.begin(), line.end());
+  text.resize(80, ' ');
+  return Join({{column}, text, file});
+}
+
+void ContextLookupSeeds(const std::filesystem::path& dir) {
+  Bytes linked = txtest::HelpFileBytes(LinkedBook());
+  Write(dir, "seed-index", LookupInput(8, "  See INDEX, or KEYS.", linked));
+  Write(dir, "seed-behind-word", LookupInput(15, "  (keys)(zebra)", linked));
+  Write(dir, "seed-no-word", LookupInput(3, "     ", linked));
+  Write(dir, "seed-one", LookupInput(2, " ONLY", txtest::HelpFileBytes(OneScreen())));
+}
+
+void KeyScriptSeeds(const std::filesystem::path& dir) {
+  Write(dir, "seed-keys", Text("a Z 7 / \"text \\\" here\" Esc Enter C-S-F1 A-x RS-Tab PrtSc"));
+  Write(dir, "seed-mouse", Text("click:3,4 rclick:25,80 down:1,1 move:12,40 up:50,80 tick:5"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_seeds CORPUS_DIR SOURCE_ROOT\n");
+    return 2;
+  }
+  std::filesystem::path corpus = argv[1];
+  std::ifstream in(std::filesystem::path(argv[2]) / "help" / "tarvix.txh", std::ios::binary);
+  std::string demo{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  HelpFileSeeds(corpus / "help_file_fuzzer");
+  ViewerSeeds(corpus / "viewer_fuzzer");
+  KeyScriptSeeds(corpus / "key_script_fuzzer");
+  DocsSeeds(corpus / "docs_fuzzer");
+  TsrSeeds(corpus / "tsr_fuzzer");
+  ContextLookupSeeds(corpus / "context_lookup_fuzzer");
+  HelpSourceSeeds(corpus / "help_source_fuzzer", demo);
+  DecompileSeeds(corpus / "help_decompile_fuzzer", demo);
+  return 0;
+}
