@@ -4,8 +4,6 @@
 
 #include "pc/dos/dos.hpp"
 #include "pc/dos/program.hpp"
-#include "pc/script/keyscript.hpp"
-#include "pc/script/script_source.hpp"
 #include "screen/kit.hpp"
 #include "viewer/tx_view_ovr.hpp"
 
@@ -66,17 +64,10 @@ ViewerPc::ViewerPc(pc::MachineConfig config) : machine_(pc::boot(config)) {
   machine_->dos().setDefaultDrive('C');
 }
 
-Viewing ViewerPc::view(int16_t scrn, const std::string& keys, bool mouseBuild) {
-  pc::KeyScript steps;
-  EXPECT_EQ(pc::parseKeyScript(keys, steps), "");
-  pc::ScriptSource source(std::move(steps));
-  machine_->setInputSource(&source);
+Viewing ViewerPc::view(int16_t scrn, const std::string& keys, bool mouseBuild, const Interference& interference) {
   Viewing viewing;
-  try {
-    machine_->dos().run(std::make_shared<HostProgram>(scrn, mouseBuild, viewing), "C:\\HOSTPROG.EXE", "");
-  } catch (const pc::ScriptExhausted&) {
-  }
-  machine_->setInputSource(nullptr);
+  RunScripted(*machine_, std::make_shared<HostProgram>(scrn, mouseBuild, viewing), "C:\\HOSTPROG.EXE", "", keys,
+              interference);
   viewing.screen = pc::displayedScreen(*machine_);
   return viewing;
 }

@@ -9,6 +9,7 @@
 
 #include "pc/bios/bios.hpp"
 #include "pc/core/machine.hpp"
+#include "tests/hardening/scripted_run.hpp"
 #include "tests/support/host_folder.hpp"
 
 namespace hardening {
@@ -35,7 +36,7 @@ class ViewerPc {
 
   // The host draws its screen, puts its cursor at (5, 10) and calls
   // TxViewOvr (or TxViewOvrM) for C:\HELP.HLP.
-  Viewing view(int16_t scrn, const std::string& keys, bool mouseBuild = false);
+  Viewing view(int16_t scrn, const std::string& keys, bool mouseBuild = false, const Interference& interference = {});
 
  private:
   std::unique_ptr<pc::Machine> machine_;
