@@ -49,6 +49,15 @@ TEST(BinderSourceTest, TheTitleAndDocumentNameComeFromTheirLines) {
   EXPECT_EQ(txmanual::CentredTitle(manual.title), "        Tarvix User Manual         ");
 }
 
+TEST(BinderSourceTest, TheTitleAndDocumentNameAreCodePage437Too) {
+  ManualSource manual;
+  std::string title = "Caf\u00E9 \u00BD " + std::string(28, 'x');  // 35 characters, 37 bytes of UTF-8
+  EXPECT_EQ(ParseManualSource("%title " + title + "\n%document \u00C9T\u00C9.DOC\ntext\n", manual), "");
+  EXPECT_EQ(manual.title, "Caf\x82 \xAB " + std::string(28, 'x'));
+  EXPECT_EQ(manual.document, "\x90T\x90.DOC");
+  EXPECT_EQ(txmanual::CentredTitle("\xDA\xC4\xBF"), std::string(16, ' ') + "\xDA\xC4\xBF" + std::string(16, ' '));
+}
+
 TEST(BinderSourceTest, FaultsNameTheirLine) {
   struct Case {
     std::string text, problem;
@@ -59,6 +68,8 @@ TEST(BinderSourceTest, FaultsNameTheirLine) {
       {"%title T\n\xFF\n", "line 2: not valid UTF-8"},
       {"%title T\n→ ✓\n", "line 2: a character that code page 437 cannot show"},
       {"%title " + std::string(36, 'x') + "\n", "line 1: the title is longer than 35 characters"},
+      {"%title T\n%document " + std::string(13, 'x') + "\n", "line 2: the document name is longer than 12 characters"},
+      {"%title T\u20AC\n", "line 1: a character that code page 437 cannot show"},
       {"text\n", "no %title line"},
   };
   for (const Case& c : cases) {

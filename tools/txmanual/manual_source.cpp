@@ -38,8 +38,8 @@ std::optional<char32_t> NextCharacter(std::string_view text, size_t& i) {
   return c;
 }
 
-// The piece of a line in code page 437, tabs expanded.
-std::string Cp437Line(std::string_view text, std::string& cp437) {
+// Text in code page 437, tabs expanded; empty on success, else what is wrong.
+std::string ToCp437(std::string_view text, std::string& cp437) {
   for (size_t i = 0; i < text.size();) {
     std::optional<char32_t> c = NextCharacter(text, i);
     if (!c) return "not valid UTF-8";
@@ -51,7 +51,24 @@ std::string Cp437Line(std::string_view text, std::string& cp437) {
     if (found == Cp437Bytes().end()) return "a character that code page 437 cannot show";
     cp437 += found->second;
   }
+  return {};
+}
+
+// The piece of a line in code page 437, tabs expanded.
+std::string Cp437Line(std::string_view text, std::string& cp437) {
+  std::string problem = ToCp437(text, cp437);
+  if (!problem.empty()) return problem;
   return cp437.size() > kMaxLineCharacters ? "longer than 80 characters" : "";
+}
+
+// A directive's value in code page 437 into field, when it has at most limit characters.
+std::string Cp437Field(std::string_view value, size_t limit, const std::string& what, std::string& field) {
+  std::string cp437;
+  std::string problem = ToCp437(value, cp437);
+  if (!problem.empty()) return problem;
+  if (cp437.size() > limit) return what + " is longer than " + std::to_string(limit) + " characters";
+  field = std::move(cp437);
+  return {};
 }
 
 class Reader {
@@ -89,16 +106,8 @@ std::string Reader::directive(std::string_view text) {
     endPage();
     return {};
   }
-  if (word == "%title") {
-    if (value.size() > txdocs::kTitleSize) return "the title is longer than 35 characters";
-    manual_.title = value;
-    return {};
-  }
-  if (word == "%document") {
-    if (value.size() > txdocs::kDocumentNameSize) return "the document name is longer than 12 characters";
-    manual_.document = value;
-    return {};
-  }
+  if (word == "%title") return Cp437Field(value, txdocs::kTitleSize, "the title", manual_.title);
+  if (word == "%document") return Cp437Field(value, txdocs::kDocumentNameSize, "the document name", manual_.document);
   return "unknown directive " + std::string(word) + " (write %% for a line beginning with %)";
 }
 

@@ -3,6 +3,7 @@
 //
 //   %title TEXT       the manual's title, at most 35 characters
 //   %document NAME    the document's name, at most 12 characters (optional)
+//                     (both in code page 437, like the text lines)
 //   %page             ends the page (so does a form feed character)
 //   %%...             a text line that begins with a single %
 //
