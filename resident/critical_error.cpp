@@ -13,9 +13,15 @@ constexpr uint16_t kCriticalErrorIgnored = 71;
 constexpr uint8_t kIgnore = 0;
 }  // namespace
 
+// savedInt24 of 0000:0000 means not hooked: a handler of the interrupted
+// program may well sit at offset 0000h of its segment.
+bool ResidentEngine::CriticalErrorHooked() const {
+  return machine_->memory().readFar(dataSeg_, kSavedInt24) != pc::FarPtr{0, 0};
+}
+
 void ResidentEngine::HookCriticalError() {
   pc::Memory& m = machine_->memory();
-  if (m.read16(dataSeg_, kSavedInt24) != 0) return;
+  if (CriticalErrorHooked()) return;
   ResidentEngine engine = *this;
   machine_->place({kCriticalErrorHandler, codeSeg_}, "resident critical-error handler",
                   [engine](pc::Regs& r) mutable { engine.CriticalErrorHandler(r); });
@@ -26,7 +32,7 @@ void ResidentEngine::HookCriticalError() {
 
 void ResidentEngine::UnhookCriticalError() {
   pc::Memory& m = machine_->memory();
-  if (m.read16(dataSeg_, kSavedInt24) == 0) return;
+  if (!CriticalErrorHooked()) return;
   {
     InterruptsDisabled stretch(*machine_);
     machine_->setVector(0x24, m.readFar(dataSeg_, kSavedInt24));

@@ -111,6 +111,7 @@ class ResidentEngine {
   void AbsoluteReadHandler(pc::Regs& r);
   void AbsoluteWriteHandler(pc::Regs& r);
   void CriticalErrorHandler(pc::Regs& r);
+  bool CriticalErrorHooked() const;
   void Chain(uint8_t vector, pc::Regs& r);
   void CallPrevious(uint8_t vector, pc::Regs& r);
   void CallCountedInBiosBusy(uint8_t vector, pc::Regs& r);

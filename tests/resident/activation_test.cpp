@@ -143,6 +143,35 @@ TEST_F(PopUpTest, CriticalErrorInAPopUpIsAnsweredIgnoreWithoutAPrompt) {
   EXPECT_EQ(InstanceWord(*tsr, layout::kSavedInt24), 0);
 }
 
+// The interrupted program's own critical-error handler may begin its code
+// segment (offset 0000h); it is given back all the same.
+TEST_F(PopUpTest, CriticalErrorHandlerOfTheProgramAtOffsetZeroIsGivenBack) {
+  auto tsr = Install();
+  tsr->popUpBody = [&](tx::ResidentEngine& engine) {
+    engine.HookCriticalError();
+    engine.UnhookCriticalError();
+  };
+  pc::FarPtr own, afterPopUp;
+  RunForeground([&](pc::Machine& m, const pc::ProcessInfo& p) {
+    own = {0x0000, p.codeSeg};
+    m.place(own, "foreground critical-error handler", [](pc::Regs& r) { r.setAl(3); });
+    pc::Regs set;
+    set.ax = 0x2524;
+    set.ds = own.seg;
+    set.dx = own.off;
+    m.interrupt(0x21, set);
+    QueueHotKey(m);
+    QueueTicks(1);
+    Deliver();
+    afterPopUp = m.vector(0x24);
+    return 0;
+  });
+  ASSERT_EQ(tsr->activations.size(), 1u);
+  EXPECT_EQ(afterPopUp, own);
+  EXPECT_EQ(InstanceWord(*tsr, layout::kSavedInt24), 0);
+  EXPECT_EQ(InstanceWord(*tsr, layout::kSavedInt24 + 2), 0);
+}
+
 using ServiceWrappers = ResidentTest;
 
 TEST_F(ServiceWrappers, FunctionZeroThroughTheHookEndsTheProgramWithItsReturnCode) {
