@@ -1,7 +1,8 @@
 // Help files damaged one field at a time, shown by the viewer routine: each
 // gives a clear error code with the host's screen untouched, or a window
 // drawn from what could be read that the keys move around in and Esc takes
-// away again; never a crash or a hang.
+// away again; never a crash or a hang. Where the damage is in the name
+// index, the resident viewer's context lookup shows its screen for a word.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,6 +45,8 @@ struct HostileCase {
   int16_t erFlag;  // what the routine returns: an error code, or 0 after Esc
   Seen seen;       // while the viewing runs (unused for an error)
   int16_t scrn = 1;
+  const char* word = nullptr;  // looked up by the context lookup, which shows
+  int16_t shownForWord = 0;    // this screen for it
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.what; }
@@ -69,7 +72,7 @@ const HostileCase kCases[] = {
     {"empty file", [](HelpImage& f) { f.bytes().clear(); }, -1, nullptr},
     {"header cut short", [](HelpImage& f) { f.bytes().resize(60); }, -1, nullptr},
     // ---- drawn from what could be read ----
-    {"undamaged", [](HelpImage&) {}, 0, WindowAtItsPlace},
+    {"undamaged", [](HelpImage&) {}, 0, WindowAtItsPlace, 1, "NEXT", 2},
     {"screenCount 32767, only two screens there",
      [](HelpImage& f) { f.put16(hardening::kScreenCountAt, 0x7FFF); }, 0, WindowAtItsPlace},
     // Every entry reads as zeros: the record at position 0 is the header, whose
@@ -134,6 +137,30 @@ const HostileCase kCases[] = {
        f.put32(hardening::kNameIndexPosAt, PastTheEnd(f));
        f.put32(hardening::kLinkTablePosAt, PastTheEnd(f));
      }, 0, WindowAtItsPlace},
+    // ---- the name index, as the context lookup reads it ----
+    {"name index not sorted", [](HelpImage& f) {
+       f.put16(f.header().nameIndexPos, 1);
+       f.put16(f.header().nameIndexPos + 2, 0);
+     }, 0, WindowAtItsPlace, 1, "NEXT", 2},
+    {"name index not sorted, the other name", [](HelpImage& f) {
+       f.put16(f.header().nameIndexPos, 1);
+       f.put16(f.header().nameIndexPos + 2, 0);
+     }, 0, WindowAtItsPlace, 1, "MAIN", 1},
+    {"name index names a screen twice", [](HelpImage& f) { f.put16(f.header().nameIndexPos, 1); }, 0,
+     WindowAtItsPlace, 1, "NEXT", 2},
+    {"name index names a screen twice, the other not found", [](HelpImage& f) {
+       f.put16(f.header().nameIndexPos + 2, 0);
+     }, 0, WindowAtItsPlace, 1, "NEXT", 1},
+    {"name index names screens that are not there", [](HelpImage& f) {
+       f.put16(f.header().nameIndexPos, 0xFFFF);
+       f.put16(f.header().nameIndexPos + 2, 0x7FFF);
+     }, 0, WindowAtItsPlace, 1, "NEXT", 1},
+    {"name index past the end", [](HelpImage& f) { f.put32(hardening::kNameIndexPosAt, PastTheEnd(f)); }, 0,
+     WindowAtItsPlace, 1, "NEXT", 1},
+    {"screen name past the end", [](HelpImage& f) { f.put32(f.entryOf(2) + 4, PastTheEnd(f)); }, 0,
+     WindowAtItsPlace, 1, "NEXT", 1},
+    {"screen name of 65535 bytes", [](HelpImage& f) { f.put16(f.entryOf(2) + 8, 0xFFFF); }, 0, WindowAtItsPlace,
+     1, "NEXT", 1},
 };
 
 class HostileFile : public testing::TestWithParam<std::tuple<HostileCase, bool>> {};
@@ -145,6 +172,9 @@ TEST_P(HostileFile, GivesAnErrorOrAWindowAndEscGivesTheScreenBack) {
 
   ViewerPc during;
   during.writeFile("HELP.HLP", image.bytes());
+  if (c.word) {
+    EXPECT_EQ(during.screenShownFor(c.word), c.shownForWord);
+  }
   hardening::Viewing seen = during.view(c.scrn, kKeys, mouseBuild);
   if (c.erFlag != 0) {
     EXPECT_TRUE(seen.ended);

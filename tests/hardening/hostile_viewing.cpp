@@ -1,11 +1,15 @@
 #include "tests/hardening/hostile_viewing.hpp"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "pc/dos/dos.hpp"
 #include "pc/dos/program.hpp"
 #include "screen/kit.hpp"
+#include "tsr/context_lookup.hpp"
 #include "viewer/tx_view_ovr.hpp"
+#include "viewer/viewer_core.hpp"
 
 namespace hardening {
 
@@ -42,6 +46,27 @@ class HostProgram : public pc::Program {
   Viewing& viewing_;
 };
 
+class LookupProgram : public pc::Program {
+ public:
+  LookupProgram(std::string word, int16_t& shown) : word_(std::move(word)), shown_(shown) {}
+  std::string name() const override { return "LOOKUP"; }
+  int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
+    helpfile::DosFiles files(machine, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}});
+    int16_t error = 0;
+    int16_t handle = files.open("C:\\HELP.HLP", error);
+    std::array<uint8_t, helpfile::FileHeader::kSize> bytes{};
+    files.read(handle, bytes, error);
+    helpfile::FileHeader header = helpfile::FileHeader::decode(bytes);
+    shown_ = viewer::ScreenToShow(tx::tsr::ScreenNamed(files, handle, header, word_), header);
+    files.close(handle, error);
+    return 0;
+  }
+
+ private:
+  std::string word_;
+  int16_t& shown_;
+};
+
 }  // namespace
 
 uint16_t HostCell(int row, int column) { return static_cast<uint16_t>((0x10 + column) << 8 | (0x40 + row)); }
@@ -70,6 +95,12 @@ Viewing ViewerPc::view(int16_t scrn, const std::string& keys, bool mouseBuild, c
               interference);
   viewing.screen = pc::displayedScreen(*machine_);
   return viewing;
+}
+
+int16_t ViewerPc::screenShownFor(const std::string& word) {
+  int16_t shown = 0;
+  RunScripted(*machine_, std::make_shared<LookupProgram>(word, shown), "C:\\LOOKUP.EXE", "", "");
+  return shown;
 }
 
 }  // namespace hardening

@@ -37,6 +37,9 @@ class ViewerPc {
   // The host draws its screen, puts its cursor at (5, 10) and calls
   // TxViewOvr (or TxViewOvrM) for C:\HELP.HLP.
   Viewing view(int16_t scrn, const std::string& keys, bool mouseBuild = false, const Interference& interference = {});
+  // The screen the resident viewer's context lookup shows for a word in
+  // C:\HELP.HLP (a number outside the file's screens shows screen 1).
+  int16_t screenShownFor(const std::string& word);
 
  private:
   std::unique_ptr<pc::Machine> machine_;
