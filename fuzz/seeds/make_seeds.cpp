@@ -187,6 +187,13 @@ void ContextLookupSeeds(const std::filesystem::path& dir) {
   Write(dir, "seed-one", LookupInput(2, " ONLY", txtest::HelpFileBytes(OneScreen())));
 }
 
+void ManualSourceSeeds(const std::filesystem::path& dir, const std::filesystem::path& root) {
+  std::ifstream in(root / "docs" / "manual" / "tarvix.txt", std::ios::binary);
+  std::string shipped{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  Write(dir, "seed-shipped-start", Text(shipped.substr(0, 6000)));
+  Write(dir, "seed-small", Text("%title A Small Manual\n%document SMALL.DOC\nFirst page\n\xC4\xC4 line\n%page\n%%Second\n\tpage\n"));
+}
+
 void KeyScriptSeeds(const std::filesystem::path& dir) {
   Write(dir, "seed-keys", Text("a Z 7 / \"text \\\" here\" Esc Enter C-S-F1 A-x RS-Tab PrtSc"));
   Write(dir, "seed-mouse", Text("click:3,4 rclick:25,80 down:1,1 move:12,40 up:50,80 tick:5"));
@@ -208,6 +215,7 @@ int main(int argc, char** argv) {
   DocsSeeds(corpus / "docs_fuzzer");
   TsrSeeds(corpus / "tsr_fuzzer");
   ContextLookupSeeds(corpus / "context_lookup_fuzzer");
+  ManualSourceSeeds(corpus / "manual_source_fuzzer", argv[2]);
   HelpSourceSeeds(corpus / "help_source_fuzzer", demo);
   DecompileSeeds(corpus / "help_decompile_fuzzer", demo);
   return 0;
