@@ -14,6 +14,10 @@ constexpr uint8_t kCtrlMake = 0x1D, kShiftMake = 0x2A, kAltMake = 0x38, kBreak =
 constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kCentre = 0x4C, kRight = 0x4D;
 constexpr uint8_t kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
 constexpr uint8_t kF1 = 0x3B, kF11 = 0x57;
+// Terminals keep Print Screen for themselves, so F12 stands for the PC's
+// PrtSc key (keypad *, scan code 37h): Ctrl-F12 is Ctrl-PrtSc. The BIOS
+// keyboard reads the programs use never return F11 or F12 anyway.
+constexpr uint8_t kPrtSc = 0x37;
 
 // The US keyboard: for each printable character, its key and whether Shift
 // is held to type it. Index is the character minus 20h.
@@ -76,6 +80,7 @@ const std::array kCursesKeys{
     NamedKey{KEY_B2, {kCentre, 0}},     NamedKey{KEY_C1, {kEnd, 0}},
     NamedKey{KEY_C3, {kPgDn, 0}},       NamedKey{KEY_BACKSPACE, {kBackspace, 0}},
     NamedKey{KEY_ENTER, {kEnter, 0}},   NamedKey{KEY_BTAB, {kTab, kShift}},
+    NamedKey{KEY_PRINT, {kPrtSc, 0}},
     NamedKey{KEY_SR, {kUp, kShift}},    NamedKey{KEY_SF, {kDown, kShift}},
     NamedKey{KEY_SLEFT, {kLeft, kShift}}, NamedKey{KEY_SRIGHT, {kRight, kShift}},
     NamedKey{KEY_SHOME, {kHome, kShift}}, NamedKey{KEY_SEND, {kEnd, kShift}},
@@ -113,7 +118,7 @@ std::optional<KeyStroke> functionKey(int n) {
   constexpr std::array<uint8_t, 6> kGroups{0, kShift, kCtrl, kCtrl | kShift, kAlt, kAlt | kShift};
   if (n < 1 || n > 12 * static_cast<int>(kGroups.size())) return std::nullopt;
   int key = (n - 1) % 12;
-  uint8_t scan = static_cast<uint8_t>(key < 10 ? kF1 + key : kF11 + key - 10);
+  uint8_t scan = static_cast<uint8_t>(key < 10 ? kF1 + key : key == 10 ? kF11 : kPrtSc);
   return KeyStroke{scan, kGroups[static_cast<size_t>((n - 1) / 12)]};
 }
 

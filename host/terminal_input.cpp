@@ -7,6 +7,7 @@
 #include "host/keys.hpp"
 #include "pc/bios/bios.hpp"
 #include "pc/core/machine.hpp"
+#include "pc/dos/dos.hpp"
 
 namespace pc_host {
 
@@ -27,7 +28,12 @@ void TerminalInput::idle(pc::Machine& machine) {
   queueTicks(machine);
   bool drawn = false;
   if (monotonicNs() - lastPaintNs_ >= kPaintIntervalNs) drawn = paint(machine);
-  if (input || drawn) {
+  // A program that reads or writes files between its polls (printing, say)
+  // is working, not waiting: it must not be slowed to one poll a tick.
+  uint64_t fileCalls = machine.dos().fileCalls();
+  bool working = fileCalls != lastFileCalls_;
+  lastFileCalls_ = fileCalls;
+  if (input || drawn || working) {
     emptyPolls_ = 0;
     return;
   }

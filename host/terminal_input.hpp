@@ -39,6 +39,7 @@ class TerminalInput : public pc::InputSource {
   TickClock clock_;
   int64_t lastPaintNs_ = 0;
   int emptyPolls_ = 0;
+  uint64_t lastFileCalls_ = 0;
 };
 
 }  // namespace pc_host

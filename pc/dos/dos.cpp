@@ -38,6 +38,7 @@ std::string Dos::currentProgramName() const { return state_->processes.currentPr
 uint16_t Dos::firstMcb() const { return state_->arena.first(); }
 FarPtr Dos::inDosAddress() const { return FarPtr{dosdata::kInDos, kDosSegment}; }
 uint64_t Dos::criticalPrompts() const { return state_->criticalPrompts; }
+uint64_t Dos::fileCalls() const { return state_->fileCalls; }
 int Dos::openFiles() const { return state_->files.openFiles(); }
 std::string Dos::takeStandardOutput() { return state_->console.takeOutput(); }
 

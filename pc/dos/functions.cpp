@@ -170,6 +170,7 @@ void getPsp(Kernel& k, Regs& r) { r.bx = k.processes.current(); }
 
 template <void (FileSystem::*Operation)(Regs&, uint16_t)>
 void fileFunction(Kernel& k, Regs& r) {
+  ++k.fileCalls;
   (k.files.*Operation)(r, k.processes.current());
 }
 

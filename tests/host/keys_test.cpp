@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     KeyCodes, KeyCases,
     testing::Values(key(KEY_F(1), {0x3B, 0xBB}), key(KEY_F(10), {0x44, 0xC4}), key(KEY_F(11), {0x57, 0xD7}),
-                    key(KEY_F(12), {0x58, 0xD8}),
+                    key(KEY_F(12), {0x37, 0xB7}),                           // F12 stands for PrtSc
+                    key(KEY_F(36), {0x1D, 0x37, 0xB7, 0x9D}),               // Ctrl-F12: Ctrl-PrtSc
+                    key(KEY_PRINT, {0x37, 0xB7}),
                     key(KEY_F(13), {0x2A, 0x3B, 0xBB, 0xAA}),               // Shift-F1
                     key(KEY_F(26), {0x1D, 0x3C, 0xBC, 0x9D}),               // Ctrl-F2
                     key(KEY_F(37), {0x1D, 0x2A, 0x3B, 0xBB, 0xAA, 0x9D}),   // Ctrl-Shift-F1
