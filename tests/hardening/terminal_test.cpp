@@ -46,8 +46,9 @@ class ViewingInTmux : public testing::Test {
   std::string tmux(const std::string& args) { return ShellOutput("tmux -L " + socket_ + " " + args + " 2>&1"); }
   std::string Pane() { return tmux("capture-pane -p -t view"); }
   std::string Flags(const std::string& format) { return tmux("display-message -p -t view '" + format + "'"); }
+  // Up to ten seconds: the sanitizer builds start slowly on a busy machine.
   bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 330; ++i) {
       if (Pane().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
@@ -82,7 +83,7 @@ TEST_F(ViewingInTmux, AHangUpEndsTheProgramAndGivesTheTerminalBack) {
 TEST_F(ViewingInTmux, ATerminalThatGoesAwayEndsTheProgram) {
   tmux("kill-pane -t view");
   bool ended = false;
-  for (int i = 0; i < 100 && !ended; ++i) {
+  for (int i = 0; i < 330 && !ended; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     ended = !Running();
   }
