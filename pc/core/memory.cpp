@@ -45,19 +45,29 @@ void Memory::writeFar(uint16_t seg, uint16_t off, FarPtr p) {
 void Memory::read(uint16_t seg, uint16_t off, std::span<uint8_t> out) const {
   uint32_t a = linear(seg, off);
   checkRange(a, out.size());
-  std::copy_n(bytes_.begin() + a, out.size(), out.begin());
+  std::copy_n(bytes_.get() + a, out.size(), out.begin());
 }
 
 void Memory::write(uint16_t seg, uint16_t off, std::span<const uint8_t> in) {
   uint32_t a = linear(seg, off);
   checkRange(a, in.size());
-  std::copy(in.begin(), in.end(), bytes_.begin() + a);
+  std::copy(in.begin(), in.end(), bytes_.get() + a);
 }
 
 void Memory::fill(uint16_t seg, uint16_t off, size_t count, uint8_t v) {
   uint32_t a = linear(seg, off);
   checkRange(a, count);
-  std::fill_n(bytes_.begin() + a, count, v);
+  std::fill_n(bytes_.get() + a, count, v);
+}
+
+uint8_t& Memory::at(uint32_t linearAddress) {
+  checkRange(linearAddress, 1);
+  return bytes_[linearAddress];
+}
+
+uint8_t Memory::at(uint32_t linearAddress) const {
+  checkRange(linearAddress, 1);
+  return bytes_[linearAddress];
 }
 
 }  // namespace pc

@@ -3,8 +3,9 @@
 // Vector table, BIOS data area, DOS arena and video memory all live here.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace pc {
 
@@ -19,7 +20,11 @@ class Memory {
  public:
   static constexpr uint32_t kSize = 0x110000;
 
-  Memory() : bytes_(kSize, 0) {}
+  // Zeroed pages straight from the system: untouched memory costs no page
+  // faults, so a machine boots without writing its whole address space.
+  Memory() : bytes_(static_cast<uint8_t*>(std::calloc(kSize, 1))) {
+    if (!bytes_) throw std::bad_alloc();
+  }
 
   static uint32_t linear(uint16_t seg, uint16_t off) { return (uint32_t{seg} << 4) + off; }
 
@@ -37,11 +42,14 @@ class Memory {
   void write(uint16_t seg, uint16_t off, std::span<const uint8_t> in);
   void fill(uint16_t seg, uint16_t off, size_t count, uint8_t v);
 
-  uint8_t& at(uint32_t linearAddress) { return bytes_.at(linearAddress); }
-  uint8_t at(uint32_t linearAddress) const { return bytes_.at(linearAddress); }
+  uint8_t& at(uint32_t linearAddress);
+  uint8_t at(uint32_t linearAddress) const;
 
  private:
-  std::vector<uint8_t> bytes_;
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t[], Free> bytes_;
 };
 
 }  // namespace pc
