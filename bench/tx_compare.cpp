@@ -12,7 +12,8 @@
 // from the emulated screen before and after (headless runs with --dump), for
 // `less` from the terminal model.
 //
-// Usage: tx_compare [--runs N] [--bin DIR]
+// Usage: tx_compare [--runs N] [--bin DIR] [--start-only]
+// --start-only measures the first frames alone, for profiling the start.
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <glob.h>
@@ -276,11 +277,13 @@ std::string YesNo(bool ok) { return ok ? "yes" : "no"; }
 
 int Main(int argc, char** argv) {
   int runs = 7;
+  bool startOnly = false;
   fs::path bin = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
-    if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
-    if (option == "--bin") bin = fs::absolute(argv[i + 1]);
+    if (option == "--start-only") startOnly = true;
+    if (option == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    if (option == "--bin" && i + 1 < argc) bin = fs::absolute(argv[++i]);
   }
   std::string viewer = (bin / "txlib").string();
   if (!fs::exists(viewer)) {
@@ -305,6 +308,15 @@ int Main(int argc, char** argv) {
   std::cerr << "tx_compare: " << runs << " runs; info file "
             << (info ? info->string() : std::string("none found")) << "\n";
   std::vector<Samples> samples(peers.size());
+  if (startOnly) {
+    for (int run = 0; run < runs; ++run)
+      for (const Peer& peer : peers)
+        if (peer.available) StartAndKeys(peer, folder, {}, samples[static_cast<size_t>(&peer - peers.data())]);
+    for (size_t p = 0; p < peers.size(); ++p)
+      std::cout << peers[p].name << " first frame " << Figure(Median(samples[p].frameMs), 2) << " ms\n";
+    fs::remove_all(folder);
+    return 0;
+  }
   for (int run = 0; run < runs; ++run) {
     StartAndKeys(peers[0], folder, {kTab, kEnter, kPageUp}, samples[0]);
     if (peers[1].available) StartAndKeys(peers[1], folder, {kLessLine, kLessPage}, samples[1]);
