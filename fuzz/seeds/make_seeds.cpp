@@ -194,6 +194,16 @@ void ManualSourceSeeds(const std::filesystem::path& dir, const std::filesystem::
   Write(dir, "seed-small", Text("%title A Small Manual\n%document SMALL.DOC\nFirst page\n\xC4\xC4 line\n%page\n%%Second\n\tpage\n"));
 }
 
+Bytes PromptInput(const Bytes& file, const std::string& lines) {
+  return Join({{static_cast<uint8_t>(file.size()), static_cast<uint8_t>(file.size() >> 8)}, file, Text(lines)});
+}
+
+void DosPromptSeeds(const std::filesystem::path& dir) {
+  Bytes text = Text("Line one\r\nLine two\r\n\x1A");
+  Write(dir, "seed-commands", PromptInput(text, "VER\nDIR\nTYPE DATA.TXT\nECHO hello\nMEM\nHELP\nPROG\nA:\nC:\nCLS\nEXIT\n"));
+  Write(dir, "seed-help-file", PromptInput(txtest::HelpFileBytes(OneScreen()), "dir *.*\ntype prog.exe\nprog /b\nexit\n"));
+}
+
 void KeyScriptSeeds(const std::filesystem::path& dir) {
   Write(dir, "seed-keys", Text("a Z 7 / \"text \\\" here\" Esc Enter C-S-F1 A-x RS-Tab PrtSc"));
   Write(dir, "seed-mouse", Text("click:3,4 rclick:25,80 down:1,1 move:12,40 up:50,80 tick:5"));
@@ -216,6 +226,7 @@ int main(int argc, char** argv) {
   TsrSeeds(corpus / "tsr_fuzzer");
   ContextLookupSeeds(corpus / "context_lookup_fuzzer");
   ManualSourceSeeds(corpus / "manual_source_fuzzer", argv[2]);
+  DosPromptSeeds(corpus / "dos_prompt_fuzzer");
   HelpSourceSeeds(corpus / "help_source_fuzzer", demo);
   DecompileSeeds(corpus / "help_decompile_fuzzer", demo);
   return 0;
