@@ -1,6 +1,7 @@
-// The viewer core's hot paths inside the emulated PC: one pass of the
-// viewing loop with nothing to do (both builds), and a change of screen
-// (load the records and draw the window).
+// The viewer core's hot paths inside the emulated PC: the expansion of a
+// stored line, the composition of a loaded screen's window over the saved
+// screen, one pass of the viewing loop with nothing to do (both builds), and
+// a change of screen (load the records and draw the window).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -99,6 +100,25 @@ void RunInMachine(benchmark::State& bench, viewer::CoreOptions options, Body bod
     bench.SkipWithError("the help file did not open");
   fs::remove_all(folder);
 }
+
+void Expansion(benchmark::State& bench) {
+  const std::string stored =
+      helpfile::EncodeText("  Tab, arrows or a first letter select a link;        Enter follows it.").value();
+  for (auto _ : bench) {
+    std::string text = stored;
+    helpfile::TxExpandText(text);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(Expansion);
+
+void ScreenComposition(benchmark::State& bench, viewer::CoreOptions options) {
+  RunInMachine(bench, options, [&](viewer::ViewerCore& core, viewer::ViewerState& state) {
+    for (auto _ : bench) core.DrawWindow(state.view, state.savedScreen, false);
+  });
+}
+BENCHMARK_CAPTURE(ScreenComposition, Ltxo, viewer::kRoutineOptions);
+BENCHMARK_CAPTURE(ScreenComposition, Ltxom, viewer::kRoutineMouseOptions);
 
 void IdlePass(benchmark::State& bench, viewer::CoreOptions options) {
   RunInMachine(bench, options, [&](viewer::ViewerCore& core, viewer::ViewerState& state) {
