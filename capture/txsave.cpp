@@ -18,7 +18,6 @@ constexpr const char* kNoMemory = "Not enough memory for TSR - not installed";
 
 constexpr uint16_t kOutOfMemory = 7;
 constexpr int16_t kRemoved = -1;
-constexpr uint16_t kStandardOutput = 1;
 
 }  // namespace
 
@@ -69,18 +68,8 @@ uint16_t TxSave::AllocateTopRows() {
   return r.carry ? 0 : r.ax;
 }
 
-// The text and CR LF on standard output (function 40h, handle 1).
 void TxSave::WriteLine(std::string_view text) {
-  std::string line = std::string(text.substr(0, kMessageCapacity - 2)) + "\r\n";
-  machine_->memory().write(process_.dataSeg, kMessageAt,
-                           std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
-  pc::Regs r;
-  r.ax = 0x4000;
-  r.bx = kStandardOutput;
-  r.cx = static_cast<uint16_t>(line.size());
-  r.ds = process_.dataSeg;
-  r.dx = kMessageAt;
-  machine_->interrupt(0x21, r);
+  WriteStandardOutputLine(*machine_, {kMessageAt, process_.dataSeg}, kMessageCapacity, text);
 }
 
 }  // namespace tx::capture

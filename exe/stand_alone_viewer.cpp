@@ -17,7 +17,6 @@ constexpr int kScreenRows = 25;
 constexpr int kScreenColumns = 80;
 constexpr char kShade = '\xB1';           // the medium shade block
 constexpr uint16_t kCursorOff = 0x2000;  // bit 5 of the start scan line
-constexpr uint16_t kStandardOutput = 1;
 constexpr int16_t kFirstScreen = 1;
 constexpr int16_t kStoredPositions = 0;  // PosFlag: every window where its screen says
 
@@ -118,18 +117,8 @@ int StandAloneViewer::main(pc::Machine& machine, const pc::ProcessInfo& process)
   return 0;
 }
 
-// The text and CR LF on standard output (function 40h, handle 1).
 void StandAloneViewer::WriteLine(pc::Machine& machine, const pc::ProcessInfo& process, std::string_view text) {
-  std::string line = std::string(text.substr(0, kLineCapacity - 2)) + "\r\n";
-  machine.memory().write(process.dataSeg, kLineAt,
-                         std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
-  pc::Regs r;
-  r.ax = 0x4000;
-  r.bx = kStandardOutput;
-  r.cx = static_cast<uint16_t>(line.size());
-  r.ds = process.dataSeg;
-  r.dx = kLineAt;
-  machine.interrupt(0x21, r);
+  WriteStandardOutputLine(machine, {kLineAt, process.dataSeg}, kLineCapacity, text);
 }
 
 }  // namespace tx::exe

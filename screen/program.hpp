@@ -22,4 +22,9 @@ std::string UpperCommandTail(pc::Machine& machine, uint16_t psp);
 // Whether option (such as "/B") stands anywhere in an upper-cased command tail.
 bool HasOption(std::string_view upperTail, std::string_view option);
 
+// Writes text and CR LF to standard output (function 40h, handle 1) through
+// the program's line buffer at `buffer`, which holds `capacity` bytes; a
+// longer text is cut.
+void WriteStandardOutputLine(pc::Machine& machine, pc::FarPtr buffer, uint16_t capacity, std::string_view text);
+
 }  // namespace tx

@@ -13,7 +13,6 @@ constexpr const char* kVersion = "  Version 1.00  (/B = Mono  /U = Uninstall)";
 constexpr const char* kMakersNotice = "Written by the Tarvix developers; free to use and to pass on.";
 constexpr const char* kBadHelpData = "No usable help data in this program file - not installed";
 constexpr int16_t kRemoved = -1;
-constexpr uint16_t kStandardOutput = 1;
 
 std::string WithoutTrailingBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -89,18 +88,8 @@ void ResidentViewer::Remove(ResidentEngine& engine, uint16_t residentCopy) {
   }
 }
 
-// The text and CR LF on standard output (function 40h, handle 1).
 void ResidentViewer::WriteLine(std::string_view text) {
-  std::string line = std::string(text.substr(0, kMessageCapacity - 2)) + "\r\n";
-  machine_->memory().write(process_.dataSeg, kMessageAt,
-                           std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
-  pc::Regs r;
-  r.ax = 0x4000;
-  r.bx = kStandardOutput;
-  r.cx = static_cast<uint16_t>(line.size());
-  r.ds = process_.dataSeg;
-  r.dx = kMessageAt;
-  machine_->interrupt(0x21, r);
+  WriteStandardOutputLine(*machine_, {kMessageAt, process_.dataSeg}, kMessageCapacity, text);
 }
 
 // Character 7 through the BIOS teletype function.
