@@ -26,9 +26,6 @@ bool commandOnPath(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<PrinterSpooler> PrinterSpooler::create() {
-  if (!commandOnPath("lp")) return nullptr;
-  // A spooler that goes away mid-job must fail the write, not end the host.
-  std::signal(SIGPIPE, SIG_IGN);
   return std::shared_ptr<PrinterSpooler>(new PrinterSpooler());
 }
 
@@ -36,6 +33,13 @@ PrinterSpooler::~PrinterSpooler() { endOfJob(); }
 
 // The command line is fixed; nothing of the program's reaches the shell.
 bool PrinterSpooler::write(std::span<const uint8_t> bytes) {
+  if (!looked_) {
+    looked_ = true;
+    present_ = commandOnPath("lp");
+    // A spooler that goes away mid-job must fail the write, not end the host.
+    if (present_) std::signal(SIGPIPE, SIG_IGN);
+  }
+  if (!present_) return false;
   if (!job_) job_ = ::popen("lp -s 2>/dev/null", "w");
   if (!job_) return false;
   if (std::fwrite(bytes.data(), 1, bytes.size(), job_) == bytes.size() && std::fflush(job_) == 0) return true;

@@ -10,7 +10,8 @@ namespace pc_host {
 
 class PrinterSpooler : public pc::PrinterPort {
  public:
-  // Null when the host has no `lp` command on its PATH.
+  // The spooler is looked for at the first print, not at every start: a
+  // host without an `lp` command on its PATH has a printer that is not ready.
   static std::shared_ptr<PrinterSpooler> create();
   ~PrinterSpooler() override;
   bool write(std::span<const uint8_t> bytes) override;
@@ -18,6 +19,8 @@ class PrinterSpooler : public pc::PrinterPort {
 
  private:
   PrinterSpooler() = default;
+  bool looked_ = false;
+  bool present_ = false;
   std::FILE* job_ = nullptr;
 };
 

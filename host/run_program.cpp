@@ -70,7 +70,7 @@ std::string bootError(pc::Machine& machine, const HostOptions& o, const fs::path
     printer = PrinterFile::create(o.printerFile);
     if (!printer) return "cannot create the printer file " + o.printerFile;
   } else {
-    printer = PrinterSpooler::create();  // none: the printers are not ready
+    printer = PrinterSpooler::create();  // not ready where the host has no lp
   }
   for (const char* port : {"LPT1", "LPT2", "LPT3"}) dos.setPrinter(port, printer);
   return {};
