@@ -10,10 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "helpfile/program_identity.hpp"
 #include "helpfile/text_expansion.hpp"
 #include "tests/support/help_book.hpp"
 #include "tools/txhc/help_source_parser.hpp"
 #include "tools/txmanual/manual_image.hpp"
+
+namespace helpfile {
+// This program's own identity block (that of TXTSRM), linked from tx_identity_txtsrm.
+extern const volatile IdentityBlock kThisProgramIdentity;
+}  // namespace helpfile
 
 namespace {
 
@@ -204,6 +210,28 @@ void DosPromptSeeds(const std::filesystem::path& dir) {
   Write(dir, "seed-help-file", PromptInput(txtest::HelpFileBytes(OneScreen()), "dir *.*\ntype prog.exe\nprog /b\nexit\n"));
 }
 
+// A small stand-in for the resident viewer's program file: filler around its identity block.
+Bytes ViewerImage() {
+  Bytes image(64, 0x90);
+  for (size_t i = 0; i < helpfile::kIdentityBlockSize; ++i) image.push_back(uint8_t{helpfile::kThisProgramIdentity.bytes[i]});
+  image.resize(160, 0x90);
+  return image;
+}
+
+Bytes BindInput(const Bytes& viewer, const std::string& nameField, uint16_t hotKey, bool given, const std::string& hotKeyName,
+                const Bytes& help) {
+  return Join({{static_cast<uint8_t>(viewer.size()), static_cast<uint8_t>(viewer.size() >> 8)}, viewer, Text(nameField),
+               {static_cast<uint8_t>(hotKey), static_cast<uint8_t>(hotKey >> 8), static_cast<uint8_t>(given ? 1 : 0),
+                static_cast<uint8_t>(hotKeyName.size())},
+               Text(hotKeyName), help});
+}
+
+void BindSeeds(const std::filesystem::path& dir) {
+  Write(dir, "seed-resident", BindInput(ViewerImage(), "DEMOHLP.EXE ", 0x063B, true, "Ctrl-LeftShift-F1",
+                                        txtest::HelpFileBytes(LinkedBook())));
+  Write(dir, "seed-no-hot-key", BindInput(ViewerImage(), "ONE.EXE     ", 0, false, "", txtest::HelpFileBytes(OneScreen())));
+}
+
 void KeyScriptSeeds(const std::filesystem::path& dir) {
   Write(dir, "seed-keys", Text("a Z 7 / \"text \\\" here\" Esc Enter C-S-F1 A-x RS-Tab PrtSc"));
   Write(dir, "seed-mouse", Text("click:3,4 rclick:25,80 down:1,1 move:12,40 up:50,80 tick:5"));
@@ -227,6 +255,7 @@ int main(int argc, char** argv) {
   ContextLookupSeeds(corpus / "context_lookup_fuzzer");
   ManualSourceSeeds(corpus / "manual_source_fuzzer", argv[2]);
   DosPromptSeeds(corpus / "dos_prompt_fuzzer");
+  BindSeeds(corpus / "bind_fuzzer");
   HelpSourceSeeds(corpus / "help_source_fuzzer", demo);
   DecompileSeeds(corpus / "help_decompile_fuzzer", demo);
   return 0;
