@@ -3,101 +3,70 @@
 // pane's contents read back; the printed file lands in the current
 // directory, drive C:. Skipped where tmux is not installed.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
-#include <thread>
+
+#include "tests/support/host_folder.hpp"
+#include "tests/support/tmux_pane.hpp"
 
 namespace {
-
-std::string ShellOutput(const std::string& command) {
-  std::string out;
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  pclose(p);
-  return out;
-}
 
 class TxDocsInTmux : public testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (std::filesystem::temp_directory_path() / "txdocs-tmux-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    socket_ = "docs_tests_" + std::to_string(getpid());
-    tmux("-f /dev/null new-session -d -x 80 -y 25 -s docs 'cd " + folder_.string() +
-         " && env TERM=xterm-256color LANG=C.UTF-8 " TXDOCS_PATH "; echo EXIT=$?; sleep 60'");
-  }
-  void TearDown() override {
-    if (!socket_.empty()) tmux("kill-server");
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-  }
-  std::string tmux(const std::string& args) { return ShellOutput("tmux -L " + socket_ + " " + args + " 2>&1"); }
-  void keys(const std::string& keys) { tmux("send-keys -t docs " + keys); }
-  void type(const std::string& text) { tmux("send-keys -t docs -l '" + text + "'"); }
-  std::string pane() { return tmux("capture-pane -p -t docs"); }
-  bool waitFor(const std::string& text) {
-    for (int i = 0; i < 200; ++i) {
-      if (pane().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return false;
+    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    pane_.emplace("docs_tests", txtest::PaneProgram{.before = "cd " + folder_.path().string() + " && ",
+                                                    .locale = "LANG=C.UTF-8",
+                                                    .commandLine = TXDOCS_PATH});
   }
   std::string file(const std::string& name) {
-    std::ifstream in(folder_ / name, std::ios::binary);
+    std::ifstream in(folder_.path() / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  std::filesystem::path folder_;
-  std::string socket_;
+  txtest::HostFolder folder_;
+  std::optional<txtest::TmuxPane> pane_;
 };
 
 TEST_F(TxDocsInTmux, ShowsPagesJumpsPrintsToAFileAndQuits) {
-  ASSERT_TRUE(waitFor("Quillet DOC's")) << pane();
-  EXPECT_NE(pane().find("Tarvix User Manual"), std::string::npos);
-  EXPECT_NE(pane().find("Press a key to continue,  Esc-Quit"), std::string::npos);
+  ASSERT_TRUE(pane_->waitFor("Quillet DOC's")) << pane_->screen();
+  EXPECT_NE(pane_->screen().find("Tarvix User Manual"), std::string::npos);
+  EXPECT_NE(pane_->screen().find("Press a key to continue,  Esc-Quit"), std::string::npos);
 
-  keys("Enter");
-  ASSERT_TRUE(waitFor("1) - View Manual on Screen")) << pane();
-  keys("1");
-  ASSERT_TRUE(waitFor("T A R V I X")) << pane();
-  EXPECT_NE(pane().find("Page  1   of   17"), std::string::npos) << pane();
-  EXPECT_NE(pane().find("╔════"), std::string::npos) << "box characters as the PC shows them";
+  pane_->keys("Enter");
+  ASSERT_TRUE(pane_->waitFor("1) - View Manual on Screen")) << pane_->screen();
+  pane_->keys("1");
+  ASSERT_TRUE(pane_->waitFor("T A R V I X")) << pane_->screen();
+  EXPECT_NE(pane_->screen().find("Page  1   of   17"), std::string::npos) << pane_->screen();
+  EXPECT_NE(pane_->screen().find("╔════"), std::string::npos) << "box characters as the PC shows them";
 
-  keys("F1");
-  ASSERT_TRUE(waitFor("Enter Page Number:")) << pane();
-  type("12");
-  keys("Enter");
-  ASSERT_TRUE(waitFor("THE VIEWER ROUTINE TxViewOvr AND TxViewOvrM")) << pane();
-  EXPECT_NE(pane().find("Page  12  of   17"), std::string::npos) << pane();
+  pane_->keys("F1");
+  ASSERT_TRUE(pane_->waitFor("Enter Page Number:")) << pane_->screen();
+  pane_->type("12");
+  pane_->keys("Enter");
+  ASSERT_TRUE(pane_->waitFor("THE VIEWER ROUTINE TxViewOvr AND TxViewOvrM")) << pane_->screen();
+  EXPECT_NE(pane_->screen().find("Page  12  of   17"), std::string::npos) << pane_->screen();
 
-  keys("Escape");
-  ASSERT_TRUE(waitFor("2) - Print Manual")) << pane();
-  keys("2");
-  ASSERT_TRUE(waitFor("Device or File Name:")) << pane();
-  type("out.txt");
-  keys("Enter Enter");
-  type("1 ");
-  keys("Enter");
-  type("3");
-  keys("Enter");
-  type("3  ");
-  keys("Enter");
-  ASSERT_TRUE(waitFor("Press a key to continue")) << pane();
-  keys("Space");
-  ASSERT_TRUE(waitFor("Enter Selection:")) << pane();
-  keys("3");
-  ASSERT_TRUE(waitFor("EXIT=0")) << pane();
+  pane_->keys("Escape");
+  ASSERT_TRUE(pane_->waitFor("2) - Print Manual")) << pane_->screen();
+  pane_->keys("2");
+  ASSERT_TRUE(pane_->waitFor("Device or File Name:")) << pane_->screen();
+  pane_->type("out.txt");
+  pane_->keys("Enter Enter");
+  pane_->type("1 ");
+  pane_->keys("Enter");
+  pane_->type("3");
+  pane_->keys("Enter");
+  pane_->type("3  ");
+  pane_->keys("Enter");
+  ASSERT_TRUE(pane_->waitFor("Press a key to continue")) << pane_->screen();
+  pane_->keys("Space");
+  ASSERT_TRUE(pane_->waitFor("Enter Selection:")) << pane_->screen();
+  pane_->keys("3");
+  ASSERT_TRUE(pane_->waitFor("EXIT=0")) << pane_->screen();
 
   std::string printed = file("OUT.TXT");
   EXPECT_TRUE(printed.starts_with(" INSTALLING AND BUILDING WITH ./tx\r\n")) << printed.substr(0, 200);

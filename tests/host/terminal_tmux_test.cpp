@@ -8,92 +8,69 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
-namespace {
+#include "tests/support/tmux_pane.hpp"
 
-std::string shellOutput(const std::string& command) {
-  std::string out;
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  pclose(p);
-  return out;
-}
+namespace {
 
 class TmuxPane : public testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "host_tests_" + std::to_string(getpid());
-    tmux("-f /dev/null new-session -d -x 80 -y 25 -s probe "
-         "'env TERM=xterm-256color LANG=C LC_ALL= " HOSTPROBE_PATH " /T; echo EXIT=$?; sleep 60'");
-    ASSERT_TRUE(waitFor("TAIL:[ /T]")) << pane();
+    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    pane_.emplace("host_tests", txtest::PaneProgram{.commandLine = HOSTPROBE_PATH " /T"});
+    ASSERT_TRUE(pane_->waitFor("TAIL:[ /T]")) << pane_->screen();
   }
-  void TearDown() override {
-    if (!socket_.empty()) tmux("kill-server");
-  }
-  std::string tmux(const std::string& args) { return shellOutput("tmux -L " + socket_ + " " + args + " 2>&1"); }
   // An xterm mouse report in SGR form, as the terminal would send it.
-  void sendMouse(const std::string& report) { tmux("send-keys -t probe -l \"$(printf '\\033[<" + report + "')\""); }
-  std::string pane() { return tmux("capture-pane -p -t probe"); }
-  std::string paneFlag(const std::string& format) { return tmux("display-message -p -t probe '" + format + "'"); }
-  bool waitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
-      if (pane().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return false;
-  }
+  void sendMouse(const std::string& report) { pane_->type("\033[<" + report); }
   // The probe program: the child of the pane's shell.
   pid_t probePid() {
-    std::string shell = paneFlag("#{pane_pid}");
-    std::string child = shellOutput("pgrep -P " + shell.substr(0, shell.size() - 1) + " -x hostprobe");
+    std::string child = pane_->childPid("hostprobe");
     return child.empty() ? 0 : static_cast<pid_t>(std::stol(child));
   }
-  std::string socket_;
+
+  std::optional<txtest::TmuxPane> pane_;
 };
 
 TEST_F(TmuxPane, ShowsTheScreenTakesKeysAndMouseAndGivesTheTerminalBack) {
-  std::string screen = pane();
+  std::string screen = pane_->screen();
   EXPECT_NE(screen.find(" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼ !\"#$%&'()*+,-./0123456789:;<=>?"), std::string::npos);
   EXPECT_NE(screen.find("xyz{|}~⌂"), std::string::npos);
   EXPECT_NE(screen.find("╚╔╩╦╠═╬"), std::string::npos);
-  EXPECT_EQ(paneFlag("#{alternate_on} #{mouse_sgr_flag} #{mouse_all_flag}"), "1 1 1\n");
+  EXPECT_EQ(pane_->format("#{alternate_on} #{mouse_sgr_flag} #{mouse_all_flag}"), "1 1 1\n");
 
-  tmux("send-keys -t probe C-S-F1");
-  EXPECT_TRUE(waitFor("KEY 5E00")) << pane();
-  tmux("send-keys -t probe BTab");
-  EXPECT_TRUE(waitFor("KEY 0F00")) << pane();
-  tmux("send-keys -t probe C-PgUp");
-  EXPECT_TRUE(waitFor("KEY 8400")) << pane();
-  tmux("send-keys -t probe a Q M-x");
-  EXPECT_TRUE(waitFor("KEY 2D00")) << pane();
-  EXPECT_TRUE(waitFor("TYPED:aQ")) << pane();
+  pane_->keys("C-S-F1");
+  EXPECT_TRUE(pane_->waitFor("KEY 5E00")) << pane_->screen();
+  pane_->keys("BTab");
+  EXPECT_TRUE(pane_->waitFor("KEY 0F00")) << pane_->screen();
+  pane_->keys("C-PgUp");
+  EXPECT_TRUE(pane_->waitFor("KEY 8400")) << pane_->screen();
+  pane_->keys("a Q M-x");
+  EXPECT_TRUE(pane_->waitFor("KEY 2D00")) << pane_->screen();
+  EXPECT_TRUE(pane_->waitFor("TYPED:aQ")) << pane_->screen();
 
   sendMouse("35;31;11M");  // a move with no button held
-  EXPECT_TRUE(waitFor("MOUSE 10,30 B0")) << pane();
+  EXPECT_TRUE(pane_->waitFor("MOUSE 10,30 B0")) << pane_->screen();
   sendMouse("0;10;5M");
-  EXPECT_TRUE(waitFor("MOUSE 04,09 B1")) << pane();
+  EXPECT_TRUE(pane_->waitFor("MOUSE 04,09 B1")) << pane_->screen();
   sendMouse("32;21;8M");
-  EXPECT_TRUE(waitFor("MOUSE 07,20 B1")) << pane();
+  EXPECT_TRUE(pane_->waitFor("MOUSE 07,20 B1")) << pane_->screen();
   sendMouse("0;21;8m");
-  EXPECT_TRUE(waitFor("MOUSE 07,20 B0")) << pane();
+  EXPECT_TRUE(pane_->waitFor("MOUSE 07,20 B0")) << pane_->screen();
 
-  tmux("resize-window -t probe -x 60 -y 20");
-  EXPECT_TRUE(waitFor("Tarvix needs a terminal of at least 80 x 25 (now 60 x 20)")) << pane();
-  tmux("resize-window -t probe -x 80 -y 25");
-  EXPECT_TRUE(waitFor("TYPED:aQ")) << pane();
+  pane_->resize(60, 20);
+  EXPECT_TRUE(pane_->waitFor("Tarvix needs a terminal of at least 80 x 25 (now 60 x 20)")) << pane_->screen();
+  pane_->resize(80, 25);
+  EXPECT_TRUE(pane_->waitFor("TYPED:aQ")) << pane_->screen();
 
-  tmux("send-keys -t probe Escape");
-  ASSERT_TRUE(waitFor("EXIT=0")) << pane();
-  EXPECT_EQ(paneFlag("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1\n");
-  EXPECT_NE(pane().find("HOSTPROBE\nEXIT=0"), std::string::npos) << pane();
+  pane_->keys("Escape");
+  ASSERT_TRUE(pane_->waitFor("EXIT=0")) << pane_->screen();
+  EXPECT_EQ(pane_->format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1\n");
+  EXPECT_NE(pane_->screen().find("HOSTPROBE\nEXIT=0"), std::string::npos) << pane_->screen();
 }
 
 struct SignalCase {
@@ -108,8 +85,8 @@ TEST_P(TmuxPaneSignal, GivesTheTerminalBack) {
   pid_t probe = probePid();
   ASSERT_GT(probe, 0);
   ASSERT_EQ(kill(probe, GetParam().number), 0);
-  ASSERT_TRUE(waitFor(GetParam().exitLine)) << pane();
-  EXPECT_EQ(paneFlag("#{alternate_on} #{mouse_any_flag} #{cursor_flag} #{keypad_cursor_flag}"), "0 0 1 0\n");
+  ASSERT_TRUE(pane_->waitFor(GetParam().exitLine)) << pane_->screen();
+  EXPECT_EQ(pane_->format("#{alternate_on} #{mouse_any_flag} #{cursor_flag} #{keypad_cursor_flag}"), "0 0 1 0\n");
 }
 
 // SIGINT and SIGTERM are ncurses' (it ends with status 1); the others are the
