@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "pc/script/cp437.hpp"
+
 namespace txbench {
 
 namespace {
@@ -12,24 +14,6 @@ constexpr uint8_t kBell = 0x07;
 constexpr int kTabWidth = 8;
 
 enum Rendition : uint32_t { kBold = 1, kUnderline = 2, kBlink = 4, kReverse = 8, kDim = 16, kItalic = 32, kHidden = 64 };
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -42,7 +26,7 @@ void TerminalModel::feed(std::string_view bytes) {
 
 std::string TerminalModel::rowText(int row) const {
   std::string text;
-  for (int c = 0; c < columns_; ++c) appendUtf8(text, cell(row, c).character);
+  for (int c = 0; c < columns_; ++c) pc::appendUtf8(text, cell(row, c).character);
   return text;
 }
 
