@@ -8,6 +8,7 @@
 #include "pc/script/keyscript.hpp"
 #include "resident/layout.hpp"
 #include "resident/resident_engine.hpp"
+#include "tests/support/foreground_program.hpp"
 
 namespace capture_test {
 
@@ -16,17 +17,6 @@ namespace {
 constexpr uint16_t kLaterProgramSeg = 0xD000;  // above the arena: the tests' own handlers
 constexpr uint16_t kLineBufferAt = 0x0200;      // in the foreground's data
 constexpr uint8_t kLineCapacity = 40;
-
-class Foreground : public pc::Program {
- public:
-  using Body = std::function<int(pc::Machine&, const pc::ProcessInfo&)>;
-  explicit Foreground(Body body) : body_(std::move(body)) {}
-  std::string name() const override { return "FOREGND"; }
-  int main(pc::Machine& machine, const pc::ProcessInfo& process) override { return body_(machine, process); }
-
- private:
-  Body body_;
-};
 
 pc::MachineConfig ConfigFor(pc::Display display) {
   pc::MachineConfig config;
@@ -114,7 +104,7 @@ ForegroundView CaptureTest::RunForeground(const std::string& text, Waiting waiti
     view.screen = pc::displayedScreen(m);
     return 0;
   };
-  machine->dos().run(std::make_shared<Foreground>(body), "C:\\FOREGND.EXE", "");
+  machine->dos().run(std::make_shared<txtest::Foreground>(body), "C:\\FOREGND.EXE", "");
   return view;
 }
 
@@ -129,7 +119,7 @@ uint16_t CaptureTest::ResidentLastError() {
     if (copy != 0) error = m.memory().read16(copy, tx::engine_layout::kLastError);
     return 0;
   };
-  machine->dos().run(std::make_shared<Foreground>(body), "C:\\PROBE.EXE", "");
+  machine->dos().run(std::make_shared<txtest::Foreground>(body), "C:\\PROBE.EXE", "");
   return error;
 }
 

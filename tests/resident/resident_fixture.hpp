@@ -15,6 +15,7 @@
 #include "pc/script/script_source.hpp"
 #include "resident/layout.hpp"
 #include "resident/resident_engine.hpp"
+#include "tests/support/foreground_program.hpp"
 
 namespace resident_test {
 
@@ -66,17 +67,7 @@ class TestTsr : public pc::Program {
   void PopUp(pc::Machine& machine, tx::ResidentEngine& engine);
 };
 
-// A program whose main is the test's lambda.
-class Foreground : public pc::Program {
- public:
-  using Body = std::function<int(pc::Machine&, const pc::ProcessInfo&)>;
-  explicit Foreground(Body body) : body_(std::move(body)) {}
-  std::string name() const override { return "FOREGND"; }
-  int main(pc::Machine& machine, const pc::ProcessInfo& process) override { return body_(machine, process); }
-
- private:
-  Body body_;
-};
+using txtest::Foreground;
 
 class ResidentTest : public ::testing::Test {
  protected:
