@@ -52,6 +52,12 @@ uint16_t Arena::find(uint16_t segment, std::vector<Mcb>& chain, size_t& index) c
   return dosError::kInvalidBlock;
 }
 
+bool Arena::owns(uint16_t segment, uint16_t owner) const {
+  std::vector<Mcb> chain;
+  size_t index = 0;
+  return find(segment, chain, index) == 0 && chain[index].owner == owner;
+}
+
 // Cuts the block to the size given; the rest becomes a free block behind it.
 void Arena::split(Mcb& block, uint16_t paragraphs) {
   Mcb rest{static_cast<uint16_t>(block.at + 1 + paragraphs), block.signature, 0,

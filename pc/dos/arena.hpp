@@ -34,6 +34,9 @@ class Arena {
   // Frees every block the PSP owns.
   uint16_t releaseOwnedBy(uint16_t owner);
 
+  // Whether the block at segment is in the chain and owned by owner.
+  bool owns(uint16_t segment, uint16_t owner) const;
+
   void setOwner(uint16_t segment, uint16_t owner);
   // The name field (DOS 4 and later): up to 8 characters, NUL-padded.
   void setName(uint16_t segment, const std::string& name);

@@ -24,6 +24,7 @@ Processes::Processes(Machine& machine, Arena& arena, FileSystem& files)
     : machine_(machine), arena_(arena), files_(files), dta_{dosdata::kDefaultDta, kDosSegment} {}
 
 int Processes::run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail) {
+  forgetRemovedResidents();
   Caller caller{current_, dta_, machine_.stack()};
   ProcessInfo info;
   if (!load(*program, dosPath, tail, info)) return -static_cast<int>(dosError::kInsufficientMemory);
@@ -46,7 +47,7 @@ int Processes::run(std::shared_ptr<Program> program, const std::string& dosPath,
   }
   if (end.stayResident) {
     keepResident(info.psp, end.keepParagraphs);
-    resident_.push_back(program);
+    resident_[info.psp] = program;
   } else {
     unload(info.psp);
   }
@@ -152,6 +153,20 @@ void Processes::unload(uint16_t psp) {
   restoreVectors(psp);
   arena_.releaseOwnedBy(psp);
   byPsp_.erase(psp);
+}
+
+// A resident program whose PSP block is no longer its own was removed (its
+// memory freed, and with it the code it had placed): its object can go. This
+// runs before a program is loaded, never while the removed one could run.
+void Processes::forgetRemovedResidents() {
+  for (auto it = resident_.begin(); it != resident_.end();) {
+    if (arena_.owns(it->first, it->first)) {
+      ++it;
+    } else {
+      byPsp_.erase(it->first);
+      it = resident_.erase(it);
+    }
+  }
 }
 
 // A program that stays resident keeps its files, its other blocks, and of its

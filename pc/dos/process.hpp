@@ -55,6 +55,7 @@ class Processes {
   void restoreVectors(uint16_t psp);
   void unload(uint16_t psp);
   void keepResident(uint16_t psp, uint16_t keepParagraphs);
+  void forgetRemovedResidents();
 
   Machine& machine_;
   Arena& arena_;
@@ -64,7 +65,9 @@ class Processes {
   int running_ = 0;
   bool lastStayedResident_ = false;
   std::map<uint16_t, std::shared_ptr<Program>> byPsp_;
-  std::vector<std::shared_ptr<Program>> resident_;  // kept alive: their handlers stay placed
+  // Resident programs by PSP, kept alive while their memory (and with it the
+  // handlers placed there) is theirs.
+  std::map<uint16_t, std::shared_ptr<Program>> resident_;
 };
 
 }  // namespace pc

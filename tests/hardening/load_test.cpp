@@ -157,7 +157,8 @@ TEST_P(InstallAndRemove, AThousandCyclesGiveEverythingBack) {
   EXPECT_EQ(VectorTable(*machine), vectors);
   EXPECT_EQ(McbChain(*machine), chain);
   EXPECT_EQ(machine->dos().openFiles(), 0);
-  // Measured only: DOS keeps every program that went resident (see the report).
+  // DOS lets go of a removed program once its memory is no longer its own.
+  EXPECT_LT(after.heapBytes - before.heapBytes, kAllowedHeapGrowth);
   std::cout << "1000 cycles of " << r.name << ": host " << before << " after 50 cycles; " << after
             << " after all\n";
 }
