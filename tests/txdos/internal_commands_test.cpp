@@ -23,10 +23,10 @@ TEST_F(Prompt, CommandsGiveTheirOutputThenABlankLineAndTheNextPrompt) {
       {"echo  two  blanks ", " two  blanks \r\n"},
       {"echo", "ECHO is on\r\n"},
       {"bogus /x", "Bad command or file name\r\n"},
-      {"q:", "Invalid drive specification\r\n"},
+      {"q:", "Invalid drive\r\n"},
       {"type", "Required parameter missing\r\n"},
       {"type missing.txt", "File not found - MISSING.TXT\r\n"},
-      {"type q:\\x.txt", "Invalid drive specification - Q:\\X.TXT\r\n"},
+      {"type q:\\x.txt", "Invalid drive - Q:\\X.TXT\r\n"},
       {"type nofolder\\x.txt", "Path not found - NOFOLDER\\X.TXT\r\n"},
   };
   for (const auto& [typed, shown] : cases) {
@@ -129,7 +129,7 @@ TEST_F(Dir, FolderPatternAndDriveArguments) {
   EXPECT_NE(out.find(" Directory of T:\\\r\n\r\nTOOL     COM          1 "), std::string::npos);
   EXPECT_NE(out.find("C:\\>dir *.zip\r\n\r\n Directory of C:\\\r\n\r\nFile not found\r\n"), std::string::npos);
   EXPECT_NE(out.find("C:\\>dir nope\\*.*\r\nPath not found\r\n"), std::string::npos);
-  EXPECT_NE(out.find("C:\\>dir q:\r\nInvalid drive specification\r\n"), std::string::npos);
+  EXPECT_NE(out.find("C:\\>dir q:\r\nInvalid drive\r\n"), std::string::npos);
 }
 
 TEST_F(Prompt, HelpListsTheCommandsAndTheRegisteredPrograms) {

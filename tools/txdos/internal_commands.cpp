@@ -142,7 +142,7 @@ constexpr std::array kCommands{
 void ChangeDrive(PromptSession& s, const TypedCommand& c) {
   char letter = c.word[0];
   s.dos.selectDrive(letter);
-  if (s.dos.currentDrive() != letter) s.dos.write(Line("Invalid drive specification"));
+  if (s.dos.currentDrive() != letter) s.dos.write(Line("Invalid drive"));
 }
 
 constexpr InternalCommand kDriveChange{"A:", ChangeDrive, true};
@@ -165,7 +165,7 @@ std::string_view FileErrorMessage(uint16_t error) {
   static constexpr std::array kMessages{
       ErrorMessage{2, "File not found"},      ErrorMessage{3, "Path not found"},
       ErrorMessage{4, "Too many files open"}, ErrorMessage{5, "Access denied"},
-      ErrorMessage{15, "Invalid drive specification"}, ErrorMessage{kNoMoreFiles, "File not found"},
+      ErrorMessage{15, "Invalid drive"}, ErrorMessage{kNoMoreFiles, "File not found"},
   };
   for (const ErrorMessage& m : kMessages) {
     if (m.error == error) return m.text;
