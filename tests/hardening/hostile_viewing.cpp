@@ -7,6 +7,7 @@
 #include "pc/dos/dos.hpp"
 #include "pc/dos/program.hpp"
 #include "screen/kit.hpp"
+#include "tests/support/foreground_program.hpp"
 #include "tsr/context_lookup.hpp"
 #include "viewer/tx_view_ovr.hpp"
 #include "viewer/viewer_core.hpp"
@@ -46,27 +47,6 @@ class HostProgram : public pc::Program {
   Viewing& viewing_;
 };
 
-class LookupProgram : public pc::Program {
- public:
-  LookupProgram(std::string word, int16_t& shown) : word_(std::move(word)), shown_(shown) {}
-  std::string name() const override { return "LOOKUP"; }
-  int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
-    helpfile::DosFiles files(machine, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}});
-    int16_t error = 0;
-    int16_t handle = files.open("C:\\HELP.HLP", error);
-    std::array<uint8_t, helpfile::FileHeader::kSize> bytes{};
-    files.read(handle, bytes, error);
-    helpfile::FileHeader header = helpfile::FileHeader::decode(bytes);
-    shown_ = viewer::ScreenToShow(tx::tsr::ScreenNamed(files, handle, header, word_), header);
-    files.close(handle, error);
-    return 0;
-  }
-
- private:
-  std::string word_;
-  int16_t& shown_;
-};
-
 }  // namespace
 
 uint16_t HostCell(int row, int column) { return static_cast<uint16_t>((0x10 + column) << 8 | (0x40 + row)); }
@@ -97,9 +77,25 @@ Viewing ViewerPc::view(int16_t scrn, const std::string& keys, bool mouseBuild, c
   return viewing;
 }
 
+bool ViewerPc::lookUp(const LookupBody& body) {
+  auto program = std::make_shared<txtest::Foreground>([&body](pc::Machine& machine, const pc::ProcessInfo& process) {
+    helpfile::DosFiles files(machine, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}});
+    int16_t error = 0;
+    int16_t handle = files.open("C:\\HELP.HLP", error);
+    std::array<uint8_t, helpfile::FileHeader::kSize> bytes{};
+    files.read(handle, bytes, error);
+    body(machine, process, OpenHelpFile{files, handle, helpfile::FileHeader::decode(bytes)});
+    files.close(handle, error);
+    return 0;
+  });
+  return RunScripted(*machine_, program, "C:\\LOOKUP.EXE", "", "");
+}
+
 int16_t ViewerPc::screenShownFor(const std::string& word) {
   int16_t shown = 0;
-  RunScripted(*machine_, std::make_shared<LookupProgram>(word, shown), "C:\\LOOKUP.EXE", "", "");
+  lookUp([&](pc::Machine&, const pc::ProcessInfo&, const OpenHelpFile& help) {
+    shown = viewer::ScreenToShow(tx::tsr::ScreenNamed(help.files, help.handle, help.header, word), help.header);
+  });
   return shown;
 }
 

@@ -3,12 +3,16 @@
 // screen, with a key script: what the person sees while the viewing runs,
 // and what is left once Esc has ended it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "pc/bios/bios.hpp"
+#include "helpfile/dos_files.hpp"
+#include "helpfile/records.hpp"
 #include "pc/core/machine.hpp"
+#include "pc/dos/program.hpp"
 #include "tests/hardening/scripted_run.hpp"
 #include "tests/support/host_folder.hpp"
 
@@ -27,6 +31,13 @@ struct Viewing {
 uint16_t HostCell(int row, int column);  // 1-based
 bool ShowsHostScreen(const pc::TextScreen& s);
 
+// C:\HELP.HLP as a program has opened it, its header read.
+struct OpenHelpFile {
+  helpfile::DosFiles& files;
+  int16_t handle;
+  helpfile::FileHeader header;
+};
+
 class ViewerPc {
  public:
   explicit ViewerPc(pc::MachineConfig config = {});
@@ -40,6 +51,10 @@ class ViewerPc {
   // The screen the resident viewer's context lookup shows for a word in
   // C:\HELP.HLP (a number outside the file's screens shows screen 1).
   int16_t screenShownFor(const std::string& word);
+  // Runs a program that opens C:\HELP.HLP, reads its header, does the body
+  // with it and closes it; true when the program ended.
+  using LookupBody = std::function<void(pc::Machine&, const pc::ProcessInfo&, const OpenHelpFile&)>;
+  bool lookUp(const LookupBody& body);
 
  private:
   std::unique_ptr<pc::Machine> machine_;

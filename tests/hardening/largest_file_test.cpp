@@ -4,13 +4,11 @@
 // more than 16 names to do so.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 #include "fuzz/support/dos_call_counter.hpp"
 #include "pc/dos/dos.hpp"
 #include "tests/hardening/hostile_viewing.hpp"
-#include "tests/hardening/scripted_run.hpp"
 #include "tests/support/help_book.hpp"
 #include "tsr/context_lookup.hpp"
 
@@ -52,37 +50,23 @@ TEST(LargestFile, OpensAtItsLastScreenAndFollowsLinksToTheEnd) {
   EXPECT_EQ(pc.view(-32768, "").erFlag, -2) << "one past the largest screenCount, as a signed number";
 }
 
-class Lookup : public pc::Program {
- public:
-  std::string name() const override { return "LOOKUP"; }
-  int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
-    helpfile::DosFiles files(machine, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}});
-    int16_t error = 0;
-    int16_t handle = files.open("C:\\HELP.HLP", error);
-    std::array<uint8_t, helpfile::FileHeader::kSize> bytes{};
-    files.read(handle, bytes, error);
-    helpfile::FileHeader header = helpfile::FileHeader::decode(bytes);
+TEST(LargestFile, TheContextLookupFindsEveryNameReadingAtMost16Names) {
+  hardening::ViewerPc pc;
+  pc.writeFile("HELP.HLP", LargestFile());
+  EXPECT_TRUE(pc.lookUp([](pc::Machine& machine, const pc::ProcessInfo& process, const hardening::OpenHelpFile& help) {
     for (int n : {1, 2, 777, 16384, 32766, 32767}) {
       txfuzz::DosCallCounter seeks(machine, 0x42, {0x0010, process.codeSeg});
-      EXPECT_EQ(tx::tsr::ScreenNamed(files, handle, header, NameOf(n)), n);
+      EXPECT_EQ(tx::tsr::ScreenNamed(help.files, help.handle, help.header, NameOf(n)), n);
       // Three seeks for each name compared: index entry, screen entry, name.
       EXPECT_GE(seeks.count(), 3u) << "looking up " << NameOf(n);
       EXPECT_LE(seeks.count(), 3u * 16) << "looking up " << NameOf(n);
     }
     for (const char* absent : {"A", "NO SUCH NAME", "Z"}) {
       txfuzz::DosCallCounter seeks(machine, 0x42, {0x0010, process.codeSeg});
-      EXPECT_EQ(tx::tsr::ScreenNamed(files, handle, header, absent), 1);
+      EXPECT_EQ(tx::tsr::ScreenNamed(help.files, help.handle, help.header, absent), 1);
       EXPECT_LE(seeks.count(), 3u * 16) << "looking up " << absent;
     }
-    files.close(handle, error);
-    return 0;
-  }
-};
-
-TEST(LargestFile, TheContextLookupFindsEveryNameReadingAtMost16Names) {
-  hardening::ViewerPc pc;
-  pc.writeFile("HELP.HLP", LargestFile());
-  EXPECT_TRUE(hardening::RunScripted(pc.machine(), std::make_shared<Lookup>(), "C:\\LOOKUP.EXE", "", ""));
+  }));
 }
 
 }  // namespace
