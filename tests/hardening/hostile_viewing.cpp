@@ -25,10 +25,7 @@ class HostProgram : public pc::Program {
 
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
     tx::Kit kit(machine, process.dataSeg);
-    for (int row = 1; row <= 25; ++row)
-      for (int column = 1; column <= 80; ++column)
-        machine.memory().write16(0xB800, static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2),
-                                 HostCell(row, column));
+    txtest::DrawHostScreen(machine);
     kit.SetCursor(kHostCursor);
     viewer::RoutineHost host{machine, kit, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}}};
     const int16_t none = -1;
@@ -48,21 +45,6 @@ class HostProgram : public pc::Program {
 };
 
 }  // namespace
-
-uint16_t HostCell(int row, int column) { return static_cast<uint16_t>((0x10 + column) << 8 | (0x40 + row)); }
-
-bool ShowsHostScreen(const pc::TextScreen& s) {
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column)
-      if (s.cell(row - 1, column - 1) != HostCell(row, column)) return false;
-  return true;
-}
-
-std::string TextAt(const pc::TextScreen& s, int row, int column, int count) {
-  std::string text;
-  for (int k = 0; k < count; ++k) text += static_cast<char>(CharAt(s, row, column + k));
-  return text;
-}
 
 ViewerPc::ViewerPc(pc::MachineConfig config) : machine_(pc::boot(config)) {
   folder_.mountOn(*machine_, 'C');

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "pc/bios/bios.hpp"
 #include "helpfile/dos_files.hpp"
 #include "helpfile/records.hpp"
+#include "pc/bios/bios.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/dos/program.hpp"
 #include "tests/hardening/scripted_run.hpp"
 #include "tests/support/host_folder.hpp"
+#include "tests/support/host_screen.hpp"
 
 namespace hardening {
 
@@ -27,9 +28,12 @@ struct Viewing {
   pc::TextScreen screen; // the display when the run ended
 };
 
-// The host program's own screen: character 40h + row, attribute 10h + column.
-uint16_t HostCell(int row, int column);  // 1-based
-bool ShowsHostScreen(const pc::TextScreen& s);
+// The host program's own screen, and the cells of a screen.
+using txtest::AttrAt;
+using txtest::CharAt;
+using txtest::HostCell;
+using txtest::ShowsHostScreen;
+using txtest::TextAt;
 
 // C:\HELP.HLP as a program has opened it, its header read.
 struct OpenHelpFile {
@@ -60,10 +64,5 @@ class ViewerPc {
   std::unique_ptr<pc::Machine> machine_;
   txtest::HostFolder folder_;
 };
-
-// Cells, 1-based.
-inline uint8_t CharAt(const pc::TextScreen& s, int row, int column) { return s.cell(row - 1, column - 1) & 0xFF; }
-inline uint8_t AttrAt(const pc::TextScreen& s, int row, int column) { return s.cell(row - 1, column - 1) >> 8; }
-std::string TextAt(const pc::TextScreen& s, int row, int column, int count);
 
 }  // namespace hardening

@@ -40,7 +40,7 @@ TEST_P(RoutineError, ReturnsTheCodeWithNothingDrawnAndNoFileOpen) {
   ASSERT_EQ(o.calls.size(), 1u) << c.what;
   EXPECT_EQ(o.calls[0].erFlag, c.erFlag) << c.what;
   EXPECT_EQ(o.calls[0].openFiles, 0) << c.what;
-  EXPECT_TRUE(viewer_test::ShowsPattern(o.calls[0].screen)) << c.what;
+  EXPECT_TRUE(viewer_test::ShowsHostScreen(o.calls[0].screen)) << c.what;
   EXPECT_EQ(o.calls[0].screen.cursorRow, 6) << c.what;
   EXPECT_EQ(o.calls[0].screen.cursorColumn, 8) << c.what;
   EXPECT_EQ(o.calls[0].screen.cursorShape, 0x0B0C) << c.what;
@@ -105,7 +105,7 @@ TEST_P(RoutineRestore, EscGivesBackScreenCursorAndFile) {
   const viewer_test::AfterCall& after = o.calls[0];
   EXPECT_EQ(after.erFlag, 0) << c.what;
   EXPECT_EQ(after.openFiles, 0) << c.what;
-  EXPECT_TRUE(viewer_test::ShowsPattern(after.screen)) << c.what;
+  EXPECT_TRUE(viewer_test::ShowsHostScreen(after.screen)) << c.what;
   EXPECT_EQ(after.screen.cursorRow, c.row - 1) << c.what;
   EXPECT_EQ(after.screen.cursorColumn, c.column - 1) << c.what;
   EXPECT_EQ(after.screen.cursorShape, c.shape) << c.what;
@@ -130,7 +130,7 @@ TEST(Routine, RightClickEndsTheViewingLikeEsc) {
   ASSERT_FALSE(o.scriptUsedUp);
   ASSERT_EQ(o.calls.size(), 1u);
   EXPECT_EQ(o.calls[0].erFlag, 0);
-  EXPECT_TRUE(viewer_test::ShowsPattern(o.calls[0].screen));
+  EXPECT_TRUE(viewer_test::ShowsHostScreen(o.calls[0].screen));
 }
 
 TEST(Routine, MouseBuildWithoutADriverFoundWorksFromTheKeyboard) {

@@ -18,10 +18,7 @@ class HostProgram : public pc::Program {
 
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
     tx::Kit kit(machine, process.dataSeg);
-    for (int row = 1; row <= 25; ++row)
-      for (int column = 1; column <= 80; ++column)
-        machine.memory().write16(0xB800, static_cast<uint16_t>((row - 1) * 160 + (column - 1) * 2),
-                                 PatternCell(row, column));
+    txtest::DrawHostScreen(machine);
     kit.SetCursor(tx::cursorState(setup_.cursorRow - 1, setup_.cursorColumn - 1, setup_.cursorShape));
     bool mouse = setup_.build == Build::Ltxom && setup_.initMouse;
     if (mouse) {
@@ -49,8 +46,6 @@ class HostProgram : public pc::Program {
 };
 
 }  // namespace
-
-uint16_t PatternCell(int row, int column) { return static_cast<uint16_t>((0x10 + column) << 8 | (0x40 + row)); }
 
 ViewerMachine::ViewerMachine(pc::MachineConfig config) : machine_(pc::boot(config)) {
   folder_.mountOn(*machine_, 'C');
@@ -85,19 +80,6 @@ pc::TextScreen ViewingScreen(const txtest::HelpBook& book, const std::string& ke
   Outcome o = pc.run(setup, keys);
   EXPECT_TRUE(o.scriptUsedUp) << "the viewing ended before the keys were used up";
   return o.screen;
-}
-
-std::string TextAt(const pc::TextScreen& s, int row, int column, int count) {
-  std::string text;
-  for (int k = 0; k < count; ++k) text += static_cast<char>(CharAt(s, row, column + k));
-  return text;
-}
-
-bool ShowsPattern(const pc::TextScreen& s) {
-  for (int row = 1; row <= 25; ++row)
-    for (int column = 1; column <= 80; ++column)
-      if (Cell(s, row, column) != PatternCell(row, column)) return false;
-  return true;
 }
 
 }  // namespace viewer_test

@@ -13,6 +13,7 @@
 #include "pc/script/script_source.hpp"
 #include "tests/support/help_book.hpp"
 #include "tests/support/host_folder.hpp"
+#include "tests/support/host_screen.hpp"
 
 namespace viewer_test {
 
@@ -52,9 +53,13 @@ struct Outcome {
   pc::TextScreen screen;      // the display when the run ended
 };
 
-// The host program's own screen: in every cell the character 40h + row and
-// the attribute 10h + column.
-uint16_t PatternCell(int row, int column);  // 1-based
+// The host program's own screen, and the cells of a screen.
+using txtest::AttrAt;
+using txtest::Cell;
+using txtest::CharAt;
+using txtest::HostCell;
+using txtest::ShowsHostScreen;
+using txtest::TextAt;
 
 class ViewerMachine {
  public:
@@ -74,13 +79,5 @@ class ViewerMachine {
 
 // The display inside a viewing: the host's call runs until the keys are used up.
 pc::TextScreen ViewingScreen(const txtest::HelpBook& book, const std::string& keys, const HostSetup& setup = {});
-
-// Cells of a screen, 1-based.
-inline uint16_t Cell(const pc::TextScreen& s, int row, int column) { return s.cell(row - 1, column - 1); }
-inline uint8_t CharAt(const pc::TextScreen& s, int row, int column) { return Cell(s, row, column) & 0xFF; }
-inline uint8_t AttrAt(const pc::TextScreen& s, int row, int column) { return Cell(s, row, column) >> 8; }
-std::string TextAt(const pc::TextScreen& s, int row, int column, int count);
-// Whether every cell shows the host program's own screen.
-bool ShowsPattern(const pc::TextScreen& s);
 
 }  // namespace viewer_test

@@ -78,7 +78,7 @@ TEST(Window, WholeScreenMatchesTheHandDrawnPicture) {
   }
   for (int row = 1; row <= 25; ++row)
     for (int column = row <= 7 ? 19 : 1; column <= 80; ++column)
-      ASSERT_EQ(viewer_test::Cell(s, row, column), viewer_test::PatternCell(row, column)) << row << "," << column;
+      ASSERT_EQ(viewer_test::Cell(s, row, column), viewer_test::HostCell(row, column)) << row << "," << column;
   EXPECT_EQ(s.cursorRow + 1, 4);
   EXPECT_EQ(s.cursorColumn + 1, 7) << "on the link's first character";
   EXPECT_EQ(s.cursorShape, 0x0607) << "shown again, the caller's shape";
@@ -201,7 +201,7 @@ TEST_P(Frames, BoxTypeGivesFrameAndShadow) {
     EXPECT_EQ(AttrAt(s, row, column), c.shadow ? shadowAttr : 0x10 + column) << c.what << " " << row << "," << column;
   }
   for (auto [row, column] : {std::pair{3, 32}, {7, 11}, {8, 20}, {5, 34}})
-    EXPECT_EQ(viewer_test::Cell(s, row, column), viewer_test::PatternCell(row, column)) << c.what << ": beside the shadow";
+    EXPECT_EQ(viewer_test::Cell(s, row, column), viewer_test::HostCell(row, column)) << c.what << ": beside the shadow";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Frames,
