@@ -22,7 +22,6 @@ void Bios(pc::Machine& m, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
 
 }  // namespace
 
-uint16_t PatternCell(int row, int column) { return static_cast<uint16_t>((0x10 + column) << 8 | (0x40 + row)); }
 
 std::string StartLines(Build build) {
   std::string signOn = build == Build::TxExeM ? "Tarvix! EXE (M)Viewer  Version 1.01  (/B = Mono)"
@@ -51,7 +50,7 @@ void ExeMachine::drawDosScreen(int row, int column, uint16_t shape) {
   int rows = memory.read8(kBdaSegment, 0x0084) + 1;
   for (int r = 1; r <= rows; ++r)
     for (int c = 1; c <= 80; ++c)
-      memory.write16(segment, static_cast<uint16_t>(((r - 1) * 80 + c - 1) * 2), PatternCell(r, c));
+      memory.write16(segment, static_cast<uint16_t>(((r - 1) * 80 + c - 1) * 2), txtest::HostCell(r, c));
   Bios(*machine_, 0x0200, 0x0000, 0, static_cast<uint16_t>((row - 1) << 8 | (column - 1)));
   Bios(*machine_, 0x0100, 0x0000, shape, 0);
 }
@@ -105,12 +104,6 @@ txtest::HelpBook TwoScreens() {
   book.screens = {first, second};
   book.links = {{.target = 2, .text = "second"}, {.target = 2, .text = "Second"}};
   return book;
-}
-
-std::string TextAt(const pc::TextScreen& s, int row, int column, int count) {
-  std::string text;
-  for (int k = 0; k < count; ++k) text += static_cast<char>(CharAt(s, row, column + k));
-  return text;
 }
 
 std::string RowText(const pc::TextScreen& s, int row) {

@@ -13,6 +13,7 @@
 #include "pc/script/script_source.hpp"
 #include "tests/support/help_book.hpp"
 #include "tests/support/host_folder.hpp"
+#include "tests/support/host_screen.hpp"
 
 namespace exe_test {
 
@@ -36,7 +37,6 @@ struct Outcome {
 
 // The DOS screen before the program runs: in every cell the character
 // 40h + row and the attribute 10h + column (1-based).
-uint16_t PatternCell(int row, int column);
 
 // The three start lines of a build, each with CR LF.
 std::string StartLines(Build build);
@@ -73,10 +73,10 @@ constexpr int kFirstTop = 5, kFirstLeft = 10;
 constexpr uint8_t kBoxColour = 0x1F, kTextColour = 0x1E, kLinkColour = 0x30;
 
 // Cells of a screen, 1-based.
-inline uint16_t Cell(const pc::TextScreen& s, int row, int column) { return s.cell(row - 1, column - 1); }
-inline uint8_t CharAt(const pc::TextScreen& s, int row, int column) { return Cell(s, row, column) & 0xFF; }
-inline uint8_t AttrAt(const pc::TextScreen& s, int row, int column) { return Cell(s, row, column) >> 8; }
-std::string TextAt(const pc::TextScreen& s, int row, int column, int count);
+using txtest::AttrAt;
+using txtest::Cell;
+using txtest::CharAt;
+using txtest::TextAt;
 std::string RowText(const pc::TextScreen& s, int row);  // without trailing blanks
 
 }  // namespace exe_test

@@ -24,7 +24,7 @@ uint16_t ExpectedDosCell(Build build, int row, int column, const std::string& re
   std::string first = lines.substr(0, lines.find("\r\n"));
   std::string second = lines.substr(first.size() + 2, lines.find("\r\n", first.size() + 2) - first.size() - 2);
   const std::string* text = row == kDosRow ? &first : row == kDosRow + 1 ? &second : row == kDosRow + 2 ? &report : nullptr;
-  uint16_t cell = PatternCell(row, column);
+  uint16_t cell = txtest::HostCell(row, column);
   if (text && column <= static_cast<int>(text->size()))
     cell = static_cast<uint16_t>((cell & 0xFF00) | static_cast<uint8_t>((*text)[column - 1]));
   return cell;
@@ -238,7 +238,7 @@ TEST(FiftyRows, OnlyRowsOneTo25AreCoveredAndRestoredAndEveryRowIsCleared) {
   again.drawDosScreen(40, 1);
   Outcome o = again.run({});
   ASSERT_EQ(o.screen.rows, 50);
-  for (int row : {1, 13, 25}) EXPECT_EQ(Cell(o.screen, row, 7), PatternCell(row, 7)) << row;
+  for (int row : {1, 13, 25}) EXPECT_EQ(Cell(o.screen, row, 7), txtest::HostCell(row, 7)) << row;
   for (int row : {26, 40, 41, 50}) EXPECT_EQ(RowText(o.screen, row), "") << row;
   EXPECT_EQ(Cell(o.screen, 50, 80), 0x0720);
   EXPECT_EQ(o.screen.cursorRow + 1, 42);
