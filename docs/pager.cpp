@@ -3,19 +3,21 @@
 #include <string>
 
 #include "docs/store_filling.hpp"
+#include "screen/key_codes.hpp"
 
 namespace txdocs {
 
 namespace {
 
-constexpr tx::KeyCode kEsc = 27;
-constexpr tx::KeyCode kF1 = -59;
-constexpr tx::KeyCode kHome = -71;
-constexpr tx::KeyCode kUp = -72;
-constexpr tx::KeyCode kPgUp = -73;
-constexpr tx::KeyCode kEnd = -79;
-constexpr tx::KeyCode kDown = -80;
-constexpr tx::KeyCode kPgDn = -81;
+using tx::kDown;
+using tx::kEnd;
+using tx::kEsc;
+using tx::kF1;
+using tx::kHome;
+using tx::kPgDn;
+using tx::kPgUp;
+using tx::kUp;
+
 constexpr int kPageStep = 22;
 
 constexpr const char* kPagerHelp = "     Up  Dn  PgUp  PgDn  Home  End          F1-Page#        Esc-Quit";

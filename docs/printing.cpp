@@ -3,12 +3,14 @@
 #include <span>
 
 #include "docs/print_line.hpp"
+#include "screen/key_codes.hpp"
 
 namespace txdocs {
 
 namespace {
 
-constexpr tx::KeyCode kEsc = 27;
+using tx::kEsc;
+
 constexpr char kFormFeed = 12;
 
 constexpr const char* kPrinting = "Printing...   Esc to Quit.";

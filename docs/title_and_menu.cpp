@@ -1,12 +1,10 @@
 #include "docs/title_and_menu.hpp"
 
+#include "screen/key_codes.hpp"
+
 namespace txdocs {
 
-namespace {
-
-constexpr tx::KeyCode kEsc = 27;
-
-}  // namespace
+using tx::kEsc;
 
 bool ShowTitle(DocsScreen& screen, const Manual& manual) {
   screen.window(7, 10, 17, 70, kWindowColour);

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "screen/key_codes.hpp"
 #include "screen/kit.hpp"
 #include "screen/program.hpp"
 #include "viewer/tx_view_ovr.hpp"
@@ -10,8 +11,9 @@ namespace examples {
 
 namespace {
 
-constexpr tx::KeyCode kF1 = -59;
-constexpr tx::KeyCode kEsc = 27;
+using tx::kEsc;
+using tx::kF1;
+
 constexpr int kScreenAttr = 0x1F;
 constexpr int kTitleAttr = 0x1E;
 constexpr int kStatusAttr = 0x70;

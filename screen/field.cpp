@@ -1,4 +1,5 @@
 // Direct printing on page 0 and editing a fixed-length field in place.
+#include "screen/key_codes.hpp"
 #include "screen/kit.hpp"
 
 namespace tx {
@@ -8,11 +9,6 @@ namespace {
 constexpr uint16_t kBytesPerRow = 160;  // page 0 of an 80-column screen
 constexpr uint16_t kCursorHiddenBits = 0xE000;  // bits 5-7 of the start scan line
 
-constexpr KeyCode kBackspace = 8;
-constexpr KeyCode kEnter = 13;
-constexpr KeyCode kEsc = 27;
-constexpr KeyCode kLeft = -75;
-constexpr KeyCode kRight = -77;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 // The values the text-screen and input kit hands to its callers.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,24 +1,22 @@
 #pragma once
-// The key codes the viewers act on: characters, and minus the scan code of
-// keys without one.
-#include <cstddef>  // before screen/types.hpp, which uses size_t
-
-#include "screen/types.hpp"
+// The key codes the viewers act on (the kit's), and the range of the
+// first-letter search.
+#include "screen/key_codes.hpp"
 
 namespace viewer {
 
-constexpr tx::KeyCode kNoKey = 0;
-constexpr tx::KeyCode kTab = 9;
-constexpr tx::KeyCode kEnter = 13;
-constexpr tx::KeyCode kEsc = 27;
-constexpr tx::KeyCode kSpace = 32;
-constexpr tx::KeyCode kShiftTab = -15;
-constexpr tx::KeyCode kUp = -72;
-constexpr tx::KeyCode kPgUp = -73;
-constexpr tx::KeyCode kLeft = -75;
-constexpr tx::KeyCode kRight = -77;
-constexpr tx::KeyCode kDown = -80;
-constexpr tx::KeyCode kPgDn = -81;
+using tx::kDown;
+using tx::kEnter;
+using tx::kEsc;
+using tx::kLeft;
+using tx::kNoKey;
+using tx::kPgDn;
+using tx::kPgUp;
+using tx::kRight;
+using tx::kShiftTab;
+using tx::kSpace;
+using tx::kTab;
+using tx::kUp;
 
 // First-letter search: 0-9, the signs 58 to 64, A-Z.
 constexpr tx::KeyCode kFirstLetterLow = 48;
