@@ -21,7 +21,7 @@
 #include "pc/core/machine.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/dos/program.hpp"
-#include "tsr/context_lookup.hpp"
+#include "programs/tsr/context_lookup.hpp"
 
 namespace txbench {
 
@@ -191,7 +191,7 @@ LookupFigures MeasureContextLookup(int rounds) {
   for (int round = 0; round < rounds; ++round) {
     Run b = RunLookups(folder, names, ScreensToFind(kLookups),
                        [](helpfile::DosFiles& f, int16_t h, const helpfile::FileHeader& hd, const std::string& w) {
-                         return tx::tsr::ScreenNamed(f, h, hd, w);
+                         return tsr::ScreenNamed(f, h, hd, w);
                        });
     Run s = RunLookups(folder, names, ScreensToFind(kScanLookups), ScanForName);
     figures.allFound = figures.allFound && b.allFound && s.allFound;

@@ -59,7 +59,7 @@ class BenchProgram : public pc::Program {
   BenchProgram(viewer::CoreOptions options, Body body) : options_(options), body_(std::move(body)) {}
   std::string name() const override { return "VIEWBNCH"; }
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
-    tx::Kit kit(machine, process.dataSeg);
+    screen::Kit kit(machine, process.dataSeg);
     kit.MouseInit();
     kit.MouseShow();
     helpfile::DosFiles files(machine, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}});

@@ -1,30 +1,22 @@
-# Build helpers shared by the program folders and the tools.
+# Build helpers shared by the apps and the tests.
 
-# tx_identity_<kind>: the identity block of one program of the system (marker, kind,
-# name field). A viewer program links exactly one of them; it is an object
-# library so that the block is part of the program even where the program
-# never reads it.
-foreach(kind TxExe TxExeM TxTsr TxTsrM TxDocs TxSave)
-  string(TOLOWER ${kind} lower)
-  add_library(tx_identity_${lower} OBJECT ${CMAKE_CURRENT_LIST_DIR}/program_identity_block.cpp)
-  target_compile_definitions(tx_identity_${lower} PRIVATE TX_PROGRAM_KIND=k${kind})
-  target_include_directories(tx_identity_${lower} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(tx_identity_${lower} PUBLIC tx_helpfile)
-endforeach()
-
-# tx_bind_help(OUTPUT name VIEWER target SOURCE file.txh [HOT_KEY hex] [HOT_KEY_NAME text])
+# tx_bind_help(OUTPUT name VIEWER target SOURCE file.txh [HOT_KEY hex] [HOT_KEY_NAME text]
+#              [DESTINATION folder])
 # Compiles the help source with txhc and binds it into the file of the viewer
-# target with txbind, giving ${CMAKE_BINARY_DIR}/bin/<name> and a target
-# <name> that is part of the default build. Rebuilt when the source, the
-# viewer or the tools change.
+# target with txbind, giving <folder>/<name> (${CMAKE_BINARY_DIR}/bin unless
+# DESTINATION says otherwise) and a target <name> that is part of the default
+# build. Rebuilt when the source, the viewer or the tools change.
 function(tx_bind_help)
-  cmake_parse_arguments(B "" "OUTPUT;VIEWER;SOURCE;HOT_KEY;HOT_KEY_NAME" "" ${ARGN})
+  cmake_parse_arguments(B "" "OUTPUT;VIEWER;SOURCE;HOT_KEY;HOT_KEY_NAME;DESTINATION" "" ${ARGN})
   if(NOT B_OUTPUT OR NOT B_VIEWER OR NOT B_SOURCE)
     message(FATAL_ERROR "tx_bind_help needs OUTPUT, VIEWER and SOURCE")
   endif()
   get_filename_component(source ${B_SOURCE} ABSOLUTE)
   set(help ${CMAKE_CURRENT_BINARY_DIR}/${B_OUTPUT}.hlp)
-  set(bound ${CMAKE_BINARY_DIR}/bin/${B_OUTPUT})
+  if(NOT B_DESTINATION)
+    set(B_DESTINATION ${CMAKE_BINARY_DIR}/bin)
+  endif()
+  set(bound ${B_DESTINATION}/${B_OUTPUT})
   set(hot_key_options)
   if(DEFINED B_HOT_KEY)
     list(APPEND hot_key_options --hot-key ${B_HOT_KEY})

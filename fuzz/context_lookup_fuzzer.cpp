@@ -13,7 +13,7 @@
 #include "fuzz/support/dos_call_counter.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "fuzz/support/fuzz_pc.hpp"
-#include "tsr/context_lookup.hpp"
+#include "programs/tsr/context_lookup.hpp"
 
 namespace {
 
@@ -32,10 +32,10 @@ int Lookup(int column, const std::string& line, pc::Machine& machine, const pc::
   files.read(handle, bytes, error);
   helpfile::FileHeader header = helpfile::FileHeader::decode(bytes);
 
-  std::string word = tx::tsr::WordAt(line, column);
+  std::string word = tsr::WordAt(line, column);
   Check(word.size() <= 78, "a word lies between the line's first and last column");
   txfuzz::DosCallCounter seeks(machine, 0x42, {0x0010, process.codeSeg});
-  int16_t screen = tx::tsr::ScreenNamed(files, handle, header, word);
+  int16_t screen = tsr::ScreenNamed(files, handle, header, word);
   int count = static_cast<int16_t>(header.screenCount);
   uint64_t names = count < 1 ? 0 : std::bit_width(static_cast<unsigned>(count));
   Check(seeks.count() <= 3 * names, "no more than three seeks for each name a bisection compares");

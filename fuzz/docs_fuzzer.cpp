@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "docs/txdocs.hpp"
+#include "programs/manual/txdocs.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "fuzz/support/fuzz_pc.hpp"
 #include "fuzz/support/scripted_keys.hpp"
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dos.setPrinter("PRN", std::make_shared<FlakyPrinter>(options & 1, options >> 4));
   pc.writeFile("TXDOCS.EXE", in.rest());
   if (options & 2) dos.setDriveState('C', pc::DriveState::WriteProtected);
-  bool ended = pc.run(std::make_shared<txdocs::TxDocs>(), "C:\\TXDOCS.EXE", "", script);
+  bool ended = pc.run(std::make_shared<manual::TxDocs>(), "C:\\TXDOCS.EXE", "", script);
   Check(dos.criticalPrompts() == 0, "DOS never prompts");
   if (ended) Check(dos.openFiles() == 0, "no file open after TXDOCS ended");
   return 0;

@@ -9,7 +9,8 @@
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "fuzz/support/fuzz_pc.hpp"
 #include "pc/dos/dos.hpp"
-#include "tools/txdos/dos_prompt.hpp"
+#include "apps/all_programs.hpp"
+#include "programs/prompt/dos_prompt.hpp"
 
 namespace {
 
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   txfuzz::FuzzPc pc;
   pc.writeFile("PROG.EXE", file);
   pc.writeFile("DATA.TXT", file);
-  bool ended = pc.run(tx::DosPromptFactory()(), "C:\\TXDOS.EXE", "", script);
+  bool ended = pc.run(apps::DosPromptFactory()(), "C:\\TXDOS.EXE", "", script);
   pc::Dos& dos = pc.machine().dos();
   Check(dos.criticalPrompts() == 0, "DOS never prompts");
   if (ended) Check(dos.openFiles() == 0, "no file open after EXIT");

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "docs/manual_layout.hpp"
+#include "programs/manual/manual_layout.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "tools/txmanual/manual_image.hpp"
 #include "tools/txmanual/manual_source.hpp"
@@ -28,15 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!txmanual::EncodePages(manual, pages).empty()) return 0;
   std::vector<uint8_t> bytes = txmanual::ManualData(kProgramSize, txmanual::CentredTitle(manual.title),
                                                     manual.document, pages);
-  Check(bytes.size() >= static_cast<size_t>(txdocs::kTrailerSize), "room for the trailer");
+  Check(bytes.size() >= static_cast<size_t>(manual::kTrailerSize), "room for the trailer");
   std::span<const uint8_t> all(bytes);
-  txdocs::ManualTrailer trailer = txdocs::ReadTrailer(all.last(txdocs::kTrailerSize));
+  manual::ManualTrailer trailer = manual::ReadTrailer(all.last(manual::kTrailerSize));
   Check(trailer.pageCount == pages.size(), "the trailer counts every page");
   const uint64_t fileSize = kProgramSize + bytes.size();
   for (size_t p = 0; p < pages.size(); ++p) {
-    uint64_t at = trailer.indexPosition - 1 + p * txdocs::kPageEntrySize;  // positions count from 1
-    Check(at >= kProgramSize && at + txdocs::kPageEntrySize <= fileSize, "the index entry lies in the data");
-    txdocs::PageEntry entry = txdocs::ReadPageEntry(all.subspan(at - kProgramSize, txdocs::kPageEntrySize));
+    uint64_t at = trailer.indexPosition - 1 + p * manual::kPageEntrySize;  // positions count from 1
+    Check(at >= kProgramSize && at + manual::kPageEntrySize <= fileSize, "the index entry lies in the data");
+    manual::PageEntry entry = manual::ReadPageEntry(all.subspan(at - kProgramSize, manual::kPageEntrySize));
     Check(entry.position >= kProgramSize + 1 && entry.position - 1 + entry.length <= fileSize,
           "the page record lies in the data");
     Check(entry.lineCount == pages[p].size(), "the page's lines are counted");

@@ -15,7 +15,7 @@
 #include "fuzz/support/fuzz_pc.hpp"
 #include "fuzz/support/scripted_keys.hpp"
 #include "pc/dos/dos.hpp"
-#include "tsr/resident_viewer.hpp"
+#include "programs/tsr/resident_viewer.hpp"
 
 namespace {
 
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::copy(text.begin(), text.end(), row.begin());
   txfuzz::FuzzBytes scriptBytes(in.take(in.byte()));
   std::string script = txfuzz::ScriptFromBytes(scriptBytes, 255, kHotKey);
-  const tx::tsr::ViewerBuild& build = options & 1 ? tx::tsr::kTxTsrM : tx::tsr::kTxTsr;
+  const tsr::ViewerBuild& build = options & 1 ? tsr::kTxTsrM : tsr::kTxTsr;
   std::string tail = options & 2 ? " /B" : "";
 
   pc::MachineConfig config;
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pc::Dos& dos = pc.machine().dos();
   pc.writeFile("DEMOHLP.EXE", in.rest());
   std::array<uint8_t, 1024> vectors = VectorTable(pc.machine());
-  auto viewer = [&build] { return std::make_shared<tx::tsr::ResidentViewer>(build, "DEMOHLP.EXE "); };
+  auto viewer = [&build] { return std::make_shared<tsr::ResidentViewer>(build, "DEMOHLP.EXE "); };
   pc.run(viewer(), kProgramPath, tail, "");
   Check(dos.openFiles() == 0, "no file open after the start-up");
   if (!dos.lastRunStayedResident()) {

@@ -48,11 +48,11 @@ bool ShowsHostScreen(pc::Machine& machine) {
 }
 
 int Host(const Setup& setup, pc::Machine& machine, const pc::ProcessInfo& process) {
-  tx::Kit kit(machine, process.dataSeg);
+  screen::Kit kit(machine, process.dataSeg);
   for (int row = 0; row < 25; ++row)
     for (int column = 0; column < 80; ++column)
       machine.memory().write16(0xB800, static_cast<uint16_t>(row * 160 + column * 2), HostCell(row, column));
-  tx::CursorState cursor = tx::cursorState(setup.cursorRow, setup.cursorColumn, 0x0607);
+  screen::CursorState cursor = screen::cursorState(setup.cursorRow, setup.cursorColumn, 0x0607);
   kit.SetCursor(cursor);
   if (setup.initMouse) {
     kit.MouseInit();

@@ -28,14 +28,6 @@ char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 
 }  // namespace
 
-ProgramKind KindOfField(std::string_view field) {
-  for (ProgramKind kind : {ProgramKind::kTxExe, ProgramKind::kTxExeM, ProgramKind::kTxTsr, ProgramKind::kTxTsrM,
-                           ProgramKind::kTxDocs, ProgramKind::kTxSave}) {
-    if (field == KindField(kind)) return kind;
-  }
-  return ProgramKind::kUnknown;
-}
-
 int FindProgramIdentity(std::span<const uint8_t> file, ProgramIdentity& identity) {
   if (file.size() < kIdentityBlockSize) return kNoIdentity;
   int found = 0;
@@ -47,7 +39,6 @@ int FindProgramIdentity(std::span<const uint8_t> file, ProgramIdentity& identity
   if (found == 0) return kNoIdentity;
   identity.kindField = TextAt(file, identity.position + kKindOffset, kProgramKindSize);
   identity.nameField = TextAt(file, identity.position + kNameFieldOffset, kNameFieldSize);
-  identity.kind = KindOfField(identity.kindField);
   return kIdentityFound;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// The identity block of a viewer program: a marker that occurs nowhere else
-// in the program file, the program's kind and its 12-character name field
-// ("12345678.EXE" as delivered, the bound copy's file name after binding).
-// Each viewer program links exactly one block (the object library
-// tx_identity_<kind>); the binder finds it in the program file's bytes to
-// tell which viewer a file is and to write a bound copy's name into it.
+// The identity block of a program of the system: a marker that occurs
+// nowhere else in the program file, the program's kind field and its
+// 12-character name field ("12345678.EXE" as delivered, the bound copy's file
+// name after binding). Each program links exactly one block (programs/kinds
+// makes one per kind); the binder finds it in the program file's bytes to
+// tell which program a file is and to write a bound copy's name into it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,50 +24,17 @@ constexpr size_t kIdentityBlockSize = kNameFieldOffset + kNameFieldSize;
 
 constexpr std::string_view kDeliveredNameField = "12345678.EXE";
 
-enum class ProgramKind { kUnknown, kTxExe, kTxExeM, kTxTsr, kTxTsrM, kTxDocs, kTxSave };
-
-// The kind as the block holds it: 8 characters, blank-padded ("TXEXEM  ").
-constexpr std::string_view KindField(ProgramKind kind) {
-  switch (kind) {
-    case ProgramKind::kTxExe: return "TXEXE   ";
-    case ProgramKind::kTxExeM: return "TXEXEM  ";
-    case ProgramKind::kTxTsr: return "TXTSR   ";
-    case ProgramKind::kTxTsrM: return "TXTSRM  ";
-    case ProgramKind::kTxDocs: return "TXDOCS  ";
-    case ProgramKind::kTxSave: return "TXSAVE  ";
-    case ProgramKind::kUnknown: break;
-  }
-  return "        ";
-}
-ProgramKind KindOfField(std::string_view field);
-
-// The stand-alone and the resident viewers show help files; the manual
-// viewer shows a manual.
-constexpr bool ShowsHelpFiles(ProgramKind kind) {
-  return kind == ProgramKind::kTxExe || kind == ProgramKind::kTxExeM || kind == ProgramKind::kTxTsr ||
-         kind == ProgramKind::kTxTsrM;
-}
-constexpr bool IsResidentViewer(ProgramKind kind) {
-  return kind == ProgramKind::kTxTsr || kind == ProgramKind::kTxTsrM;
-}
-
-// The block's bytes for a program kind, the name field as delivered. Only the
-// block definition calls it, at compile time, so that no program holds the
-// marker outside its block.
+// The block's bytes for a kind field (8 characters), the name field as
+// delivered. Only the block definition calls it, at compile time, so that no
+// program holds the marker outside its block.
 struct IdentityBlock {
   uint8_t bytes[kIdentityBlockSize];
 };
-consteval IdentityBlock MakeIdentityBlock(ProgramKind kind);
-
-// The running program's own block, read from its data (it is the copy that
-// binding rewrote). Defined by the tx_identity_<kind> library it links.
-ProgramKind ThisProgramKind();
-std::string ThisProgramNameField();
+consteval IdentityBlock MakeIdentityBlock(std::string_view kindField);
 
 // The block found in a program file.
 struct ProgramIdentity {
   size_t position = 0;  // of the block's first byte in the file
-  ProgramKind kind = ProgramKind::kUnknown;
   std::string kindField;  // the 8 characters as they stand
   std::string nameField;  // the 12 characters as they stand
 };
@@ -100,13 +67,12 @@ inline constexpr std::array<uint8_t, kIdentityMarkerSize> kMarkerComplement = Co
 
 }  // namespace identity_detail
 
-consteval IdentityBlock MakeIdentityBlock(ProgramKind kind) {
+consteval IdentityBlock MakeIdentityBlock(std::string_view kindField) {
   IdentityBlock block{};
   for (size_t i = 0; i < kIdentityMarkerSize; ++i) {
     block.bytes[i] = static_cast<uint8_t>(~identity_detail::kMarkerComplement[i]);
   }
-  std::string_view kindText = KindField(kind);
-  for (size_t i = 0; i < kProgramKindSize; ++i) block.bytes[kKindOffset + i] = static_cast<uint8_t>(kindText[i]);
+  for (size_t i = 0; i < kProgramKindSize; ++i) block.bytes[kKindOffset + i] = static_cast<uint8_t>(kindField[i]);
   for (size_t i = 0; i < kNameFieldSize; ++i) {
     block.bytes[kNameFieldOffset + i] = static_cast<uint8_t>(kDeliveredNameField[i]);
   }

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace pc_host {
+namespace host {
 
 namespace {
 
@@ -104,9 +104,9 @@ ColourDepth depthFor(bool hasColours, int colours, int pairs) {
   return ColourDepth::None;
 }
 
-}  // namespace pc_host
+}  // namespace host
 
-namespace pc_host {
+namespace host {
 
 bool monochromeAttributes(pc::Display display) {
   switch (display) {
@@ -120,4 +120,4 @@ bool monochromeAttributes(pc::Display display) {
   }
 }
 
-}  // namespace pc_host
+}  // namespace host

@@ -7,7 +7,7 @@
 
 #include "pc/core/config.hpp"
 
-namespace pc_host {
+namespace host {
 
 // What the terminal can show.
 enum class ColourDepth : uint8_t {
@@ -51,11 +51,11 @@ PairColours pairColours(short pair, ColourDepth depth);
 // The deepest colour mode a terminal with these many colours and pairs offers.
 ColourDepth depthFor(bool hasColours, int colours, int pairs);
 
-}  // namespace pc_host
+}  // namespace host
 
-namespace pc_host {
+namespace host {
 
 // Adapters whose text mode reads attributes as the monochrome adapter does.
 bool monochromeAttributes(pc::Display display);
 
-}  // namespace pc_host
+}  // namespace host

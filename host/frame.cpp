@@ -1,6 +1,6 @@
 #include "host/frame.hpp"
 
-namespace pc_host {
+namespace host {
 
 std::vector<int> DrawnFrame::changedCells(const pc::TextScreen& screen) const {
   std::vector<int> changed;
@@ -17,4 +17,4 @@ bool DrawnFrame::cursorChanged(const pc::TextScreen& screen) const {
          last_.cursorVisible != screen.cursorVisible;
 }
 
-}  // namespace pc_host
+}  // namespace host

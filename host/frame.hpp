@@ -5,7 +5,7 @@
 
 #include "pc/bios/bios.hpp"
 
-namespace pc_host {
+namespace host {
 
 class DrawnFrame {
  public:
@@ -23,4 +23,4 @@ class DrawnFrame {
   bool valid_ = false;
 };
 
-}  // namespace pc_host
+}  // namespace host

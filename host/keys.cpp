@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace pc_host {
+namespace host {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::vector<uint8_t> scanCodesFor(const KeyStroke& s) {
   return codes;
 }
 
-}  // namespace pc_host
+}  // namespace host

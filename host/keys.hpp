@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pc_host {
+namespace host {
 
 enum Modifier : uint8_t { kShift = 1, kAlt = 2, kCtrl = 4 };
 
@@ -30,4 +30,4 @@ std::optional<KeyStroke> keyStrokeForKeyCode(int code, const std::string& keyNam
 // make and break, then the modifiers' breaks in reverse order.
 std::vector<uint8_t> scanCodesFor(const KeyStroke& stroke);
 
-}  // namespace pc_host
+}  // namespace host

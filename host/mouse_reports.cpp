@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace pc_host {
+namespace host {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::vector<pc::HardwareEvent> MouseTracker::eventsFor(const MouseReport& report
   return events;
 }
 
-}  // namespace pc_host
+}  // namespace host

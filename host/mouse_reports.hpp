@@ -6,7 +6,7 @@
 
 #include "pc/core/events.hpp"
 
-namespace pc_host {
+namespace host {
 
 struct MouseReport {
   int row = 0;           // 0-based text cell
@@ -26,4 +26,4 @@ class MouseTracker {
   uint8_t buttons_ = 0;
 };
 
-}  // namespace pc_host
+}  // namespace host

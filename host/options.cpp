@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string_view>
 
-namespace pc_host {
+namespace host {
 
 namespace {
 
@@ -185,4 +185,4 @@ std::string usageText(const std::string& program) {
          "command line the host cannot use.\n";
 }
 
-}  // namespace pc_host
+}  // namespace host

@@ -7,7 +7,7 @@
 
 #include "pc/core/config.hpp"
 
-namespace pc_host {
+namespace host {
 
 struct HostOptions {
   std::string keys;         // --keys: a key script, as given (file name or script text)
@@ -46,4 +46,4 @@ bool dosVersionFromText(const std::string& text, uint8_t& major, uint8_t& minor)
 // The --help text; program is the executable's name.
 std::string usageText(const std::string& program);
 
-}  // namespace pc_host
+}  // namespace host

@@ -4,7 +4,7 @@
 
 #include "pc/script/cp437.hpp"
 
-namespace pc_host {
+namespace host {
 
 std::string tooSmallMessage(int columnsNeeded, int rowsNeeded, int columns, int rows) {
   return "Tarvix needs a terminal of at least " + std::to_string(columnsNeeded) + " x " + std::to_string(rowsNeeded) +
@@ -61,4 +61,4 @@ void ScreenPainter::showTooSmall(const pc::TextScreen& screen) {
   refresh();
 }
 
-}  // namespace pc_host
+}  // namespace host

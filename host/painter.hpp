@@ -8,7 +8,7 @@
 #include "host/frame.hpp"
 #include "pc/bios/bios.hpp"
 
-namespace pc_host {
+namespace host {
 
 class ScreenPainter {
  public:
@@ -32,4 +32,4 @@ class ScreenPainter {
 // The message a terminal too small for the screen shows.
 std::string tooSmallMessage(int columnsNeeded, int rowsNeeded, int columns, int rows);
 
-}  // namespace pc_host
+}  // namespace host

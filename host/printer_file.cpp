@@ -1,6 +1,6 @@
 #include "host/printer_file.hpp"
 
-namespace pc_host {
+namespace host {
 
 std::shared_ptr<PrinterFile> PrinterFile::create(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -17,4 +17,4 @@ bool PrinterFile::write(std::span<const uint8_t> bytes) {
   return std::fflush(file_) == 0;
 }
 
-}  // namespace pc_host
+}  // namespace host

@@ -6,7 +6,7 @@
 
 #include "pc/dos/dos.hpp"
 
-namespace pc_host {
+namespace host {
 
 class PrinterFile : public pc::PrinterPort {
  public:
@@ -20,4 +20,4 @@ class PrinterFile : public pc::PrinterPort {
   std::FILE* file_;
 };
 
-}  // namespace pc_host
+}  // namespace host

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace pc_host {
+namespace host {
 
 namespace {
 
@@ -53,4 +53,4 @@ void PrinterSpooler::endOfJob() {
   job_ = nullptr;
 }
 
-}  // namespace pc_host
+}  // namespace host

@@ -6,7 +6,7 @@
 
 #include "pc/dos/dos.hpp"
 
-namespace pc_host {
+namespace host {
 
 class PrinterSpooler : public pc::PrinterPort {
  public:
@@ -24,4 +24,4 @@ class PrinterSpooler : public pc::PrinterPort {
   std::FILE* job_ = nullptr;
 };
 
-}  // namespace pc_host
+}  // namespace host

@@ -20,7 +20,7 @@
 #include "pc/script/dump.hpp"
 #include "pc/script/script_source.hpp"
 
-namespace pc_host {
+namespace host {
 
 namespace {
 
@@ -206,4 +206,4 @@ int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults,
   return host.run(make, afterResident, exe, commandTail(line.programArguments));
 }
 
-}  // namespace pc_host
+}  // namespace host

@@ -2,7 +2,7 @@
 // The host of every deliverable: main() of each executable calls runProgram.
 //
 //   int main(int argc, char** argv) {
-//     return pc_host::runProgram(argc, argv, [] { return std::make_shared<TxExe>(); });
+//     return host::runProgram(argc, argv, [] { return std::make_shared<TxExe>(); });
 //   }
 //
 // It reads the host options (see options.hpp), boots the PC, mounts the
@@ -17,7 +17,7 @@
 #include "host/options.hpp"
 #include "pc/dos/program.hpp"
 
-namespace pc_host {
+namespace host {
 
 using ProgramFactory = std::function<std::shared_ptr<pc::Program>()>;
 
@@ -29,4 +29,4 @@ constexpr int kExitScriptUsedUp = 3;   // the key script was used up while a pro
 int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults = {},
                ProgramFactory afterResident = {});
 
-}  // namespace pc_host
+}  // namespace host

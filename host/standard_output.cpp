@@ -1,6 +1,6 @@
 #include "host/standard_output.hpp"
 
-namespace pc_host {
+namespace host {
 
 std::string linuxLineEnds(const std::string& dosText) {
   std::string text;
@@ -12,4 +12,4 @@ std::string linuxLineEnds(const std::string& dosText) {
   return text;
 }
 
-}  // namespace pc_host
+}  // namespace host

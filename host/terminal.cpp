@@ -10,7 +10,7 @@
 #include <clocale>
 #include <cstring>
 
-namespace pc_host {
+namespace host {
 
 namespace {
 
@@ -169,4 +169,4 @@ void Terminal::reportMoves() {
   std::fflush(out_);
 }
 
-}  // namespace pc_host
+}  // namespace host

@@ -13,7 +13,7 @@
 
 #include "host/colours.hpp"
 
-namespace pc_host {
+namespace host {
 
 class Terminal {
  public:
@@ -44,4 +44,4 @@ class Terminal {
   bool moves_ = false;
 };
 
-}  // namespace pc_host
+}  // namespace host

@@ -9,7 +9,7 @@
 #include "pc/core/machine.hpp"
 #include "pc/dos/dos.hpp"
 
-namespace pc_host {
+namespace host {
 
 namespace {
 constexpr uint32_t kEscape = 0x1B;
@@ -117,4 +117,4 @@ void TerminalInput::sleepUntilInputOrTick() {
   poll(&terminal, 1, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
 }
 
-}  // namespace pc_host
+}  // namespace host

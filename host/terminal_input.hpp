@@ -12,7 +12,7 @@
 #include "host/tick_clock.hpp"
 #include "pc/core/events.hpp"
 
-namespace pc_host {
+namespace host {
 
 class TerminalInput : public pc::InputSource {
  public:
@@ -42,4 +42,4 @@ class TerminalInput : public pc::InputSource {
   uint64_t lastFileCalls_ = 0;
 };
 
-}  // namespace pc_host
+}  // namespace host

@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-namespace pc_host {
+namespace host {
 
 namespace {
 constexpr int64_t kTimerHz = 1193182;
@@ -38,4 +38,4 @@ int64_t monotonicNs() {
   return static_cast<int64_t>(t.tv_sec) * kNsPerSecond + t.tv_nsec;
 }
 
-}  // namespace pc_host
+}  // namespace host

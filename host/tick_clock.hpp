@@ -2,7 +2,7 @@
 // Real time as PC timer ticks: 1193182 / 65536 ticks a second (about 18.2).
 #include <cstdint>
 
-namespace pc_host {
+namespace host {
 
 class TickClock {
  public:
@@ -25,4 +25,4 @@ class TickClock {
 // CLOCK_MONOTONIC in nanoseconds.
 int64_t monotonicNs();
 
-}  // namespace pc_host
+}  // namespace host

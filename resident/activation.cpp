@@ -4,7 +4,7 @@
 #include "resident/layout.hpp"
 #include "resident/resident_engine.hpp"
 
-namespace tx {
+namespace resident {
 
 using namespace engine_layout;
 
@@ -91,4 +91,4 @@ void ResidentEngine::RestoreCallerPsp() {
   Dos(0x1A, setDta);
 }
 
-}  // namespace tx
+}  // namespace resident

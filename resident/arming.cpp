@@ -5,7 +5,7 @@
 #include "resident/layout.hpp"
 #include "resident/resident_engine.hpp"
 
-namespace tx {
+namespace resident {
 
 using namespace engine_layout;
 
@@ -85,4 +85,4 @@ void ResidentEngine::HookVector(uint8_t vector) {
   Dos(0x25, set);
 }
 
-}  // namespace tx
+}  // namespace resident

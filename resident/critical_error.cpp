@@ -4,7 +4,7 @@
 #include "resident/layout.hpp"
 #include "resident/resident_engine.hpp"
 
-namespace tx {
+namespace resident {
 
 using namespace engine_layout;
 
@@ -45,4 +45,4 @@ void ResidentEngine::CriticalErrorHandler(pc::Regs& r) {
   r.setAl(kIgnore);
 }
 
-}  // namespace tx
+}  // namespace resident

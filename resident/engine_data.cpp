@@ -3,7 +3,7 @@
 #include "resident/layout.hpp"
 #include "resident/resident_engine.hpp"
 
-namespace tx {
+namespace resident {
 
 using namespace engine_layout;
 
@@ -47,4 +47,4 @@ pc::Regs ResidentEngine::Dos(uint8_t function, pc::Regs r) {
   return r;
 }
 
-}  // namespace tx
+}  // namespace resident

@@ -3,7 +3,7 @@
 #include "resident/layout.hpp"
 #include "resident/resident_engine.hpp"
 
-namespace tx {
+namespace resident {
 
 using namespace engine_layout;
 
@@ -135,4 +135,4 @@ void ResidentEngine::AbsoluteReadHandler(pc::Regs& r) { AbsoluteDiskHandler(0x25
 
 void ResidentEngine::AbsoluteWriteHandler(pc::Regs& r) { AbsoluteDiskHandler(0x26, kInt26Flags, r); }
 
-}  // namespace tx
+}  // namespace resident

@@ -3,7 +3,7 @@
 // interrupt flag is put back as it was when the stretch ends.
 #include "pc/core/machine.hpp"
 
-namespace tx {
+namespace resident {
 
 class InterruptsDisabled {
  public:
@@ -21,4 +21,4 @@ class InterruptsDisabled {
   bool wasEnabled_;
 };
 
-}  // namespace tx
+}  // namespace resident

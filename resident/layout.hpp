@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace tx::engine_layout {
+namespace resident::engine_layout {
 
 // ---- EngineState, in the code segment ----
 constexpr uint16_t kOldVectors = 0x00;  // 11 far pointers, in kHookedVectors order
@@ -80,4 +80,4 @@ constexpr uint16_t kStackSwitchedMark = 0x3FFF;
 constexpr uint16_t kNotHooked = 0xFFFF;
 constexpr uint8_t kCountdownTicks = 18;
 
-}  // namespace tx::engine_layout
+}  // namespace resident::engine_layout

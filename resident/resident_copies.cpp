@@ -6,7 +6,7 @@
 #include "resident/layout.hpp"
 #include "resident/resident_engine.hpp"
 
-namespace tx {
+namespace resident {
 
 using namespace engine_layout;
 
@@ -141,4 +141,4 @@ bool ResidentEngine::FreeOwnedBlocks(uint16_t copyDataSeg) {
   return true;
 }
 
-}  // namespace tx
+}  // namespace resident

@@ -11,7 +11,7 @@
 //
 // A program that uses the engine:
 //   int main(pc::Machine& m, const pc::ProcessInfo& p) override {
-//     tx::ResidentEngine engine(m, p);
+//     resident::ResidentEngine engine(m, p);
 //     engine.StartUp();                        // first thing in main
 //     ...
 //     if (engine.FindResidentCopy(id) == 0) {
@@ -29,7 +29,7 @@
 #include "pc/core/machine.hpp"
 #include "pc/dos/program.hpp"
 
-namespace tx {
+namespace resident {
 
 // The identification text of a resident program, 2 to 96 characters (longer
 // texts are cut to 96).
@@ -141,4 +141,4 @@ class ResidentEngine {
   uint16_t dataSeg_;
 };
 
-}  // namespace tx
+}  // namespace resident

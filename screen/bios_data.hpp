@@ -2,7 +2,7 @@
 // The bytes of the BIOS data area (segment 0040h) that the kit reads.
 #include <cstdint>
 
-namespace tx::bios_data {
+namespace screen::bios_data {
 
 constexpr uint16_t kSegment = 0x0040;
 constexpr uint16_t kPageSize = 0x004C;      // word: bytes per display page
@@ -11,4 +11,4 @@ constexpr uint16_t kRowsMinusOne = 0x0084;  // rows on the screen minus 1 (EGA a
 
 constexpr uint8_t kMonochromeCrtc = 0xB4;  // CRT controller at 3B4h
 
-}  // namespace tx::bios_data
+}  // namespace screen::bios_data

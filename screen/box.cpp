@@ -3,7 +3,7 @@
 
 #include "screen/kit.hpp"
 
-namespace tx {
+namespace screen {
 
 namespace {
 
@@ -46,4 +46,4 @@ void Kit::DrawBox(int top, int left, int bottom, int right, int boxType, int att
   edge(bottom, box.bottomLeft, box.bottomRight);
 }
 
-}  // namespace tx
+}  // namespace screen

@@ -1,7 +1,7 @@
 // The hardware cursor of the active page, through INT 10h, and a look at any byte of memory.
 #include "screen/kit.hpp"
 
-namespace tx {
+namespace screen {
 
 pc::Regs Kit::readCursor(int pageNumber) {
   pc::Regs r;
@@ -40,4 +40,4 @@ void Kit::SetCursorShape(uint16_t shape) {
 
 uint8_t Kit::PeekByte(uint16_t segment, uint16_t offset) { return machine_.memory().read8(segment, offset); }
 
-}  // namespace tx
+}  // namespace screen

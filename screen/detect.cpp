@@ -3,7 +3,7 @@
 #include "screen/bios_data.hpp"
 #include "screen/kit.hpp"
 
-namespace tx {
+namespace screen {
 
 namespace {
 
@@ -83,4 +83,4 @@ MonitorType Kit::detectRemaining() {
   return r.bl() == kMcgaMonochromeDisplay ? kMcgaMonochrome : kMcgaColour;
 }
 
-}  // namespace tx
+}  // namespace screen

@@ -2,7 +2,7 @@
 #include "screen/key_codes.hpp"
 #include "screen/kit.hpp"
 
-namespace tx {
+namespace screen {
 
 namespace {
 
@@ -52,4 +52,4 @@ void Kit::editKey(std::string& field, size_t& i, KeyCode key) {
   }
 }
 
-}  // namespace tx
+}  // namespace screen

@@ -3,7 +3,7 @@
 // minus the scan code of a key that has none.
 #include "screen/types.hpp"
 
-namespace tx {
+namespace screen {
 
 constexpr KeyCode kNoKey = 0;
 constexpr KeyCode kBackspace = 8;
@@ -22,4 +22,4 @@ constexpr KeyCode kEnd = -79;
 constexpr KeyCode kDown = -80;
 constexpr KeyCode kPgDn = -81;
 
-}  // namespace tx
+}  // namespace screen

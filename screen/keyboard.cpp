@@ -1,7 +1,7 @@
 // Key reads that never wait: through the BIOS, or through DOS standard input.
 #include "screen/kit.hpp"
 
-namespace tx {
+namespace screen {
 
 namespace {
 
@@ -43,4 +43,4 @@ uint8_t Kit::readConsoleCharacter() {
   return r.al();
 }
 
-}  // namespace tx
+}  // namespace screen

@@ -1,7 +1,7 @@
 #include "screen/kit.hpp"
 
-namespace tx {
+namespace screen {
 
 Kit::Kit(pc::Machine& machine, uint16_t dataSegment) : machine_(machine), dataSegment_(dataSegment) {}
 
-}  // namespace tx
+}  // namespace screen

@@ -16,7 +16,7 @@
 #include "screen/types.hpp"
 #include "screen/video_memory.hpp"
 
-namespace tx {
+namespace screen {
 
 class Kit {
  public:
@@ -113,4 +113,4 @@ class Kit {
   MouseSetup mouse_;
 };
 
-}  // namespace tx
+}  // namespace screen

@@ -3,7 +3,7 @@
 #include "screen/bios_data.hpp"
 #include "screen/kit.hpp"
 
-namespace tx {
+namespace screen {
 
 namespace {
 
@@ -131,4 +131,4 @@ void Kit::MouseCall(uint16_t& ax, uint16_t& bx, uint16_t& cx, uint16_t& dx) {
   dx = r.dx;
 }
 
-}  // namespace tx
+}  // namespace screen

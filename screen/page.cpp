@@ -4,7 +4,7 @@
 #include "screen/bios_data.hpp"
 #include "screen/kit.hpp"
 
-namespace tx {
+namespace screen {
 
 namespace {
 constexpr int kActivePage = -1;
@@ -48,4 +48,4 @@ VideoMemory Kit::boxAdapter() {
   return VideoMemory(machine_, kColourSegment, r.bl() == 0x10 ? kColourStatusPort : 0);
 }
 
-}  // namespace tx
+}  // namespace screen

@@ -2,7 +2,7 @@
 
 #include "pc/core/regs.hpp"
 
-namespace tx {
+namespace screen {
 
 namespace {
 
@@ -74,4 +74,4 @@ void WriteStandardOutputLine(pc::Machine& machine, pc::FarPtr buffer, uint16_t c
   machine.interrupt(0x21, r);
 }
 
-}  // namespace tx
+}  // namespace screen

@@ -7,7 +7,7 @@
 
 #include "pc/core/machine.hpp"
 
-namespace tx {
+namespace screen {
 
 // The full path of the running program file, from behind the environment
 // block of the program's PSP; empty under DOS versions below 3.
@@ -27,4 +27,4 @@ bool HasOption(std::string_view upperTail, std::string_view option);
 // longer text is cut.
 void WriteStandardOutputLine(pc::Machine& machine, pc::FarPtr buffer, uint16_t capacity, std::string_view text);
 
-}  // namespace tx
+}  // namespace screen

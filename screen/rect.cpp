@@ -2,7 +2,7 @@
 // painting their attributes.
 #include "screen/kit.hpp"
 
-namespace tx {
+namespace screen {
 
 namespace {
 constexpr uint8_t kBlank = 0x20;
@@ -47,4 +47,4 @@ void Kit::PaintRect(int top, int left, int bottom, int right, int attribute) {
   MouseShow();
 }
 
-}  // namespace tx
+}  // namespace screen

@@ -1,7 +1,7 @@
 // Strings into and out of consecutive cells.
 #include "screen/kit.hpp"
 
-namespace tx {
+namespace screen {
 
 namespace {
 constexpr uint8_t kBlank = 0x20;
@@ -45,4 +45,4 @@ void Kit::ReadScreenText(int row, int column, std::string& text, int page) {
   }
 }
 
-}  // namespace tx
+}  // namespace screen

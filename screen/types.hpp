@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tx {
+namespace screen {
 
 // The display found by Kit::DetectMonitor, 1 to 11; 0 = not yet detected.
 // Below 3 the display is monochrome.
@@ -71,4 +71,4 @@ constexpr int kLeftDown = 1;
 constexpr int kRightDown = 2;
 constexpr int kMiddleDown = 4;
 
-}  // namespace tx
+}  // namespace screen

@@ -1,6 +1,6 @@
 #include "screen/video_memory.hpp"
 
-namespace tx {
+namespace screen {
 
 namespace {
 constexpr uint8_t kRetraceBit = 0x01;
@@ -60,4 +60,4 @@ void VideoMemory::put(uint16_t offset, uint8_t character, int attribute) {
     writeCell(offset, static_cast<uint16_t>((attribute & 0xFF) << 8 | character));
 }
 
-}  // namespace tx
+}  // namespace screen

@@ -7,7 +7,7 @@
 
 #include "pc/core/machine.hpp"
 
-namespace tx {
+namespace screen {
 
 class VideoMemory {
  public:
@@ -43,4 +43,4 @@ constexpr uint16_t kMonochromeStatusPort = 0x3BA;
 // Attribute 255 in a character-writing operation: keep the attributes on the screen.
 constexpr int kKeepAttribute = 255;
 
-}  // namespace tx
+}  // namespace screen

@@ -20,7 +20,7 @@ int16_t PreviousLink(const ViewerState& state) {
 
 // From the link after the selected one on, wrapping, until a link begins
 // with the letter or the walk is back where it started.
-void SelectByLetter(ViewerState& state, tx::KeyCode letter) {
+void SelectByLetter(ViewerState& state, screen::KeyCode letter) {
   const int16_t start = state.selected;
   do {
     state.selected = NextLink(state);
@@ -28,7 +28,7 @@ void SelectByLetter(ViewerState& state, tx::KeyCode letter) {
 }
 
 // Returns whether the key was a link key.
-bool ApplyLinkKey(ViewerCore& core, ViewerState& state, tx::KeyCode key) {
+bool ApplyLinkKey(ViewerCore& core, ViewerState& state, screen::KeyCode key) {
   if (key == kSpace || key == kTab || key == kRight) {
     state.selected = NextLink(state);
   } else if (key == kShiftTab || key == kLeft) {
@@ -66,7 +66,7 @@ void PageOn(ViewerCore& core, ViewerState& state) {
 
 }  // namespace
 
-void ViewerCore::ApplyKey(ViewerState& state, tx::KeyCode key) {
+void ViewerCore::ApplyKey(ViewerState& state, screen::KeyCode key) {
   if (state.view.slotCount > 0 && ApplyLinkKey(*this, state, key)) return;
   if (key == kPgUp && state.history.count > 0) {
     GoBack(*this, state);

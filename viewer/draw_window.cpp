@@ -17,10 +17,10 @@ constexpr int kActivePage = -1;
 
 }  // namespace
 
-void ViewerCore::hideCursor() { kit_.SetCursorShape(tx::cursorShape(kit_.GetCursor()) | kCursorOff); }
+void ViewerCore::hideCursor() { kit_.SetCursorShape(screen::cursorShape(kit_.GetCursor()) | kCursorOff); }
 
 void ViewerCore::showCursor() {
-  kit_.SetCursorShape(static_cast<uint16_t>(tx::cursorShape(kit_.GetCursor()) & ~kCursorOff));
+  kit_.SetCursorShape(static_cast<uint16_t>(screen::cursorShape(kit_.GetCursor()) & ~kCursorOff));
 }
 
 void ViewerCore::DrawWindow(const ScreenView& view, std::span<const uint16_t> savedScreen, bool hasHistory) {

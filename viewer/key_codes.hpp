@@ -5,21 +5,21 @@
 
 namespace viewer {
 
-using tx::kDown;
-using tx::kEnter;
-using tx::kEsc;
-using tx::kLeft;
-using tx::kNoKey;
-using tx::kPgDn;
-using tx::kPgUp;
-using tx::kRight;
-using tx::kShiftTab;
-using tx::kSpace;
-using tx::kTab;
-using tx::kUp;
+using screen::kDown;
+using screen::kEnter;
+using screen::kEsc;
+using screen::kLeft;
+using screen::kNoKey;
+using screen::kPgDn;
+using screen::kPgUp;
+using screen::kRight;
+using screen::kShiftTab;
+using screen::kSpace;
+using screen::kTab;
+using screen::kUp;
 
 // First-letter search: 0-9, the signs 58 to 64, A-Z.
-constexpr tx::KeyCode kFirstLetterLow = 48;
-constexpr tx::KeyCode kFirstLetterHigh = 90;
+constexpr screen::KeyCode kFirstLetterLow = 48;
+constexpr screen::KeyCode kFirstLetterHigh = 90;
 
 }  // namespace viewer

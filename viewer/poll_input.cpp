@@ -6,18 +6,18 @@ namespace viewer {
 
 namespace {
 
-tx::KeyCode FoldLetter(tx::KeyCode key) { return static_cast<tx::KeyCode>(key >= 'a' && key <= 'z' ? key - 32 : key); }
+screen::KeyCode FoldLetter(screen::KeyCode key) { return static_cast<screen::KeyCode>(key >= 'a' && key <= 'z' ? key - 32 : key); }
 
 }  // namespace
 
-tx::KeyCode ViewerCore::PollInput(ViewerState& state) {
-  tx::KeyCode key = readKeyboard();
+screen::KeyCode ViewerCore::PollInput(ViewerState& state) {
+  screen::KeyCode key = readKeyboard();
   if (key != kNoKey || !options_.mouse) return key;
   return pollMouse(state);
 }
 
-tx::KeyCode ViewerCore::readKeyboard() {
-  tx::KeyCode key = kNoKey;
+screen::KeyCode ViewerCore::readKeyboard() {
+  screen::KeyCode key = kNoKey;
   do {
     key = options_.keys == KeySource::Bios ? kit_.ReadKey() : kit_.ReadConsoleKey();
   } while (key == kNoKey && options_.waitForKey);
@@ -27,18 +27,18 @@ tx::KeyCode ViewerCore::readKeyboard() {
 // A right press is Esc. A left press or a held left button selects the link
 // under the mouse (a press on a mark's cell pages); the first poll that sees
 // no button down after that follows the link under the mouse, if any.
-tx::KeyCode ViewerCore::pollMouse(ViewerState& state) {
+screen::KeyCode ViewerCore::pollMouse(ViewerState& state) {
   int status = 0, count = 0, x = 0, y = 0;
-  kit_.MousePresses(tx::kRightButton, status, count, x, y);
+  kit_.MousePresses(screen::kRightButton, status, count, x, y);
   if (count != 0) return kEsc;
   int presses = 0;
-  kit_.MousePresses(tx::kLeftButton, status, presses, x, y);
+  kit_.MousePresses(screen::kLeftButton, status, presses, x, y);
   int column = 0, row = 0, buttons = 0;
   kit_.MouseState(column, row, buttons);
 
   const ScreenView& view = state.view;
-  tx::KeyCode key = kNoKey;
-  if ((buttons & tx::kLeftDown) != 0 || presses != 0) {
+  screen::KeyCode key = kNoKey;
+  if ((buttons & screen::kLeftDown) != 0 || presses != 0) {
     state.dragging = -1;
     LinkAtMouse(state, row, column);
     if (presses != 0 && column == view.boxRight) {

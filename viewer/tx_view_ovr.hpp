@@ -23,7 +23,7 @@ namespace viewer {
 // for their critical-error handler).
 struct RoutineHost {
   pc::Machine& machine;
-  tx::Kit& kit;
+  screen::Kit& kit;
   helpfile::FileArea fileArea;
 };
 

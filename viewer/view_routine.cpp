@@ -17,12 +17,12 @@ void CloseHelpFile(const HelpFile& file) {
 }  // namespace
 
 int16_t ViewRoutine(RoutineHost& host, const CoreOptions& options, const RoutineArguments& arguments) {
-  tx::Kit& kit = host.kit;
+  screen::Kit& kit = host.kit;
   ViewerState state;
   // The cursor as the caller left it, before anything touches the screen.
-  tx::CursorState onEntry = kit.GetCursor();
-  state.placement = {arguments.posFlag, static_cast<int16_t>(tx::cursorRow(onEntry)),
-                     static_cast<int16_t>(tx::cursorColumn(onEntry))};
+  screen::CursorState onEntry = kit.GetCursor();
+  state.placement = {arguments.posFlag, static_cast<int16_t>(screen::cursorRow(onEntry)),
+                     static_cast<int16_t>(screen::cursorColumn(onEntry))};
   state.overrides = arguments.overrides;
 
   helpfile::DosFiles files(host.machine, host.fileArea);
@@ -38,7 +38,7 @@ int16_t ViewRoutine(RoutineHost& host, const CoreOptions& options, const Routine
   state.file.header = helpfile::FileHeader::decode(header);
 
   state.savedCursor = kit.GetCursor();
-  state.savedScreen.resize(tx::rectCells(1, 1, kScreenRows, kScreenColumns));
+  state.savedScreen.resize(screen::rectCells(1, 1, kScreenRows, kScreenColumns));
   kit.SaveRect(1, 1, kScreenRows, kScreenColumns, state.savedScreen);
 
   ViewerCore core(kit, options);

@@ -14,7 +14,7 @@ namespace viewer {
 
 class ViewerCore {
  public:
-  ViewerCore(tx::Kit& kit, CoreOptions options) : kit_(kit), options_(options) {}
+  ViewerCore(screen::Kit& kit, CoreOptions options) : kit_(kit), options_(options) {}
 
   const CoreOptions& options() const { return options_; }
 
@@ -34,22 +34,22 @@ class ViewerCore {
   void ShowScreen(ViewerState& state, bool keepSelection);
 
   // One look at the keyboard and, in mouse builds, the mouse: a KeyCode or 0.
-  tx::KeyCode PollInput(ViewerState& state);
+  screen::KeyCode PollInput(ViewerState& state);
   // Carries out a key: moves the selection, or shows another screen.
-  void ApplyKey(ViewerState& state, tx::KeyCode key);
+  void ApplyKey(ViewerState& state, screen::KeyCode key);
 
   // One pass of the viewing loop: highlight, poll, apply. Returns the key.
-  tx::KeyCode ViewingPass(ViewerState& state);
+  screen::KeyCode ViewingPass(ViewerState& state);
   // Passes until Esc.
   void RunViewingLoop(ViewerState& state);
 
  private:
-  tx::KeyCode readKeyboard();
-  tx::KeyCode pollMouse(ViewerState& state);
+  screen::KeyCode readKeyboard();
+  screen::KeyCode pollMouse(ViewerState& state);
   void hideCursor();
   void showCursor();
 
-  tx::Kit& kit_;
+  screen::Kit& kit_;
   CoreOptions options_;
 };
 

@@ -38,8 +38,8 @@ struct ViewerState {
   int16_t selected = 1;
   ScreenView view;
   History history;
-  tx::RectBuffer savedScreen;  // rows 1-25, columns 1-80 as the caller left them
-  tx::CursorState savedCursor = 0;
+  screen::RectBuffer savedScreen;  // rows 1-25, columns 1-80 as the caller left them
+  screen::CursorState savedCursor = 0;
   Placement placement;
   ColourOverrides overrides;
   int16_t dragging = 0;  // mouse builds: -1 from a press until a poll sees no button down

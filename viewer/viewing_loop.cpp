@@ -5,9 +5,9 @@
 
 namespace viewer {
 
-tx::KeyCode ViewerCore::ViewingPass(ViewerState& state) {
+screen::KeyCode ViewerCore::ViewingPass(ViewerState& state) {
   UpdateHighlight(state.view, state.selected);
-  tx::KeyCode key = PollInput(state);
+  screen::KeyCode key = PollInput(state);
   ApplyKey(state, key);
   return key;
 }

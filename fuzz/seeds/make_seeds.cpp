@@ -12,14 +12,15 @@
 
 #include "helpfile/program_identity.hpp"
 #include "helpfile/text_expansion.hpp"
+#include "programs/kinds/kinds.hpp"
 #include "tests/support/help_book.hpp"
 #include "tools/txhc/help_source_parser.hpp"
 #include "tools/txmanual/manual_image.hpp"
 
-namespace helpfile {
+namespace kinds {
 // This program's own identity block (that of TXTSRM), linked from tx_identity_txtsrm.
-extern const volatile IdentityBlock kThisProgramIdentity;
-}  // namespace helpfile
+extern const volatile helpfile::IdentityBlock kThisProgramIdentity;
+}  // namespace kinds
 
 namespace {
 
@@ -213,7 +214,7 @@ void DosPromptSeeds(const std::filesystem::path& dir) {
 // A small stand-in for the resident viewer's program file: filler around its identity block.
 Bytes ViewerImage() {
   Bytes image(64, 0x90);
-  for (size_t i = 0; i < helpfile::kIdentityBlockSize; ++i) image.push_back(uint8_t{helpfile::kThisProgramIdentity.bytes[i]});
+  for (size_t i = 0; i < helpfile::kIdentityBlockSize; ++i) image.push_back(uint8_t{kinds::kThisProgramIdentity.bytes[i]});
   image.resize(160, 0x90);
   return image;
 }

@@ -12,7 +12,7 @@
 #include "pc/dos/dos.hpp"
 #include "tests/hardening/help_image.hpp"
 #include "tests/hardening/hostile_viewing.hpp"
-#include "tsr/resident_viewer.hpp"
+#include "programs/tsr/resident_viewer.hpp"
 
 namespace {
 
@@ -120,8 +120,8 @@ TEST_P(ProgramFileChange, PopUpsDrawWhatCanBeReadAndGiveTheScreenBack) {
     return txtest::BoundProgramBytes(std::vector<uint8_t>(1024, 0x90), Chain(word), 0x063B, "Ctrl-LeftShift-F1");
   };
   pc.writeFile("HELP.HLP", bound("Old"));  // the viewer's own program file, named as the changes expect
-  const tx::tsr::ViewerBuild& build = mouseBuild ? tx::tsr::kTxTsrM : tx::tsr::kTxTsr;
-  auto viewer = [&build] { return std::make_shared<tx::tsr::ResidentViewer>(build, "HELP.HLP    "); };
+  const tsr::ViewerBuild& build = mouseBuild ? tsr::kTxTsrM : tsr::kTxTsr;
+  auto viewer = [&build] { return std::make_shared<tsr::ResidentViewer>(build, "HELP.HLP    "); };
   ASSERT_TRUE(hardening::RunScripted(pc.machine(), viewer(), "C:\\HELP.HLP", "", ""));
   ASSERT_TRUE(pc.machine().dos().lastRunStayedResident());
 

@@ -8,7 +8,7 @@
 #include "pc/dos/program.hpp"
 #include "screen/kit.hpp"
 #include "tests/support/foreground_program.hpp"
-#include "tsr/context_lookup.hpp"
+#include "programs/tsr/context_lookup.hpp"
 #include "viewer/tx_view_ovr.hpp"
 #include "viewer/viewer_core.hpp"
 
@@ -16,7 +16,7 @@ namespace hardening {
 
 namespace {
 
-constexpr tx::CursorState kHostCursor = (4u << 24) | (9u << 16) | 0x0607u;
+constexpr screen::CursorState kHostCursor = (4u << 24) | (9u << 16) | 0x0607u;
 
 class HostProgram : public pc::Program {
  public:
@@ -24,7 +24,7 @@ class HostProgram : public pc::Program {
   std::string name() const override { return "HOSTPROG"; }
 
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
-    tx::Kit kit(machine, process.dataSeg);
+    screen::Kit kit(machine, process.dataSeg);
     txtest::DrawHostScreen(machine);
     kit.SetCursor(kHostCursor);
     viewer::RoutineHost host{machine, kit, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}}};
@@ -76,7 +76,7 @@ bool ViewerPc::lookUp(const LookupBody& body) {
 int16_t ViewerPc::screenShownFor(const std::string& word) {
   int16_t shown = 0;
   lookUp([&](pc::Machine&, const pc::ProcessInfo&, const OpenHelpFile& help) {
-    shown = viewer::ScreenToShow(tx::tsr::ScreenNamed(help.files, help.handle, help.header, word), help.header);
+    shown = viewer::ScreenToShow(tsr::ScreenNamed(help.files, help.handle, help.header, word), help.header);
   });
   return shown;
 }

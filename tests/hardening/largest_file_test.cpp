@@ -10,7 +10,7 @@
 #include "pc/dos/dos.hpp"
 #include "tests/hardening/hostile_viewing.hpp"
 #include "tests/support/help_book.hpp"
-#include "tsr/context_lookup.hpp"
+#include "programs/tsr/context_lookup.hpp"
 
 namespace {
 
@@ -56,14 +56,14 @@ TEST(LargestFile, TheContextLookupFindsEveryNameReadingAtMost16Names) {
   EXPECT_TRUE(pc.lookUp([](pc::Machine& machine, const pc::ProcessInfo& process, const hardening::OpenHelpFile& help) {
     for (int n : {1, 2, 777, 16384, 32766, 32767}) {
       txfuzz::DosCallCounter seeks(machine, 0x42, {0x0010, process.codeSeg});
-      EXPECT_EQ(tx::tsr::ScreenNamed(help.files, help.handle, help.header, NameOf(n)), n);
+      EXPECT_EQ(tsr::ScreenNamed(help.files, help.handle, help.header, NameOf(n)), n);
       // Three seeks for each name compared: index entry, screen entry, name.
       EXPECT_GE(seeks.count(), 3u) << "looking up " << NameOf(n);
       EXPECT_LE(seeks.count(), 3u * 16) << "looking up " << NameOf(n);
     }
     for (const char* absent : {"A", "NO SUCH NAME", "Z"}) {
       txfuzz::DosCallCounter seeks(machine, 0x42, {0x0010, process.codeSeg});
-      EXPECT_EQ(tx::tsr::ScreenNamed(help.files, help.handle, help.header, absent), 1);
+      EXPECT_EQ(tsr::ScreenNamed(help.files, help.handle, help.header, absent), 1);
       EXPECT_LE(seeks.count(), 3u * 16) << "looking up " << absent;
     }
   }));

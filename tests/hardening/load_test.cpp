@@ -10,14 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "capture/txsave.hpp"
+#include "programs/capture/txsave.hpp"
 #include "fuzz/support/dos_call_counter.hpp"
 #include "pc/dos/dos.hpp"
 #include "tests/hardening/machine_state.hpp"
 #include "tests/hardening/scripted_run.hpp"
 #include "tests/support/help_book.hpp"
 #include "tests/support/host_folder.hpp"
-#include "tsr/resident_viewer.hpp"
+#include "programs/tsr/resident_viewer.hpp"
 
 namespace {
 
@@ -92,7 +92,7 @@ class LoadTest : public testing::Test {
 
 TEST_F(LoadTest, TenThousandPopUpsGiveEverythingBack) {
   txfuzz::DosCallCounter opens(*machine, 0x3D, {0x0010, 0xE800});
-  auto viewer = [] { return std::make_shared<tx::tsr::ResidentViewer>(tx::tsr::kTxTsrM, "DEMOHLP.EXE "); };
+  auto viewer = [] { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsrM, "DEMOHLP.EXE "); };
   EXPECT_EQ(Run(viewer(), kViewerPath, "/U"), "");  // the state every run of the program leaves
   const auto vectors = VectorTable(*machine);
   const auto chain = McbChain(*machine);
@@ -126,11 +126,11 @@ struct Resident {
 void PrintTo(const Resident& r, std::ostream* os) { *os << r.name; }
 
 const Resident kResidents[] = {
-    {"TXTSR", [] { return std::make_shared<tx::tsr::ResidentViewer>(tx::tsr::kTxTsr, "DEMOHLP.EXE "); },
+    {"TXTSR", [] { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsr, "DEMOHLP.EXE "); },
      "C:\\DEMOHLP.EXE", "Tarvix! TSR Viewer uninstalled.\r\n"},
-    {"TXTSRM", [] { return std::make_shared<tx::tsr::ResidentViewer>(tx::tsr::kTxTsrM, "DEMOHLP.EXE "); },
+    {"TXTSRM", [] { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsrM, "DEMOHLP.EXE "); },
      "C:\\DEMOHLP.EXE", "Tarvix! TSR (M)Viewer uninstalled.\r\n"},
-    {"TXSAVE", [] { return std::make_shared<tx::capture::TxSave>(); }, "C:\\TXSAVE.EXE", ""},
+    {"TXSAVE", [] { return std::make_shared<capture::TxSave>(); }, "C:\\TXSAVE.EXE", ""},
 };
 
 class InstallAndRemove : public LoadTest, public testing::WithParamInterface<Resident> {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <iterator>
 
-#include "docs/txdocs.hpp"
+#include "programs/manual/txdocs.hpp"
 #include "helpfile/text_expansion.hpp"
 #include "pc/bios/bios.hpp"
 #include "pc/dos/dos.hpp"
@@ -88,7 +88,7 @@ TEST_P(PrintingFault, ShowsTheRetryPromptAndEscGoesBackToTheMenu) {
     programs.write("TXDOCS.EXE", ManualProgram());
     outputs.write("OUT.TXT", std::vector<uint8_t>(older.begin(), older.end()));
     fault.make(*machine, outputs);
-    bool ended = hardening::RunScripted(*machine, std::make_shared<txdocs::TxDocs>(), "C:\\TXDOCS.EXE", "",
+    bool ended = hardening::RunScripted(*machine, std::make_shared<manual::TxDocs>(), "C:\\TXDOCS.EXE", "",
                                         kPrintToFile + (toEnd ? " Esc 3" : ""));
     EXPECT_EQ(machine->dos().criticalPrompts(), 0u);
     if (!toEnd) {

@@ -9,10 +9,10 @@
 
 namespace {
 
-using pc_host::ColourDepth;
-using pc_host::cursesLook;
-using pc_host::lookOfAttribute;
-using pc_host::pairColours;
+using host::ColourDepth;
+using host::cursesLook;
+using host::lookOfAttribute;
+using host::pairColours;
 
 struct ColourCase {
   uint8_t attribute;
@@ -26,7 +26,7 @@ class ColourCases : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(ColourCases, MapToAPairAndAttributes) {
   const ColourCase& c = GetParam();
-  pc_host::CursesLook look = cursesLook(lookOfAttribute(c.attribute, false), c.depth);
+  host::CursesLook look = cursesLook(lookOfAttribute(c.attribute, false), c.depth);
   EXPECT_EQ(look.attributes, c.attributes);
   EXPECT_EQ(look.blank, c.blank);
   if (c.depth == ColourDepth::None) {
@@ -34,8 +34,8 @@ TEST_P(ColourCases, MapToAPairAndAttributes) {
     return;
   }
   ASSERT_GE(look.pair, 1);
-  ASSERT_LE(look.pair, pc_host::pairCount(c.depth));
-  pc_host::PairColours p = pairColours(look.pair, c.depth);
+  ASSERT_LE(look.pair, host::pairCount(c.depth));
+  host::PairColours p = pairColours(look.pair, c.depth);
   EXPECT_EQ(p.foreground, c.foreground);
   EXPECT_EQ(p.background, c.background);
 }
@@ -67,29 +67,29 @@ TEST(Colours, EveryPairUsedFitsTheTerminal) {
   for (ColourDepth depth : {ColourDepth::Eight, ColourDepth::Sixteen}) {
     std::set<short> pairs;
     for (int a = 0; a < 256; ++a) {
-      pc_host::CursesLook look = cursesLook(lookOfAttribute(static_cast<uint8_t>(a), false), depth);
+      host::CursesLook look = cursesLook(lookOfAttribute(static_cast<uint8_t>(a), false), depth);
       pairs.insert(look.pair);
     }
     // xterm with 8 colours offers 64 pairs, pair 0 being the terminal's own.
     EXPECT_GE(*pairs.begin(), 1);
-    EXPECT_LE(*pairs.rbegin(), pc_host::pairCount(depth));
-    EXPECT_LT(pc_host::pairCount(depth), depth == ColourDepth::Eight ? 64 : 129);
+    EXPECT_LE(*pairs.rbegin(), host::pairCount(depth));
+    EXPECT_LT(host::pairCount(depth), depth == ColourDepth::Eight ? 64 : 129);
   }
 }
 
 TEST(Colours, DepthFollowsWhatTheTerminalOffers) {
-  EXPECT_EQ(pc_host::depthFor(true, 256, 65536), ColourDepth::Sixteen);
-  EXPECT_EQ(pc_host::depthFor(true, 16, 256), ColourDepth::Sixteen);
-  EXPECT_EQ(pc_host::depthFor(true, 16, 64), ColourDepth::Eight);
-  EXPECT_EQ(pc_host::depthFor(true, 8, 64), ColourDepth::Eight);
-  EXPECT_EQ(pc_host::depthFor(true, 8, 16), ColourDepth::None);
-  EXPECT_EQ(pc_host::depthFor(false, 0, 0), ColourDepth::None);
+  EXPECT_EQ(host::depthFor(true, 256, 65536), ColourDepth::Sixteen);
+  EXPECT_EQ(host::depthFor(true, 16, 256), ColourDepth::Sixteen);
+  EXPECT_EQ(host::depthFor(true, 16, 64), ColourDepth::Eight);
+  EXPECT_EQ(host::depthFor(true, 8, 64), ColourDepth::Eight);
+  EXPECT_EQ(host::depthFor(true, 8, 16), ColourDepth::None);
+  EXPECT_EQ(host::depthFor(false, 0, 0), ColourDepth::None);
 }
 
 TEST(MonochromeAdapter, ShowsUnderlineReverseIntenseAndInvisible) {
   struct Case {
     uint8_t attribute;
-    pc_host::PcLook look;
+    host::PcLook look;
   };
   for (const Case& c : {Case{0x07, {7, 0, false, false}}, Case{0x0F, {15, 0, false, false}},
                         Case{0x01, {7, 0, false, true}}, Case{0x09, {15, 0, false, true}},
@@ -99,8 +99,8 @@ TEST(MonochromeAdapter, ShowsUnderlineReverseIntenseAndInvisible) {
     EXPECT_EQ(lookOfAttribute(c.attribute, true), c.look) << int(c.attribute);
   }
   EXPECT_TRUE(cursesLook(lookOfAttribute(0x00, true), ColourDepth::Sixteen).blank);
-  EXPECT_TRUE(pc_host::monochromeAttributes(pc::Display::Hercules));
-  EXPECT_FALSE(pc_host::monochromeAttributes(pc::Display::VgaMonochromeInColourMode));
+  EXPECT_TRUE(host::monochromeAttributes(pc::Display::Hercules));
+  EXPECT_FALSE(host::monochromeAttributes(pc::Display::VgaMonochromeInColourMode));
 }
 
 }  // namespace

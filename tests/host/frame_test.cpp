@@ -12,14 +12,14 @@ pc::TextScreen blankScreen() {
 }
 
 TEST(DrawnFrame, EverythingIsNewAtFirst) {
-  pc_host::DrawnFrame frame;
+  host::DrawnFrame frame;
   pc::TextScreen s = blankScreen();
   EXPECT_EQ(frame.changedCells(s).size(), 2000u);
   EXPECT_TRUE(frame.cursorChanged(s));
 }
 
 TEST(DrawnFrame, OnlyTheCellsThatDifferInCharacterOrAttribute) {
-  pc_host::DrawnFrame frame;
+  host::DrawnFrame frame;
   pc::TextScreen s = blankScreen();
   frame.remember(s);
   EXPECT_TRUE(frame.changedCells(s).empty());
@@ -31,7 +31,7 @@ TEST(DrawnFrame, OnlyTheCellsThatDifferInCharacterOrAttribute) {
 }
 
 TEST(DrawnFrame, CursorMovesAndHidesAreChanges) {
-  pc_host::DrawnFrame frame;
+  host::DrawnFrame frame;
   pc::TextScreen s = blankScreen();
   frame.remember(s);
   s.cursorColumn = 5;
@@ -43,7 +43,7 @@ TEST(DrawnFrame, CursorMovesAndHidesAreChanges) {
 }
 
 TEST(DrawnFrame, ForgottenOrResizedMeansWhole) {
-  pc_host::DrawnFrame frame;
+  host::DrawnFrame frame;
   pc::TextScreen s = blankScreen();
   frame.remember(s);
   frame.forget();

@@ -20,9 +20,9 @@ class KeyCases : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyCases, BecomeScanCodesWithTheModifiersAround) {
   const KeyCase& c = GetParam();
-  std::optional<pc_host::KeyStroke> stroke = c.isKeyCode ? pc_host::keyStrokeForKeyCode(c.code, c.name)
-                                                         : pc_host::keyStrokeForCharacter(static_cast<uint32_t>(c.code));
-  Codes codes = stroke ? pc_host::scanCodesFor(*stroke) : Codes{};
+  std::optional<host::KeyStroke> stroke = c.isKeyCode ? host::keyStrokeForKeyCode(c.code, c.name)
+                                                         : host::keyStrokeForCharacter(static_cast<uint32_t>(c.code));
+  Codes codes = stroke ? host::scanCodesFor(*stroke) : Codes{};
   EXPECT_EQ(codes, c.scanCodes);
 }
 
@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                     key(605, {}, "kUP9"), key(606, {}, "kpADD"), key(KEY_MOUSE, {}, "KEY_MOUSE")));
 
 TEST(Keys, AltIsHeldAroundACharacterAndItsShift) {
-  pc_host::KeyStroke x = *pc_host::keyStrokeForCharacter('X');
-  x.modifiers |= pc_host::kAlt;
-  EXPECT_EQ(pc_host::scanCodesFor(x), (Codes{0x2A, 0x38, 0x2D, 0xAD, 0xB8, 0xAA}));
+  host::KeyStroke x = *host::keyStrokeForCharacter('X');
+  x.modifiers |= host::kAlt;
+  EXPECT_EQ(host::scanCodesFor(x), (Codes{0x2A, 0x38, 0x2D, 0xAD, 0xB8, 0xAA}));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 using pc::HardwareEvent;
 
 TEST(MouseTracker, PressMoveReleaseInDriverPixels) {
-  pc_host::MouseTracker mouse;
+  host::MouseTracker mouse;
   std::vector<HardwareEvent> e = mouse.eventsFor({4, 9, BUTTON1_PRESSED});
   ASSERT_EQ(e.size(), 2u);
   EXPECT_EQ(e[0].kind, HardwareEvent::Kind::MousePosition);
@@ -32,7 +32,7 @@ TEST(MouseTracker, PressMoveReleaseInDriverPixels) {
 }
 
 TEST(MouseTracker, RightAndMiddleButtonsAreTheirOwnBits) {
-  pc_host::MouseTracker mouse;
+  host::MouseTracker mouse;
   mouse.eventsFor({0, 0, 0});
   std::vector<HardwareEvent> e = mouse.eventsFor({0, 0, BUTTON3_PRESSED});
   ASSERT_EQ(e.size(), 1u);
@@ -46,7 +46,7 @@ TEST(MouseTracker, RightAndMiddleButtonsAreTheirOwnBits) {
 constexpr int64_t kMs = 1'000'000;
 
 TEST(TickClock, EighteenPointTwoTicksASecond) {
-  pc_host::TickClock clock(0);
+  host::TickClock clock(0);
   EXPECT_EQ(clock.ticksDue(54 * kMs), 0);
   EXPECT_EQ(clock.ticksDue(55 * kMs), 1);
   EXPECT_EQ(clock.ticksDue(55 * kMs), 0);
@@ -56,7 +56,7 @@ TEST(TickClock, EighteenPointTwoTicksASecond) {
 }
 
 TEST(TickClock, WaitsUntilTheNextTick) {
-  pc_host::TickClock clock(1000 * kMs);
+  host::TickClock clock(1000 * kMs);
   EXPECT_EQ(clock.untilNextTick(1000 * kMs), 54'925'402);
   EXPECT_EQ(clock.untilNextTick(1050 * kMs), 4'925'402);
   EXPECT_EQ(clock.untilNextTick(1060 * kMs), 0);  // one is due and not yet taken
@@ -65,8 +65,8 @@ TEST(TickClock, WaitsUntilTheNextTick) {
 }
 
 TEST(TickClock, AfterAPauseAtMostOneSecondOfTicks) {
-  pc_host::TickClock clock(0);
-  EXPECT_EQ(clock.ticksDue(60'000 * kMs), pc_host::TickClock::kMostAtOnce);
+  host::TickClock clock(0);
+  EXPECT_EQ(clock.ticksDue(60'000 * kMs), host::TickClock::kMostAtOnce);
   EXPECT_EQ(clock.ticksDue(60'000 * kMs), 0);
   EXPECT_EQ(clock.ticksDue(60'055 * kMs), 1);
 }

@@ -5,9 +5,9 @@
 
 namespace {
 
-using pc_host::CommandLine;
-using pc_host::HostOptions;
-using pc_host::parseCommandLine;
+using host::CommandLine;
+using host::HostOptions;
+using host::parseCommandLine;
 
 struct OptionCase {
   std::vector<std::string> args;
@@ -76,10 +76,10 @@ TEST(CommandLine, TheProgramsDefaultsHoldUnlessAnOptionChangesThem) {
 }
 
 TEST(CommandTail, ArgumentsJoinedByBlanksBehindALeadingBlank) {
-  EXPECT_EQ(pc_host::commandTail({}), "");
-  EXPECT_EQ(pc_host::commandTail({"/B"}), " /B");
-  EXPECT_EQ(pc_host::commandTail({"/B", "/U"}), " /B /U");
-  EXPECT_EQ(pc_host::commandTail({"a b", "c"}), " a b c");
+  EXPECT_EQ(host::commandTail({}), "");
+  EXPECT_EQ(host::commandTail({"/B"}), " /B");
+  EXPECT_EQ(host::commandTail({"/B", "/U"}), " /B /U");
+  EXPECT_EQ(host::commandTail({"a b", "c"}), " a b c");
 }
 
 TEST(DosVersion, WrittenAsDosNamesIt) {
@@ -93,7 +93,7 @@ TEST(DosVersion, WrittenAsDosNamesIt) {
                         Case{"1.0", false, 0, 0}, Case{"3.300", false, 0, 0}, Case{"3.", false, 0, 0},
                         Case{".5", false, 0, 0}, Case{"3.3a", false, 0, 0}, Case{"", false, 0, 0}}) {
     uint8_t major = 0, minor = 0;
-    EXPECT_EQ(pc_host::dosVersionFromText(c.text, major, minor), c.ok) << c.text;
+    EXPECT_EQ(host::dosVersionFromText(c.text, major, minor), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(major, c.major) << c.text;
       EXPECT_EQ(minor, c.minor) << c.text;
@@ -103,13 +103,13 @@ TEST(DosVersion, WrittenAsDosNamesIt) {
 
 TEST(Display, NamedAsTheAdaptersAreInAnyCase) {
   pc::Display d{};
-  EXPECT_TRUE(pc_host::displayByName("VgaMonochromeInColourMode", d));
+  EXPECT_TRUE(host::displayByName("VgaMonochromeInColourMode", d));
   EXPECT_EQ(d, pc::Display::VgaMonochromeInColourMode);
-  EXPECT_TRUE(pc_host::displayByName("cga", d));
+  EXPECT_TRUE(host::displayByName("cga", d));
   EXPECT_EQ(d, pc::Display::Cga);
-  EXPECT_TRUE(pc_host::displayByName("EGAENHANCED", d));
+  EXPECT_TRUE(host::displayByName("EGAENHANCED", d));
   EXPECT_EQ(d, pc::Display::EgaEnhanced);
-  EXPECT_FALSE(pc_host::displayByName("Vga", d));
+  EXPECT_FALSE(host::displayByName("Vga", d));
 }
 
 }  // namespace

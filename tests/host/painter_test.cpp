@@ -19,7 +19,7 @@ class PainterTest : public testing::Test {
     in_ = std::fopen("/dev/null", "r");
     ASSERT_TRUE(out_ && in_);
     std::string error;
-    terminal_ = pc_host::Terminal::open("xterm-256color", out_, in_, false, error);
+    terminal_ = host::Terminal::open("xterm-256color", out_, in_, false, error);
     ASSERT_TRUE(terminal_) << error;
     resizeterm(25, 80);
     screen_.cells.assign(2000, 0x0720);
@@ -37,7 +37,7 @@ class PainterTest : public testing::Test {
     return st.st_size;
   }
   // Bytes written by one painting, and the cells it wrote.
-  std::pair<long, int> paintAndMeasure(pc_host::ScreenPainter& painter) {
+  std::pair<long, int> paintAndMeasure(host::ScreenPainter& painter) {
     long before = written();
     int cells = painter.paint(screen_);
     return {written() - before, cells};
@@ -45,13 +45,13 @@ class PainterTest : public testing::Test {
 
   std::FILE* out_ = nullptr;
   std::FILE* in_ = nullptr;
-  std::unique_ptr<pc_host::Terminal> terminal_;
+  std::unique_ptr<host::Terminal> terminal_;
   pc::TextScreen screen_;
 };
 
 TEST_F(PainterTest, OneChangedCellWritesOnlyThatCell) {
-  pc_host::ScreenPainter painter(terminal_->depth(), false);
-  EXPECT_EQ(terminal_->depth(), pc_host::ColourDepth::Sixteen);
+  host::ScreenPainter painter(terminal_->depth(), false);
+  EXPECT_EQ(terminal_->depth(), host::ColourDepth::Sixteen);
   for (int i = 0; i < 2000; ++i) screen_.cells[static_cast<size_t>(i)] = static_cast<uint16_t>(0x1E00 | (i % 256));
   auto [firstBytes, firstCells] = paintAndMeasure(painter);
   EXPECT_EQ(firstCells, 2000);
@@ -70,7 +70,7 @@ TEST_F(PainterTest, OneChangedCellWritesOnlyThatCell) {
 }
 
 TEST_F(PainterTest, GlyphsAndColoursReachTheTerminalCells) {
-  pc_host::ScreenPainter painter(terminal_->depth(), false);
+  host::ScreenPainter painter(terminal_->depth(), false);
   screen_.cells[0] = 0x1FC9;   // ╔ white on blue
   screen_.cells[1] = 0x0701;   // ☺
   screen_.cells[2] = 0x077F;   // ⌂
@@ -106,7 +106,7 @@ TEST_F(PainterTest, GlyphsAndColoursReachTheTerminalCells) {
 }
 
 TEST_F(PainterTest, ATerminalTooSmallShowsAMessageUntilItIsLargeEnough) {
-  pc_host::ScreenPainter painter(terminal_->depth(), false);
+  host::ScreenPainter painter(terminal_->depth(), false);
   screen_.cells[0] = 0x0758;
   painter.paint(screen_);
   resizeterm(24, 100);
@@ -122,7 +122,7 @@ TEST_F(PainterTest, ATerminalTooSmallShowsAMessageUntilItIsLargeEnough) {
 }
 
 TEST(TooSmallMessage, NamesBothSizes) {
-  EXPECT_EQ(pc_host::tooSmallMessage(80, 25, 60, 20), "Tarvix needs a terminal of at least 80 x 25 (now 60 x 20)");
+  EXPECT_EQ(host::tooSmallMessage(80, 25, 60, 20), "Tarvix needs a terminal of at least 80 x 25 (now 60 x 20)");
 }
 
 }  // namespace

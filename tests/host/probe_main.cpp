@@ -4,5 +4,5 @@
 #include "probe_program.hpp"
 
 int main(int argc, char** argv) {
-  return pc_host::runProgram(argc, argv, [] { return std::make_shared<hosttest::ProbeProgram>(); });
+  return host::runProgram(argc, argv, [] { return std::make_shared<hosttest::ProbeProgram>(); });
 }

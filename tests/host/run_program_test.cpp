@@ -21,8 +21,8 @@ struct Outcome {
   std::string err;
 };
 
-Outcome runWith(std::vector<std::string> args, const pc_host::ProgramFactory& make,
-                const pc_host::ProgramFactory& afterResident = {}) {
+Outcome runWith(std::vector<std::string> args, const host::ProgramFactory& make,
+                const host::ProgramFactory& afterResident = {}) {
   args.insert(args.begin(), "hostprobe");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -30,14 +30,14 @@ Outcome runWith(std::vector<std::string> args, const pc_host::ProgramFactory& ma
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   Outcome o;
-  o.status = pc_host::runProgram(static_cast<int>(args.size()), argv.data(), make, {}, afterResident);
+  o.status = host::runProgram(static_cast<int>(args.size()), argv.data(), make, {}, afterResident);
   o.out = testing::internal::GetCapturedStdout();
   o.err = testing::internal::GetCapturedStderr();
   return o;
 }
 
 Outcome run(std::vector<std::string> args, ProbeProgram::Ending ending = ProbeProgram::Ending::ReturnOnEsc,
-            const pc_host::ProgramFactory& afterResident = {}) {
+            const host::ProgramFactory& afterResident = {}) {
   return runWith(std::move(args), [ending] { return std::make_shared<ProbeProgram>(ending); }, afterResident);
 }
 

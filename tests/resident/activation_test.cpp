@@ -52,7 +52,7 @@ ForegroundView PopUpTest::PressHotKey() {
 TEST_F(PopUpTest, RunsOnTheProgramsOwnStackAndPspAndGivesTheCallersBack) {
   auto tsr = Install();
   pc::FarPtr dtaInPopUp;
-  tsr->popUpBody = [&](tx::ResidentEngine&) {
+  tsr->popUpBody = [&](resident::ResidentEngine&) {
     pc::Regs r;
     r.setAh(0x2F);
     machine->interrupt(0x21, r);
@@ -81,7 +81,7 @@ TEST_F(PopUpTest, RunsOnTheProgramsOwnStackAndPspAndGivesTheCallersBack) {
 TEST_F(PopUpTest, EveryActivationStartsAfresh) {
   auto tsr = Install();
   int entered = 0;
-  tsr->popUpBody = [&](tx::ResidentEngine&) { ++entered; };
+  tsr->popUpBody = [&](resident::ResidentEngine&) { ++entered; };
   PressHotKey();
   PressHotKey();
   ASSERT_EQ(tsr->activations.size(), 2u);
@@ -93,7 +93,7 @@ TEST_F(PopUpTest, EveryActivationStartsAfresh) {
 TEST_F(PopUpTest, HotKeyDuringAPopUpIsDropped) {
   auto tsr = Install();
   uint8_t pendingAfterTick = 0xAA;
-  tsr->popUpBody = [&](tx::ResidentEngine&) {
+  tsr->popUpBody = [&](resident::ResidentEngine&) {
     QueueHotKey(*machine);
     Deliver();
     EXPECT_EQ(EngineByte(*tsr, layout::kPendingTicks), layout::kCountdownTicks);
@@ -118,7 +118,7 @@ TEST_F(PopUpTest, CriticalErrorInAPopUpIsAnsweredIgnoreWithoutAPrompt) {
   pc::FarPtr int24Before;
   pc::FarPtr int24During;
   bool openFailed = false;
-  tsr->popUpBody = [&](tx::ResidentEngine& engine) {
+  tsr->popUpBody = [&](resident::ResidentEngine& engine) {
     int24Before = machine->vector(0x24);
     engine.HookCriticalError();
     int24During = machine->vector(0x24);
@@ -136,7 +136,7 @@ TEST_F(PopUpTest, CriticalErrorInAPopUpIsAnsweredIgnoreWithoutAPrompt) {
   PressHotKey();
   ASSERT_EQ(tsr->activations.size(), 1u);
   EXPECT_TRUE(openFailed);
-  EXPECT_EQ(tx::ResidentEngine(*machine, tsr->process).lastError(), 71);
+  EXPECT_EQ(resident::ResidentEngine(*machine, tsr->process).lastError(), 71);
   EXPECT_EQ(machine->dos().criticalPrompts(), 0u);
   EXPECT_EQ(int24During, (pc::FarPtr{layout::kCriticalErrorHandler, tsr->process.codeSeg}));
   EXPECT_EQ(machine->vector(0x24), int24Before);
@@ -147,7 +147,7 @@ TEST_F(PopUpTest, CriticalErrorInAPopUpIsAnsweredIgnoreWithoutAPrompt) {
 // segment (offset 0000h); it is given back all the same.
 TEST_F(PopUpTest, CriticalErrorHandlerOfTheProgramAtOffsetZeroIsGivenBack) {
   auto tsr = Install();
-  tsr->popUpBody = [&](tx::ResidentEngine& engine) {
+  tsr->popUpBody = [&](resident::ResidentEngine& engine) {
     engine.HookCriticalError();
     engine.UnhookCriticalError();
   };

@@ -11,7 +11,7 @@ bool Has(const std::string& tail, const char* option) { return tail.find(option)
 }  // namespace
 
 int TestTsr::main(pc::Machine& machine, const pc::ProcessInfo& info) {
-  tx::ResidentEngine engine(machine, info);
+  resident::ResidentEngine engine(machine, info);
   engine.StartUp();
   process = info;
   auto routine = [this, &machine, engine]() mutable { PopUp(machine, engine); };
@@ -45,7 +45,7 @@ int TestTsr::main(pc::Machine& machine, const pc::ProcessInfo& info) {
   return 1;
 }
 
-void TestTsr::PopUp(pc::Machine& machine, tx::ResidentEngine& engine) {
+void TestTsr::PopUp(pc::Machine& machine, resident::ResidentEngine& engine) {
   pc::Regs psp;
   psp.setAh(0x51);
   machine.interrupt(0x21, psp);

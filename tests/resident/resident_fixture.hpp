@@ -19,13 +19,13 @@
 
 namespace resident_test {
 
-namespace layout = tx::engine_layout;
+namespace layout = resident::engine_layout;
 
 // Scan codes (set 1) of the keys the tests press.
 constexpr uint8_t kCtrl = 0x1D, kLeftShift = 0x2A, kRightShift = 0x36, kAlt = 0x38, kCapsLock = 0x3A;
 constexpr uint8_t kF1 = 0x3B, kBreak = 0x80;
 constexpr uint16_t kHotKey = 0x063B;  // Ctrl + left Shift + F1
-inline const tx::ResidentId kId = "Resident test program, build 1";
+inline const resident::ResidentId kId = "Resident test program, build 1";
 
 // Ctrl and left Shift down, F1 pressed and released, Shift and Ctrl up.
 void QueueHotKey(pc::Machine& m);
@@ -54,7 +54,7 @@ class TestTsr : public pc::Program {
   // Run by a removing copy just before it calls RemoveResidentCopy.
   std::function<void()> beforeRemoval;
   // The test's part of each pop-up; PopDown follows it.
-  std::function<void(tx::ResidentEngine&)> popUpBody;
+  std::function<void(resident::ResidentEngine&)> popUpBody;
 
   pc::ProcessInfo process;
   uint16_t foundCopy = 0xFFFF;
@@ -64,7 +64,7 @@ class TestTsr : public pc::Program {
   bool continuedAfterPopDown = false;
 
  private:
-  void PopUp(pc::Machine& machine, tx::ResidentEngine& engine);
+  void PopUp(pc::Machine& machine, resident::ResidentEngine& engine);
 };
 
 using txtest::Foreground;

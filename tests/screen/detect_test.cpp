@@ -11,7 +11,7 @@ using screen_test::KitMachine;
 struct DisplayCase {
   const char* name;
   Display display;
-  tx::MonitorType type;
+  screen::MonitorType type;
   uint16_t segment;
   bool boxWaits;  // DrawBox and PrintAt wait: colour segment without an EGA or VGA BIOS
 };
@@ -38,7 +38,7 @@ class OnEachDisplay : public testing::TestWithParam<DisplayCase> {
 
 TEST_P(OnEachDisplay, DetectMonitorFindsTheTypeAndTheVideoSegment) {
   EXPECT_EQ(pc_.kit.DetectMonitor(), GetParam().type);
-  const tx::VideoState& state = pc_.kit.videoState();
+  const screen::VideoState& state = pc_.kit.videoState();
   EXPECT_EQ(state.monitorType, GetParam().type);
   EXPECT_EQ(state.videoSegment, GetParam().segment);
   EXPECT_EQ(state.retracePort, GetParam().type == 3 ? 0x3DA : 0);

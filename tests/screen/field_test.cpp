@@ -51,10 +51,10 @@ TEST_P(EditFieldKeys, OverwriteInPlace) {
   for (size_t i = 0; i < field.size(); ++i)
     EXPECT_EQ(pc.cell(10, 41 + static_cast<int>(i)), 0x7000 | static_cast<uint8_t>(field[i])) << i;
   EXPECT_EQ(pc.cell(10, 41 + static_cast<int>(field.size())), 0x0720);
-  tx::CursorState cursor = pc.kit.GetCursor();
-  EXPECT_EQ(tx::cursorRow(cursor), 10);
-  EXPECT_EQ(tx::cursorColumn(cursor), 41 + GetParam().cursorOffset);
-  EXPECT_EQ(tx::cursorShape(cursor), 0x0607);
+  screen::CursorState cursor = pc.kit.GetCursor();
+  EXPECT_EQ(screen::cursorRow(cursor), 10);
+  EXPECT_EQ(screen::cursorColumn(cursor), 41 + GetParam().cursorOffset);
+  EXPECT_EQ(screen::cursorShape(cursor), 0x0607);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,8 +9,8 @@ using screen_test::KitMachine;
 struct KeyCase {
   const char* name;
   const char* script;
-  tx::KeyCode bios;     // ReadKey
-  tx::KeyCode console;  // ReadConsoleKey
+  screen::KeyCode bios;     // ReadKey
+  screen::KeyCode console;  // ReadConsoleKey
 };
 
 const KeyCase kKeys[] = {
@@ -32,9 +32,9 @@ const KeyCase kKeys[] = {
 
 class Keys : public testing::TestWithParam<KeyCase> {};
 
-tx::KeyCode waitForKey(KitMachine& pc, bool console) {
+screen::KeyCode waitForKey(KitMachine& pc, bool console) {
   for (;;) {
-    tx::KeyCode key = console ? pc.kit.ReadConsoleKey() : pc.kit.ReadKey();
+    screen::KeyCode key = console ? pc.kit.ReadConsoleKey() : pc.kit.ReadKey();
     if (key != 0) return key;
   }
 }

@@ -61,7 +61,7 @@ struct KitMachine {
   }
 
   std::unique_ptr<pc::Machine> machine;
-  tx::Kit kit;
+  screen::Kit kit;
   std::unique_ptr<pc::ScriptSource> source;
 };
 

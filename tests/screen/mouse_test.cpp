@@ -101,7 +101,7 @@ TEST(Mouse, StateReportsTheButtonsHeld) {
   pc.kit.MouseInit();
   pc.machine->queue(HardwareEvent::mouseButtons(5));
   MousePosition p = mouseAt(pc, 8, 8);
-  EXPECT_EQ(p.buttons, tx::kLeftDown | tx::kMiddleDown);
+  EXPECT_EQ(p.buttons, screen::kLeftDown | screen::kMiddleDown);
   EXPECT_EQ(p.column, 2);
 }
 
@@ -112,16 +112,16 @@ TEST(Mouse, PressesAreCountedPerButtonAndConsumedByTheQuery) {
   for (uint8_t bits : {1, 0, 1, 0, 2})
     pc.machine->queue(HardwareEvent::mouseButtons(bits));
   int status = -1, count = -1, x = -1, y = -1;
-  pc.kit.MousePresses(tx::kLeftButton, status, count, x, y);
-  EXPECT_EQ(status, tx::kRightDown);
+  pc.kit.MousePresses(screen::kLeftButton, status, count, x, y);
+  EXPECT_EQ(status, screen::kRightDown);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(x, 80);
   EXPECT_EQ(y, 40);
-  pc.kit.MousePresses(tx::kLeftButton, status, count, x, y);
+  pc.kit.MousePresses(screen::kLeftButton, status, count, x, y);
   EXPECT_EQ(count, 0);
-  pc.kit.MousePresses(tx::kRightButton, status, count, x, y);
+  pc.kit.MousePresses(screen::kRightButton, status, count, x, y);
   EXPECT_EQ(count, 1);
-  pc.kit.MousePresses(tx::kMiddleButton, status, count, x, y);
+  pc.kit.MousePresses(screen::kMiddleButton, status, count, x, y);
   EXPECT_EQ(count, 0);
 }
 
@@ -168,7 +168,7 @@ TEST(Mouse, SaveRectSeesTheScreenWithoutTheMouseCursor) {
   pc.kit.MouseTextCursor(-2, -2);
   pc.kit.MouseShow();
   ASSERT_NE(pc.cell(1, 1), 0x1E41);
-  tx::RectBuffer saved(2);
+  screen::RectBuffer saved(2);
   pc.kit.SaveRect(1, 1, 1, 2, saved);
   EXPECT_EQ(saved[0], 0x1E41);
   EXPECT_TRUE(pc.machine->mouse()->cursorVisible());
@@ -183,7 +183,7 @@ TEST(Mouse, WritesUnderTheMouseCursorStay) {
   pc.kit.MoveCursor(1, 1);
   pc.kit.PrintAttr("Z", 0x1E);
   pc.kit.PaintRect(1, 2, 1, 2, 0x4F);
-  tx::RectBuffer restored = {0x7041};
+  screen::RectBuffer restored = {0x7041};
   pc.kit.RestoreRect(1, 3, 1, 3, restored);
   pc.kit.MouseHide();
   EXPECT_EQ(pc.cell(1, 1), 0x1E5A);
@@ -196,7 +196,7 @@ TEST(Mouse, HideAndShowNestWithTheDriversCounter) {
   pc.kit.MouseInit();
   pc.kit.MouseShow();
   pc.kit.MouseHide();
-  tx::RectBuffer saved(1);
+  screen::RectBuffer saved(1);
   pc.kit.SaveRect(1, 1, 1, 1, saved);
   EXPECT_FALSE(pc.machine->mouse()->cursorVisible());
   pc.kit.MouseShow();
@@ -264,7 +264,7 @@ TEST_P(InertMouse, EveryOperationDoesNothingAndReportsZeros) {
   EXPECT_EQ(row, 0);
   EXPECT_EQ(buttons, 0);
   int status = -1, count = -1, x = -1, y = -1;
-  pc.kit.MousePresses(tx::kLeftButton, status, count, x, y);
+  pc.kit.MousePresses(screen::kLeftButton, status, count, x, y);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(x, 0);
@@ -272,7 +272,7 @@ TEST_P(InertMouse, EveryOperationDoesNothingAndReportsZeros) {
   uint16_t ax = 3, bx = 7, cx = 7, dx = 7;
   pc.kit.MouseCall(ax, bx, cx, dx);
   EXPECT_EQ(ax | bx | cx | dx, 0);
-  tx::RectBuffer saved(1);
+  screen::RectBuffer saved(1);
   pc.kit.SaveRect(1, 1, 1, 1, saved);
   EXPECT_EQ(pc.machine->interruptsRaised(0x33), 0u);
   EXPECT_EQ(pc.cell(1, 1), 0x1E41);

@@ -25,13 +25,13 @@ const std::string kWithVariables("PATH=C:\\DOS\0COMSPEC=C:\\COMMAND.COM\0\0\x01\
 TEST(ProgramPath, FollowsTheEnvironmentAndItsCountWord) {
   KitMachine pc;
   setEnvironment(pc.memory(), kWithVariables);
-  EXPECT_EQ(tx::GetProgramPath(*pc.machine, kPsp), "C:\\TOOLS\\TXEXE.EXE");
+  EXPECT_EQ(screen::GetProgramPath(*pc.machine, kPsp), "C:\\TOOLS\\TXEXE.EXE");
 }
 
 TEST(ProgramPath, AnEmptyEnvironmentStillHasThePath) {
   KitMachine pc;
   setEnvironment(pc.memory(), std::string("\0\x01\0A:\\V.EXE\0", 12));
-  EXPECT_EQ(tx::GetProgramPath(*pc.machine, kPsp), "A:\\V.EXE");
+  EXPECT_EQ(screen::GetProgramPath(*pc.machine, kPsp), "A:\\V.EXE");
 }
 
 TEST(ProgramPath, IsEmptyUnderDos2) {
@@ -40,7 +40,7 @@ TEST(ProgramPath, IsEmptyUnderDos2) {
   config.dosMinor = 11;
   KitMachine pc(config);
   setEnvironment(pc.memory(), kWithVariables);
-  EXPECT_EQ(tx::GetProgramPath(*pc.machine, kPsp), "");
+  EXPECT_EQ(screen::GetProgramPath(*pc.machine, kPsp), "");
 }
 
 TEST(CommandTail, IsUpperCasedAndOptionsAreFoundAnywhere) {
@@ -49,10 +49,10 @@ TEST(CommandTail, IsUpperCasedAndOptionsAreFoundAnywhere) {
   pc.memory().write8(kPsp, 0x80, static_cast<uint8_t>(tail.size()));
   for (size_t i = 0; i < tail.size(); ++i)
     pc.memory().write8(kPsp, static_cast<uint16_t>(0x81 + i), static_cast<uint8_t>(tail[i]));
-  std::string upper = tx::UpperCommandTail(*pc.machine, kPsp);
+  std::string upper = screen::UpperCommandTail(*pc.machine, kPsp);
   EXPECT_EQ(upper, " X/BY é");
-  EXPECT_TRUE(tx::HasOption(upper, "/B"));
-  EXPECT_FALSE(tx::HasOption(upper, "/U"));
+  EXPECT_TRUE(screen::HasOption(upper, "/B"));
+  EXPECT_FALSE(screen::HasOption(upper, "/U"));
 }
 
 // The same through a program that DOS runs.
@@ -60,9 +60,9 @@ class AskingProgram : public pc::Program {
  public:
   std::string name() const override { return "ASKER"; }
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
-    path = tx::GetProgramPath(machine, process.psp);
-    tail = tx::UpperCommandTail(machine, process.psp);
-    drive = tx::CurrentDrive(machine);
+    path = screen::GetProgramPath(machine, process.psp);
+    tail = screen::UpperCommandTail(machine, process.psp);
+    drive = screen::CurrentDrive(machine);
     return 0;
   }
   std::string path, tail;

@@ -93,7 +93,7 @@ TEST_F(VideoTest, PaintRectSetsAttributesOnlyAnd255IsAnAttributeLikeAnyOther) {
 
 TEST_F(VideoTest, SaveRectFillsTheBufferRowByRowAndRestoreRectPutsItBack) {
   pc_.fillPattern();
-  std::vector<uint16_t> saved(tx::rectCells(3, 4, 7, 20));
+  std::vector<uint16_t> saved(screen::rectCells(3, 4, 7, 20));
   ASSERT_EQ(saved.size(), 5u * 17u);
   pc_.kit.SaveRect(3, 4, 7, 20, saved);
   size_t i = 0;
@@ -113,9 +113,9 @@ TEST_F(VideoTest, SaveRectFillsTheBufferRowByRowAndRestoreRectPutsItBack) {
 
 TEST_F(VideoTest, ABufferRestoresIntoAnyRectangleOfTheSameSize) {
   pc_.fillPattern();
-  tx::RectBuffer whole(2000);
+  screen::RectBuffer whole(2000);
   pc_.kit.SaveRect(1, 1, 25, 80, whole);
-  tx::RectBuffer piece(6);
+  screen::RectBuffer piece(6);
   pc_.kit.SaveRect(2, 2, 3, 4, piece);
   pc_.kit.RestoreRect(20, 70, 21, 72, piece);
   EXPECT_EQ(pc_.cell(20, 70), pc_.cell(2, 2));
@@ -133,9 +133,9 @@ TEST_F(VideoTest, PrintAttrWritesAtTheCursorRunningOnIntoTheNextRow) {
   EXPECT_EQ(pc_.cell(5, 1), 0x4F44);
   EXPECT_EQ(pc_.cell(5, 2), 0x4F45);
   EXPECT_EQ(pc_.cell(5, 3), (0x10 + 3) << 8 | 0x45);
-  tx::CursorState cursor = pc_.kit.GetCursor();
-  EXPECT_EQ(tx::cursorRow(cursor), 4);
-  EXPECT_EQ(tx::cursorColumn(cursor), 78);
+  screen::CursorState cursor = pc_.kit.GetCursor();
+  EXPECT_EQ(screen::cursorRow(cursor), 4);
+  EXPECT_EQ(screen::cursorColumn(cursor), 78);
 }
 
 TEST_F(VideoTest, PrintAttrIn255KeepsAttributesAndAnEmptyTextChangesNothing) {
@@ -144,7 +144,7 @@ TEST_F(VideoTest, PrintAttrIn255KeepsAttributesAndAnEmptyTextChangesNothing) {
   pc_.kit.PrintAttr("xy", 255);
   EXPECT_EQ(pc_.cell(1, 1), 0x1100 | 'x');
   EXPECT_EQ(pc_.cell(1, 2), 0x1200 | 'y');
-  tx::RectBuffer before(2000), after(2000);
+  screen::RectBuffer before(2000), after(2000);
   pc_.kit.SaveRect(1, 1, 25, 80, before);
   pc_.kit.PrintAttr("", 0x70);
   pc_.kit.SaveRect(1, 1, 25, 80, after);
@@ -185,9 +185,9 @@ TEST_P(PrintLinesWindow, ShowsExactlyWidthCellsPerRow) {
     EXPECT_EQ(pc.cell(8 + i, 4), i == 2 ? 0x172E : 0x1720);
   }
   EXPECT_EQ(pc.cell(8, 5) >> 8, 0x17);
-  tx::CursorState cursor = pc.kit.GetCursor();
-  EXPECT_EQ(tx::cursorRow(cursor), 8);
-  EXPECT_EQ(tx::cursorColumn(cursor), 5);
+  screen::CursorState cursor = pc.kit.GetCursor();
+  EXPECT_EQ(screen::cursorRow(cursor), 8);
+  EXPECT_EQ(screen::cursorColumn(cursor), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -250,7 +250,7 @@ TEST_F(VideoTest, OperationsWithoutAPageWorkOnTheDisplayedPage) {
   pc_.kit.PaintRect(2, 1, 2, 1, 0x30);
   EXPECT_EQ(pc_.cell(1, 1, page2), 0x0750);
   EXPECT_EQ(pc_.cell(2, 1, page2) >> 8, 0x30);
-  tx::RectBuffer cell(1);
+  screen::RectBuffer cell(1);
   pc_.kit.SaveRect(1, 1, 1, 1, cell);
   EXPECT_EQ(cell[0], 0x0750);
 }
@@ -273,8 +273,8 @@ TEST_F(VideoTest, MonochromeDisplaysAreWrittenAtB000) {
 TEST_F(VideoTest, GetCursorThenSetCursorPutsBackPositionAndShapeEvenHidden) {
   pc_.kit.MoveCursor(12, 34);
   pc_.kit.SetCursorShape(0x2607);
-  tx::CursorState saved = pc_.kit.GetCursor();
-  EXPECT_EQ(saved, tx::cursorState(11, 33, 0x2607));
+  screen::CursorState saved = pc_.kit.GetCursor();
+  EXPECT_EQ(saved, screen::cursorState(11, 33, 0x2607));
   pc_.kit.MoveCursor(1, 1);
   pc_.kit.SetCursorShape(0x0E0F);
   pc_.kit.SetCursor(saved);
@@ -290,7 +290,7 @@ TEST_F(VideoTest, TheCursorIsThatOfTheDisplayedPage) {
   pc_.kit.MoveCursor(5, 6);
   EXPECT_EQ(pc_.video(0x0300, 0x0100).dx, 0x0405);
   EXPECT_EQ(pc_.video(0x0300, 0x0000).dx, 0x0102);
-  EXPECT_EQ(tx::cursorRow(pc_.kit.GetCursor()), 5);
+  EXPECT_EQ(screen::cursorRow(pc_.kit.GetCursor()), 5);
 }
 
 TEST_F(VideoTest, PeekByteReadsAnyByteOfMemory) {

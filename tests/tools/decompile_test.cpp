@@ -1,6 +1,7 @@
 // Decompiling help files back into source, and compiling that source again.
 #include <gtest/gtest.h>
 
+#include "programs/kinds/kinds.hpp"
 #include "tests/support/help_book.hpp"
 #include "tests/tools/tool_fixture.hpp"
 #include "tools/txhc/decompiler.hpp"
@@ -109,7 +110,7 @@ class DecompileCommand : public ToolTest {};
 
 TEST_F(DecompileCommand, ReadsABoundViewerAndWritesSourceThatCompilesToTheSameFile) {
   std::vector<uint8_t> help = compiled("WINDOW 2 2 30 3\nSCREEN ONE\nTEXT\nSee [two>TWO].\nEND\nSCREEN TWO\n");
-  writeBytes("viewer", ViewerBytes<helpfile::ProgramKind::kTxExe>());
+  writeBytes("viewer", ViewerBytes<kinds::ProgramKind::kTxExe>());
   ASSERT_EQ(txbind({path("viewer"), path("out.hlp"), path("bound")}).status, 0);
   ToolRun run = txhc({"--decompile", path("bound"), path("back.txh")});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -119,7 +120,7 @@ TEST_F(DecompileCommand, ReadsABoundViewerAndWritesSourceThatCompilesToTheSameFi
 }
 
 TEST_F(DecompileCommand, RefusesAFileWithoutHelpData) {
-  writeBytes("viewer", ViewerBytes<helpfile::ProgramKind::kTxExe>());
+  writeBytes("viewer", ViewerBytes<kinds::ProgramKind::kTxExe>());
   ToolRun run = txhc({"--decompile", path("viewer"), path("back.txh")});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("not a help file"), std::string::npos) << run.err;

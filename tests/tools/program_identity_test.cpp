@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "helpfile/program_identity.hpp"
+#include "programs/kinds/kinds.hpp"
 #include "tests/tools/tool_fixture.hpp"
 #include "tools/txhc/help_file_reading.hpp"
 
@@ -13,7 +14,7 @@ namespace txtest {
 namespace {
 
 using helpfile::ProgramIdentity;
-using helpfile::ProgramKind;
+using kinds::ProgramKind;
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -38,7 +39,7 @@ TEST_F(Identity, IsFoundWithItsKindAndNameField) {
   ProgramIdentity identity;
   ASSERT_EQ(helpfile::FindProgramIdentity(program, identity), helpfile::kIdentityFound);
   EXPECT_EQ(identity.position, 100u);
-  EXPECT_EQ(identity.kind, ProgramKind::kTxTsrM);
+  EXPECT_EQ(kinds::KindOf(identity), ProgramKind::kTxTsrM);
   EXPECT_EQ(identity.kindField, "TXTSRM  ");
   EXPECT_EQ(identity.nameField, "12345678.EXE");
 
@@ -80,10 +81,10 @@ TEST(KindField, EveryKindReadsBack) {
   for (ProgramKind kind :
        {ProgramKind::kTxExe, ProgramKind::kTxExeM, ProgramKind::kTxTsr, ProgramKind::kTxTsrM, ProgramKind::kTxDocs,
         ProgramKind::kTxSave}) {
-    EXPECT_EQ(helpfile::KindField(kind).size(), helpfile::kProgramKindSize);
-    EXPECT_EQ(helpfile::KindOfField(helpfile::KindField(kind)), kind);
+    EXPECT_EQ(kinds::KindField(kind).size(), helpfile::kProgramKindSize);
+    EXPECT_EQ(kinds::KindOfField(kinds::KindField(kind)), kind);
   }
-  EXPECT_EQ(helpfile::KindOfField("TXHC    "), ProgramKind::kUnknown);
+  EXPECT_EQ(kinds::KindOfField("TXHC    "), ProgramKind::kUnknown);
 }
 
 // Every built program that links a block holds it exactly once, debug
@@ -103,9 +104,9 @@ TEST(BuiltPrograms, HoldTheirBlockExactlyOnce) {
     ProgramIdentity identity;
     ASSERT_EQ(helpfile::FindProgramIdentity(FileBytes(file), identity), helpfile::kIdentityFound) << file;
     if (kind != ProgramKind::kUnknown) {
-      EXPECT_EQ(identity.kind, kind) << file;
+      EXPECT_EQ(kinds::KindOf(identity), kind) << file;
     }
-    EXPECT_NE(identity.kind, ProgramKind::kUnknown) << file;
+    EXPECT_NE(kinds::KindOf(identity), ProgramKind::kUnknown) << file;
     EXPECT_EQ(identity.nameField, "12345678.EXE") << file;
   }
   for (const char* tool : {TX_TXHC, TX_TXBIND}) {
@@ -118,10 +119,10 @@ TEST(BuiltPrograms, HoldTheirBlockExactlyOnce) {
 // reads the name field that binding wrote.
 TEST(BoundAtBuildTime, ProgramsReadTheirNewNameField) {
   EXPECT_EQ(Output(TX_TESTS_DIR "/tx_standin_txtsrm"), "|TXTSRM  |12345678.EXE|\n");
-  EXPECT_EQ(Output(TX_BIN_DIR "/tstdemo"), "|TXTSRM  |TSTDEMO     |\n");
-  EXPECT_EQ(Output(TX_BIN_DIR "/tstlib"), "|TXEXEM  |TSTLIB      |\n");
+  EXPECT_EQ(Output(TX_TESTS_DIR "/tstdemo"), "|TXTSRM  |TSTDEMO     |\n");
+  EXPECT_EQ(Output(TX_TESTS_DIR "/tstlib"), "|TXEXEM  |TSTLIB      |\n");
 
-  std::vector<uint8_t> demo = FileBytes(TX_BIN_DIR "/tstdemo");
+  std::vector<uint8_t> demo = FileBytes(TX_TESTS_DIR "/tstdemo");
   auto trailer = txhc::BoundTrailerOf(demo);
   ASSERT_TRUE(trailer.has_value());
   EXPECT_EQ(trailer->hotKey, 0x063B);

@@ -3,9 +3,10 @@
 #include <iostream>
 
 #include "helpfile/program_identity.hpp"
+#include "programs/kinds/kinds.hpp"
 
 int main() {
-  std::cout << "|" << helpfile::KindField(helpfile::ThisProgramKind()) << "|" << helpfile::ThisProgramNameField()
+  std::cout << "|" << kinds::KindField(kinds::ThisProgramKind()) << "|" << kinds::ThisProgramNameField()
             << "|\n";
   return 0;
 }

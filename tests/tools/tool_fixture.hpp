@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "helpfile/program_identity.hpp"
+#include "programs/kinds/kinds.hpp"
 #include "tests/support/host_folder.hpp"
 #include "tools/txbind/txbind_command.hpp"
 #include "tools/txhc/host_files.hpp"
@@ -55,10 +56,10 @@ class ToolTest : public ::testing::Test {
     return {status, out.str(), err.str()};
   }
   // A small program file that carries one identity block of this kind.
-  template <helpfile::ProgramKind kind>
+  template <kinds::ProgramKind kind>
   static std::vector<uint8_t> ViewerBytes() {
     std::vector<uint8_t> program(300, 0x90);
-    constexpr auto block = helpfile::MakeIdentityBlock(kind);
+    constexpr auto block = kinds::IdentityBlockOf(kind);
     std::copy(std::begin(block.bytes), std::end(block.bytes), program.begin() + 100);
     return program;
   }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "helpfile/little_endian.hpp"
+#include "programs/kinds/kinds.hpp"
 #include "tests/tools/tool_fixture.hpp"
 #include "tools/txhc/help_file_reading.hpp"
 #include "tools/txhc/help_source_parser.hpp"
@@ -14,7 +15,7 @@ namespace txtest {
 namespace {
 
 using helpfile::BindTrailer;
-using helpfile::ProgramKind;
+using kinds::ProgramKind;
 
 constexpr const char* kSource =
     "WINDOW 2 2 40 4\nBOX -1\nCOLORS 31 27 30\n"
@@ -89,7 +90,7 @@ TEST_F(Txbind, ResidentViewersGetTheDefaultHotKeyAndStandAloneOnesTheBanner) {
   helpfile::ProgramIdentity identity;
   ASSERT_EQ(helpfile::FindProgramIdentity(bytes("txlib.exe"), identity), helpfile::kIdentityFound);
   EXPECT_EQ(identity.nameField, "TXLIB.EXE   ");
-  EXPECT_EQ(identity.kind, ProgramKind::kTxExeM);
+  EXPECT_EQ(kinds::KindOf(identity), ProgramKind::kTxExeM);
 }
 
 TEST_F(Txbind, ReplacesAnEarlierOutput) {

@@ -29,7 +29,7 @@ class CoreProgram : public pc::Program {
   CoreProgram(viewer::CoreOptions options, Body body) : options_(options), body_(std::move(body)) {}
   std::string name() const override { return "CORETEST"; }
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
-    tx::Kit kit(machine, process.dataSeg);
+    screen::Kit kit(machine, process.dataSeg);
     kit.MouseInit();
     kit.MouseShow();
     helpfile::DosFiles files(machine, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}});

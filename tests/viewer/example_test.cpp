@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "examples/host_example.hpp"
+#include "programs/example/host_example.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/script/keyscript.hpp"
 #include "pc/script/script_source.hpp"
@@ -34,7 +34,7 @@ ExampleRun RunExample(const std::string& tail, const std::string& keys) {
   machine->setInputSource(&source);
   ExampleRun run;
   try {
-    machine->dos().run(std::make_shared<examples::HostExample>(), "C:\\TXEXAMPL.EXE", tail);
+    machine->dos().run(std::make_shared<example::HostExample>(), "C:\\TXEXAMPL.EXE", tail);
   } catch (const pc::ScriptExhausted&) {
     run.scriptUsedUp = true;
   }

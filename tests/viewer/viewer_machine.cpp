@@ -17,9 +17,9 @@ class HostProgram : public pc::Program {
   std::string name() const override { return "HOSTPROG"; }
 
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
-    tx::Kit kit(machine, process.dataSeg);
+    screen::Kit kit(machine, process.dataSeg);
     txtest::DrawHostScreen(machine);
-    kit.SetCursor(tx::cursorState(setup_.cursorRow - 1, setup_.cursorColumn - 1, setup_.cursorShape));
+    kit.SetCursor(screen::cursorState(setup_.cursorRow - 1, setup_.cursorColumn - 1, setup_.cursorShape));
     bool mouse = setup_.build == Build::Ltxom && setup_.initMouse;
     if (mouse) {
       kit.MouseInit();

@@ -4,6 +4,7 @@
 #include "helpfile/little_endian.hpp"
 #include "helpfile/program_identity.hpp"
 #include "helpfile/records.hpp"
+#include "programs/kinds/kinds.hpp"
 #include "tools/txhc/help_file_reading.hpp"
 #include "tools/txhc/shown_screens.hpp"
 
@@ -35,11 +36,11 @@ std::string CheckViewer(std::span<const uint8_t> viewer, helpfile::ProgramIdenti
   if (found == helpfile::kIdentityRepeated) {
     return "VIEWER carries the viewer identity more than once, so its name field cannot be told";
   }
-  if (identity.kind == helpfile::ProgramKind::kUnknown) {
+  if (kinds::KindOf(identity) == kinds::ProgramKind::kUnknown) {
     return "VIEWER is of an unknown kind \"" + identity.kindField + "\"";
   }
-  if (!helpfile::ShowsHelpFiles(identity.kind)) {
-    return "VIEWER is " + std::string(helpfile::KindField(identity.kind)) +
+  if (!kinds::ShowsHelpFiles(kinds::KindOf(identity))) {
+    return "VIEWER is " + std::string(kinds::KindField(kinds::KindOf(identity))) +
            ", which shows a manual; help files bind into TXEXE, TXEXEM, TXTSR or TXTSRM";
   }
   if (txhc::BoundTrailerOf(viewer)) return "VIEWER is a bound copy already; bind into the viewer as delivered";
@@ -68,9 +69,9 @@ std::string BindHelpFile(const BindRequest& request, std::vector<uint8_t>& out) 
   helpfile::ProgramIdentity identity;
   problem = CheckViewer(request.viewer, identity);
   if (!problem.empty()) return problem;
-  bool resident = helpfile::IsResidentViewer(identity.kind);
+  bool resident = kinds::IsResidentViewer(kinds::KindOf(identity));
   if (!resident && request.hotKeyGiven) {
-    return "VIEWER is the stand-alone viewer " + std::string(helpfile::KindField(identity.kind)) +
+    return "VIEWER is the stand-alone viewer " + std::string(kinds::KindField(kinds::KindOf(identity))) +
            ", which has no hot key; leave out --hot-key and --hot-key-name";
   }
   if (request.hotKeyName.size() > helpfile::kBannerSize) {

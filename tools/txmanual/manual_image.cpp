@@ -3,15 +3,15 @@
 #include <optional>
 #include <span>
 
-#include "docs/manual_layout.hpp"
+#include "programs/manual/manual_layout.hpp"
 #include "helpfile/text_expansion.hpp"
 
 namespace txmanual {
 
 std::string CentredTitle(const std::string& title) {
-  std::string centred(title.size() < txdocs::kTitleSize ? (txdocs::kTitleSize - title.size()) / 2 : 0, ' ');
+  std::string centred(title.size() < manual::kTitleSize ? (manual::kTitleSize - title.size()) / 2 : 0, ' ');
   centred += title;
-  centred.resize(txdocs::kTitleSize, ' ');
+  centred.resize(manual::kTitleSize, ' ');
   return centred;
 }
 
@@ -34,26 +34,26 @@ std::string EncodePages(const ManualSource& manual, std::vector<StoredPage>& pag
 std::vector<uint8_t> ManualData(size_t programSize, const std::string& title, const std::string& document,
                                 const std::vector<StoredPage>& pages) {
   std::vector<uint8_t> data;
-  std::vector<txdocs::PageEntry> index;
+  std::vector<manual::PageEntry> index;
   for (const StoredPage& page : pages) {
-    txdocs::PageEntry& e = index.emplace_back();
+    manual::PageEntry& e = index.emplace_back();
     e.position = static_cast<uint32_t>(programSize + data.size() + 1);
     e.lineCount = static_cast<uint16_t>(page.size());
     for (const std::string& line : page) data.push_back(static_cast<uint8_t>(line.size()));
     for (const std::string& line : page) data.insert(data.end(), line.begin(), line.end());
     e.length = static_cast<uint16_t>(programSize + data.size() + 1 - e.position);
   }
-  txdocs::ManualTrailer trailer;
+  manual::ManualTrailer trailer;
   trailer.documentName = document;
   trailer.title = title;
   trailer.indexPosition = static_cast<uint32_t>(programSize + data.size() + 1);
   trailer.pageCount = static_cast<uint16_t>(pages.size());
-  for (const txdocs::PageEntry& e : index) {
-    data.resize(data.size() + txdocs::kPageEntrySize);
-    txdocs::WritePageEntry(e, std::span(data).last(txdocs::kPageEntrySize));
+  for (const manual::PageEntry& e : index) {
+    data.resize(data.size() + manual::kPageEntrySize);
+    manual::WritePageEntry(e, std::span(data).last(manual::kPageEntrySize));
   }
-  data.resize(data.size() + txdocs::kTrailerSize);
-  txdocs::WriteTrailer(trailer, std::span(data).last(txdocs::kTrailerSize));
+  data.resize(data.size() + manual::kTrailerSize);
+  manual::WriteTrailer(trailer, std::span(data).last(manual::kTrailerSize));
   return data;
 }
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "docs/manual_layout.hpp"
+#include "programs/manual/manual_layout.hpp"
 #include "pc/script/cp437.hpp"
 
 namespace txmanual {
@@ -106,8 +106,8 @@ std::string Reader::directive(std::string_view text) {
     endPage();
     return {};
   }
-  if (word == "%title") return Cp437Field(value, txdocs::kTitleSize, "the title", manual_.title);
-  if (word == "%document") return Cp437Field(value, txdocs::kDocumentNameSize, "the document name", manual_.document);
+  if (word == "%title") return Cp437Field(value, manual::kTitleSize, "the title", manual_.title);
+  if (word == "%document") return Cp437Field(value, manual::kDocumentNameSize, "the document name", manual_.document);
   return "unknown directive " + std::string(word) + " (write %% for a line beginning with %)";
 }
 
@@ -138,7 +138,7 @@ void Reader::addLine(std::string cp437) {
 std::string Reader::finish() {
   if (manual_.pages.size() > 1 && manual_.pages.back().empty()) manual_.pages.pop_back();
   if (manual_.title.empty()) return "no %title line";
-  if (manual_.pages.size() > txdocs::kMaxPages) return "more than 300 pages";
+  if (manual_.pages.size() > manual::kMaxPages) return "more than 300 pages";
   return {};
 }
 

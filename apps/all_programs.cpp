@@ -1,0 +1,30 @@
+#include "apps/all_programs.hpp"
+
+#include "programs/capture/txsave.hpp"
+#include "programs/exe/viewer_builds.hpp"
+#include "programs/kinds/kinds.hpp"
+#include "programs/manual/txdocs.hpp"
+#include "programs/prompt/dos_prompt.hpp"
+#include "programs/tsr/resident_viewer.hpp"
+
+namespace apps {
+
+// One line a program; the maker is given the name field of the file found.
+void RegisterPrograms(prompt::ProgramRegistry& registry) {
+  registry.add(kinds::ProgramKind::kTxDocs, [](const std::string&) { return std::make_shared<manual::TxDocs>(); });
+  registry.add(kinds::ProgramKind::kTxExe, [](const std::string& nameField) { return exe::MakeTxExe(nameField); });
+  registry.add(kinds::ProgramKind::kTxExeM, [](const std::string& nameField) { return exe::MakeTxExeM(nameField); });
+  registry.add(kinds::ProgramKind::kTxTsr, [](const std::string& nameField) { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsr, nameField); });
+  registry.add(kinds::ProgramKind::kTxTsrM, [](const std::string& nameField) { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsrM, nameField); });
+  registry.add(kinds::ProgramKind::kTxSave, [](const std::string&) { return std::make_shared<capture::TxSave>(); });
+}
+
+std::function<std::shared_ptr<pc::Program>()> DosPromptFactory() {
+  return [] {
+    prompt::ProgramRegistry registry;
+    RegisterPrograms(registry);
+    return std::make_shared<prompt::DosPrompt>(std::move(registry));
+  };
+}
+
+}  // namespace apps

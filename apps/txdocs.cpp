@@ -1,0 +1,9 @@
+// The txdocs executable: TXDOCS in the emulated PC, shown in the terminal.
+#include <memory>
+
+#include "programs/manual/txdocs.hpp"
+#include "host/run_program.hpp"
+
+int main(int argc, char** argv) {
+  return host::runProgram(argc, argv, [] { return std::make_shared<manual::TxDocs>(); });
+}

@@ -1,0 +1,14 @@
+// TXTSR as a Linux executable: the program in the emulated PC, going on into
+// the DOS prompt when it stays resident.
+#include <memory>
+
+#include "apps/all_programs.hpp"
+#include "host/run_program.hpp"
+#include "programs/kinds/kinds.hpp"
+#include "programs/tsr/resident_viewer.hpp"
+
+int main(int argc, char** argv) {
+  return host::runProgram(argc, argv, [] {
+    return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsr, kinds::ThisProgramNameField());
+  }, {}, apps::DosPromptFactory());
+}

@@ -1,0 +1,223 @@
+#include "programs/prompt/dos_services.hpp"
+
+#include <algorithm>
+
+namespace prompt {
+
+namespace {
+
+constexpr uint16_t kStandardOutput = 1;
+constexpr uint8_t kReadAccess = 0x00;
+constexpr uint16_t kAllMemory = 0xFFFF;  // more paragraphs than there are: DOS tells the largest block
+constexpr uint8_t kNormalAttribute = 0x07;
+constexpr uint16_t kBiosDataSeg = 0x0040;
+constexpr uint16_t kRowsMinusOne = 0x0084;
+constexpr uint8_t kDefaultRowsMinusOne = 24;
+
+// Offsets of what a directory search puts in the DTA.
+constexpr uint16_t kFoundAttributes = 0x15;
+constexpr uint16_t kFoundTime = 0x16;
+constexpr uint16_t kFoundDate = 0x18;
+constexpr uint16_t kFoundSize = 0x1A;
+constexpr uint16_t kFoundName = 0x1E;
+constexpr uint16_t kFoundNameSize = 13;
+
+}  // namespace
+
+uint16_t DosServices::call(pc::Regs& r) {
+  machine_.interrupt(0x21, r);
+  return r.carry ? r.ax : 0;
+}
+
+void DosServices::write(std::string_view text) {
+  pc::Memory& m = machine_.memory();
+  while (!text.empty()) {
+    size_t piece = std::min<size_t>(text.size(), PromptData::kTextSize);
+    for (size_t i = 0; i < piece; ++i) {
+      m.write8(dataSeg_, static_cast<uint16_t>(PromptData::kText + i), static_cast<uint8_t>(text[i]));
+    }
+    pc::Regs r;
+    r.setAh(0x40);
+    r.bx = kStandardOutput;
+    r.cx = static_cast<uint16_t>(piece);
+    r.ds = dataSeg_;
+    r.dx = PromptData::kText;
+    if (call(r) != 0 || r.ax == 0) return;  // standard output refuses: nothing more to do
+    text.remove_prefix(std::min<size_t>(piece, r.ax));
+  }
+}
+
+std::string DosServices::readLine() {
+  pc::Memory& m = machine_.memory();
+  m.write8(dataSeg_, PromptData::kLine, PromptData::kLineMaximum);
+  m.write8(dataSeg_, PromptData::kLine + 1, 0);
+  pc::Regs r;
+  r.setAh(0x0A);
+  r.ds = dataSeg_;
+  r.dx = PromptData::kLine;
+  call(r);
+  std::string line;
+  uint8_t count = m.read8(dataSeg_, PromptData::kLine + 1);
+  for (uint16_t i = 0; i < count; ++i) {
+    line += static_cast<char>(m.read8(dataSeg_, static_cast<uint16_t>(PromptData::kLine + 2 + i)));
+  }
+  return line;
+}
+
+void DosServices::clearScreen() {
+  pc::Regs mode;
+  mode.setAh(0x0F);
+  machine_.interrupt(0x10, mode);
+  uint8_t rowsMinusOne = machine_.memory().read8(kBiosDataSeg, kRowsMinusOne);
+  pc::Regs scroll;
+  scroll.ax = 0x0600;
+  scroll.setBh(kNormalAttribute);
+  scroll.cx = 0;
+  scroll.setDh(rowsMinusOne ? rowsMinusOne : kDefaultRowsMinusOne);
+  scroll.setDl(static_cast<uint8_t>(mode.ah() - 1));
+  machine_.interrupt(0x10, scroll);
+  pc::Regs home;
+  home.setAh(0x02);
+  home.setBh(mode.bh());
+  home.dx = 0;
+  machine_.interrupt(0x10, home);
+}
+
+char DosServices::currentDrive() {
+  pc::Regs r;
+  r.setAh(0x19);
+  call(r);
+  return static_cast<char>('A' + r.al());
+}
+
+void DosServices::selectDrive(char letter) {
+  pc::Regs r;
+  r.setAh(0x0E);
+  r.setDl(static_cast<uint8_t>(letter - 'A'));
+  call(r);
+}
+
+DosVersion DosServices::version() {
+  pc::Regs r;
+  r.ax = 0x3000;
+  call(r);
+  return {r.al(), r.ah()};
+}
+
+uint32_t DosServices::largestFreeBlock() {
+  pc::Regs r;
+  r.setAh(0x48);
+  r.bx = kAllMemory;
+  call(r);
+  return uint32_t{r.bx} * 16;
+}
+
+void DosServices::putName(std::string_view name) {
+  pc::Memory& m = machine_.memory();
+  size_t length = std::min<size_t>(name.size(), PromptData::kText - PromptData::kName - 1);
+  for (size_t i = 0; i < length; ++i) {
+    m.write8(dataSeg_, static_cast<uint16_t>(PromptData::kName + i), static_cast<uint8_t>(name[i]));
+  }
+  m.write8(dataSeg_, static_cast<uint16_t>(PromptData::kName + length), 0);
+}
+
+uint16_t DosServices::openForReading(std::string_view name, uint16_t& handle) {
+  putName(name);
+  pc::Regs r;
+  r.setAh(0x3D);
+  r.setAl(kReadAccess);
+  r.ds = dataSeg_;
+  r.dx = PromptData::kName;
+  uint16_t error = call(r);
+  if (error == 0) handle = r.ax;
+  return error;
+}
+
+uint16_t DosServices::readChunk(uint16_t handle, uint16_t& count) {
+  pc::Regs r;
+  r.setAh(0x3F);
+  r.bx = handle;
+  r.cx = PromptData::kTransferSize;
+  r.ds = dataSeg_;
+  r.dx = PromptData::kTransfer;
+  uint16_t error = call(r);
+  count = error ? 0 : r.ax;
+  return error;
+}
+
+std::vector<uint8_t> DosServices::transferred(uint16_t count) const {
+  std::vector<uint8_t> bytes(count);
+  machine_.memory().read(dataSeg_, PromptData::kTransfer, bytes);
+  return bytes;
+}
+
+uint16_t DosServices::writeTransferred(uint16_t count) {
+  pc::Regs r;
+  r.setAh(0x40);
+  r.bx = kStandardOutput;
+  r.cx = count;
+  r.ds = dataSeg_;
+  r.dx = PromptData::kTransfer;
+  return call(r);
+}
+
+void DosServices::close(uint16_t handle) {
+  pc::Regs r;
+  r.setAh(0x3E);
+  r.bx = handle;
+  call(r);
+}
+
+uint16_t DosServices::attributes(std::string_view name, uint16_t& attributes) {
+  putName(name);
+  pc::Regs r;
+  r.ax = 0x4300;
+  r.ds = dataSeg_;
+  r.dx = PromptData::kName;
+  uint16_t error = call(r);
+  if (error == 0) attributes = r.cx;
+  return error;
+}
+
+FoundEntry DosServices::foundEntry() const {
+  const pc::Memory& m = machine_.memory();
+  auto at = [](uint16_t offset) { return static_cast<uint16_t>(PromptData::kDta + offset); };
+  FoundEntry entry;
+  entry.attributes = m.read8(dataSeg_, at(kFoundAttributes));
+  entry.time = m.read16(dataSeg_, at(kFoundTime));
+  entry.date = m.read16(dataSeg_, at(kFoundDate));
+  entry.size = m.read32(dataSeg_, at(kFoundSize));
+  for (uint16_t i = 0; i < kFoundNameSize; ++i) {
+    uint8_t c = m.read8(dataSeg_, at(static_cast<uint16_t>(kFoundName + i)));
+    if (c == 0) break;
+    entry.name += static_cast<char>(c);
+  }
+  return entry;
+}
+
+uint16_t DosServices::findFirst(std::string_view pattern, uint8_t attributes, FoundEntry& entry) {
+  pc::Regs dta;
+  dta.setAh(0x1A);
+  dta.ds = dataSeg_;
+  dta.dx = PromptData::kDta;
+  call(dta);
+  putName(pattern);
+  pc::Regs r;
+  r.setAh(0x4E);
+  r.cx = attributes;
+  r.ds = dataSeg_;
+  r.dx = PromptData::kName;
+  uint16_t error = call(r);
+  if (error == 0) entry = foundEntry();
+  return error;
+}
+
+uint16_t DosServices::findNext(FoundEntry& entry) {
+  pc::Regs r;
+  r.setAh(0x4F);
+  uint16_t error = call(r);
+  if (error == 0) entry = foundEntry();
+  return error;
+}
+
+}  // namespace prompt

@@ -1,0 +1,78 @@
+#pragma once
+// The DOS and BIOS services the prompt calls, as small typed wrappers over
+// INT 21h and INT 10h. They work through the prompt's own data block: its
+// line buffer, its DTA, a text buffer and a transfer buffer for file bytes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/core/machine.hpp"
+
+namespace prompt {
+
+// Where the prompt keeps things in its data block (offsets).
+struct PromptData {
+  static constexpr uint16_t kTransfer = 0x0000;  // file bytes, kTransferSize of them
+  static constexpr uint16_t kTransferSize = 0x8000;
+  static constexpr uint16_t kLine = 0x8000;      // function 0Ah buffer: maximum, count, text, CR
+  static constexpr uint8_t kLineMaximum = 128;
+  static constexpr uint16_t kDta = 0x8100;
+  static constexpr uint16_t kName = 0x8180;      // an ASCIZ name for DOS
+  static constexpr uint16_t kText = 0x8200;      // text on its way to standard output
+  static constexpr uint16_t kTextSize = 0x0400;
+  static constexpr uint16_t kParagraphs = 0x900;  // with the 1 KB stack at the top
+};
+
+struct DosVersion {
+  uint8_t major = 0;
+  uint8_t minor = 0;
+};
+
+// One entry that a directory search found, as the DTA holds it.
+struct FoundEntry {
+  std::string name;  // "TXDOCS.EXE"
+  uint8_t attributes = 0;
+  uint16_t time = 0;
+  uint16_t date = 0;
+  uint32_t size = 0;
+};
+
+class DosServices {
+ public:
+  DosServices(pc::Machine& machine, uint16_t dataSeg) : machine_(machine), dataSeg_(dataSeg) {}
+
+  // ---- console and screen ----
+  void write(std::string_view text);  // to standard output (handle 1)
+  std::string readLine();             // function 0Ah, without the CR
+  void clearScreen();                 // blank the active page, cursor home
+
+  // ---- drives, version, memory ----
+  char currentDrive();                // 'A'..'Z'
+  void selectDrive(char letter);
+  DosVersion version();
+  uint32_t largestFreeBlock();        // in bytes
+
+  // ---- files; each returns 0 or the DOS error code ----
+  uint16_t openForReading(std::string_view name, uint16_t& handle);
+  // Reads up to the transfer buffer's size; count is what came.
+  uint16_t readChunk(uint16_t handle, uint16_t& count);
+  std::vector<uint8_t> transferred(uint16_t count) const;  // a copy of what came
+  uint16_t writeTransferred(uint16_t count);  // from the transfer buffer to standard output
+  void close(uint16_t handle);
+  uint16_t attributes(std::string_view name, uint16_t& attributes);
+
+  // ---- directory search, in the prompt's DTA ----
+  uint16_t findFirst(std::string_view pattern, uint8_t attributes, FoundEntry& entry);
+  uint16_t findNext(FoundEntry& entry);
+
+ private:
+  void putName(std::string_view name);
+  FoundEntry foundEntry() const;
+  uint16_t call(pc::Regs& r);  // INT 21h; 0 or the error code
+
+  pc::Machine& machine_;
+  uint16_t dataSeg_;
+};
+
+}  // namespace prompt

@@ -1,0 +1,176 @@
+#include "programs/prompt/internal_commands.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace prompt {
+
+namespace {
+
+constexpr uint8_t kEndOfText = 0x1A;  // Ctrl-Z: TYPE stops there
+constexpr uint8_t kDirectoryAttribute = 0x10;
+constexpr uint16_t kNoMoreFiles = 18;
+
+std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
+
+void Cls(PromptSession& s, const TypedCommand&) { s.dos.clearScreen(); }
+
+void Ver(PromptSession& s, const TypedCommand&) {
+  DosVersion v = s.dos.version();
+  char text[64];
+  std::snprintf(text, sizeof text, "Tarvix DOS prompt, DOS version %u.%02u", v.major, v.minor);
+  s.dos.write(Line(text));
+}
+
+void Mem(PromptSession& s, const TypedCommand&) {
+  s.dos.write(Line("Largest free memory block: " + std::to_string(s.dos.largestFreeBlock()) + " bytes"));
+}
+
+// ECHO shows what follows the blank after it; alone it tells that echo is on.
+void Echo(PromptSession& s, const TypedCommand& c) {
+  s.dos.write(Line(c.arguments.empty() ? "ECHO is on" : c.tail.substr(1)));
+}
+
+void Type(PromptSession& s, const TypedCommand& c) {
+  if (c.arguments.empty()) return s.dos.write(Line("Required parameter missing"));
+  uint16_t handle = 0;
+  if (uint16_t error = s.dos.openForReading(c.arguments, handle)) {
+    return s.dos.write(Line(std::string(FileErrorMessage(error)) + " - " + DosUpper(c.arguments)));
+  }
+  for (;;) {
+    uint16_t count = 0;
+    uint16_t error = s.dos.readChunk(handle, count);
+    if (error) s.dos.write(Line(std::string(FileErrorMessage(error)) + " - " + DosUpper(c.arguments)));
+    if (error || count == 0) break;
+    std::vector<uint8_t> bytes = s.dos.transferred(count);
+    auto end = std::find(bytes.begin(), bytes.end(), kEndOfText);
+    s.dos.writeTransferred(static_cast<uint16_t>(end - bytes.begin()));
+    if (end != bytes.end()) break;
+  }
+  s.dos.close(handle);
+}
+
+// ---- DIR ----
+
+// What DIR lists: a folder or a drive means all its files.
+std::string DirectoryPattern(PromptSession& s, const std::string& argument) {
+  if (argument.empty()) return "*.*";
+  char last = argument.back();
+  if (last == ':' || last == '\\') return argument + "*.*";
+  uint16_t attributes = 0;
+  bool wildcards = argument.find_first_of("*?") != std::string::npos;
+  if (!wildcards && s.dos.attributes(argument, attributes) == 0 && (attributes & kDirectoryAttribute)) {
+    return argument + "\\*.*";
+  }
+  return argument;
+}
+
+// "C:\" or "C:\SUB": the drive and folder a pattern searches.
+std::string DirectoryShown(PromptSession& s, const std::string& pattern) {
+  std::string path = DosUpper(pattern);
+  std::string drive = std::string(1, s.dos.currentDrive()) + ":";
+  if (path.size() >= 2 && path[1] == ':') {
+    drive = path.substr(0, 2);
+    path = path.substr(2);
+  }
+  size_t slash = path.find_last_of('\\');
+  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+  if (!folder.empty() && folder.front() == '\\') folder.erase(0, 1);
+  return drive + "\\" + folder;
+}
+
+std::string EntryLine(const FoundEntry& e) {
+  std::string name = e.name;
+  std::string extension;
+  if (size_t dot = name.find('.'); dot != std::string::npos && dot > 0 && name != "..") {
+    extension = name.substr(dot + 1);
+    name = name.substr(0, dot);
+  }
+  char size[16];
+  if (e.attributes & kDirectoryAttribute) {
+    std::snprintf(size, sizeof size, "%-10s", "  <DIR>");
+  } else {
+    std::snprintf(size, sizeof size, "%10lu", static_cast<unsigned long>(e.size));
+  }
+  int hour = e.time >> 11;
+  char text[80];
+  std::snprintf(text, sizeof text, "%-8s %-3s %s %02u-%02u-%02u  %2d:%02u%c", name.c_str(), extension.c_str(), size,
+                e.date >> 5 & 0x0F, e.date & 0x1F, (1980 + (e.date >> 9)) % 100, hour % 12 == 0 ? 12 : hour % 12,
+                e.time >> 5 & 0x3F, hour < 12 ? 'a' : 'p');
+  return Line(text);
+}
+
+void Dir(PromptSession& s, const TypedCommand& c) {
+  std::string pattern = DirectoryPattern(s, c.arguments);
+  FoundEntry entry;
+  uint16_t error = s.dos.findFirst(pattern, kDirectoryAttribute, entry);
+  if (error && error != kNoMoreFiles && error != 2) return s.dos.write(Line(FileErrorMessage(error)));
+  s.dos.write("\r\n Directory of " + DirectoryShown(s, pattern) + "\r\n\r\n");
+  if (error) return s.dos.write(Line("File not found"));
+  unsigned files = 0;
+  uint64_t bytes = 0;
+  for (; error == 0; error = s.dos.findNext(entry)) {
+    s.dos.write(EntryLine(entry));
+    if (entry.attributes & kDirectoryAttribute) continue;
+    ++files;
+    bytes += entry.size;
+  }
+  char total[80];
+  std::snprintf(total, sizeof total, "%9u file(s) %14llu bytes", files, static_cast<unsigned long long>(bytes));
+  s.dos.write(Line(total));
+}
+
+// ---- HELP ----
+
+void Help(PromptSession& s, const TypedCommand&) {
+  s.dos.write(Line("Commands: CLS  DIR [files]  ECHO [text]  EXIT  HELP  MEM  TYPE file  VER"));
+  s.dos.write(Line("          A: to Z: changes the current drive."));
+  std::string programs = "Programs:";
+  for (const std::string& kind : s.registry.kinds()) programs += " " + kind;
+  s.dos.write(Line(programs + ", and their bound copies."));
+  s.dos.write(Line("A program is looked for in the current drive's root, then on drive T:."));
+}
+
+constexpr std::array kCommands{
+    InternalCommand{"CLS", Cls, false},   InternalCommand{"DIR", Dir, true},   InternalCommand{"ECHO", Echo, true},
+    InternalCommand{"HELP", Help, true},  InternalCommand{"MEM", Mem, true},   InternalCommand{"TYPE", Type, true},
+    InternalCommand{"VER", Ver, true},
+};
+
+void ChangeDrive(PromptSession& s, const TypedCommand& c) {
+  char letter = c.word[0];
+  s.dos.selectDrive(letter);
+  if (s.dos.currentDrive() != letter) s.dos.write(Line("Invalid drive"));
+}
+
+constexpr InternalCommand kDriveChange{"A:", ChangeDrive, true};
+
+}  // namespace
+
+const InternalCommand* FindInternalCommand(const std::string& word) {
+  if (word.size() == 2 && word[0] >= 'A' && word[0] <= 'Z' && word[1] == ':') return &kDriveChange;
+  for (const InternalCommand& c : kCommands) {
+    if (c.name == word) return &c;
+  }
+  return nullptr;
+}
+
+std::string_view FileErrorMessage(uint16_t error) {
+  struct ErrorMessage {
+    uint16_t error;
+    std::string_view text;
+  };
+  static constexpr std::array kMessages{
+      ErrorMessage{2, "File not found"},      ErrorMessage{3, "Path not found"},
+      ErrorMessage{4, "Too many files open"}, ErrorMessage{5, "Access denied"},
+      ErrorMessage{15, "Invalid drive"}, ErrorMessage{kNoMoreFiles, "File not found"},
+  };
+  for (const ErrorMessage& m : kMessages) {
+    if (m.error == error) return m.text;
+  }
+  return "Error reading file";
+}
+
+}  // namespace prompt

@@ -1,0 +1,30 @@
+#pragma once
+// The commands the prompt carries out itself: CLS, VER, MEM, ECHO, TYPE,
+// DIR, HELP and the drive changes A: to Z:. EXIT is the prompt's own loop.
+#include <string_view>
+
+#include "programs/prompt/command_line.hpp"
+#include "programs/prompt/dos_services.hpp"
+#include "programs/prompt/program_registry.hpp"
+
+namespace prompt {
+
+// What a command works with while the prompt runs.
+struct PromptSession {
+  DosServices& dos;
+  const ProgramRegistry& registry;
+};
+
+struct InternalCommand {
+  std::string_view name;
+  void (*run)(PromptSession& session, const TypedCommand& command);
+  bool blankLineAfter;  // CLS leaves the prompt at the top of the screen
+};
+
+// The internal command a word names, or null.
+const InternalCommand* FindInternalCommand(const std::string& word);
+
+// The message DOS's own shell gives for an error code of a file operation.
+std::string_view FileErrorMessage(uint16_t error);
+
+}  // namespace prompt

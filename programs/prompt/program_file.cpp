@@ -1,0 +1,76 @@
+#include "programs/prompt/program_file.hpp"
+
+#include <vector>
+
+#include "helpfile/program_identity.hpp"
+#include "programs/prompt/command_line.hpp"
+
+namespace prompt {
+
+namespace {
+
+constexpr char kExecutablesDrive = 'T';
+
+// The places a command word may name, in the order they are tried. A word
+// with a drive or folder names one place; without, the current drive's root
+// and drive T:. A word without an extension may be the name with .EXE or .COM.
+std::vector<std::string> Candidates(const std::string& word, char currentDrive) {
+  std::vector<std::string> folders;
+  std::string name = word;
+  if (name.size() >= 2 && name[1] == ':') {
+    folders.push_back(name.substr(0, 2) + "\\");
+    name = name.substr(2);
+    if (!name.empty() && name.front() == '\\') name.erase(0, 1);
+  } else if (name.find('\\') != std::string::npos) {
+    folders.push_back(std::string(1, currentDrive) + ":\\");
+    if (name.front() == '\\') name.erase(0, 1);
+  } else {
+    folders.push_back(std::string(1, currentDrive) + ":\\");
+    if (currentDrive != kExecutablesDrive) folders.push_back(std::string(1, kExecutablesDrive) + ":\\");
+  }
+  size_t lastPart = name.find_last_of('\\');
+  bool hasExtension = name.find('.', lastPart == std::string::npos ? 0 : lastPart) != std::string::npos;
+  std::vector<std::string> extensions{""};
+  if (!hasExtension) extensions = {"", ".EXE", ".COM"};
+  std::vector<std::string> paths;
+  for (const std::string& folder : folders) {
+    for (const std::string& extension : extensions) paths.push_back(folder + name + extension);
+  }
+  return paths;
+}
+
+// Looks for the identity block in the file, chunk by chunk. Each window
+// holds the end of the last chunk that a block could begin in, so a block
+// lying across two chunks is found once.
+int ReadIdentity(DosServices& dos, uint16_t handle, helpfile::ProgramIdentity& identity) {
+  std::vector<uint8_t> window;
+  for (;;) {
+    uint16_t count = 0;
+    if (dos.readChunk(handle, count) != 0 || count == 0) return kNotAProgram;
+    std::vector<uint8_t> chunk = dos.transferred(count);
+    window.insert(window.end(), chunk.begin(), chunk.end());
+    int result = helpfile::FindProgramIdentity(window, identity);
+    if (result == helpfile::kIdentityFound) return kProgramFound;
+    if (result == helpfile::kIdentityRepeated) return kNotAProgram;
+    size_t keep = std::min(window.size(), helpfile::kIdentityBlockSize - 1);
+    window.erase(window.begin(), window.end() - static_cast<std::ptrdiff_t>(keep));
+  }
+}
+
+}  // namespace
+
+int FindProgramFile(DosServices& dos, std::string_view word, ProgramFile& program) {
+  for (const std::string& path : Candidates(DosUpper(word), dos.currentDrive())) {
+    uint16_t handle = 0;
+    if (dos.openForReading(path, handle) != 0) continue;
+    helpfile::ProgramIdentity identity;
+    int result = ReadIdentity(dos, handle, identity);
+    dos.close(handle);
+    if (result != kProgramFound) return result;
+    program = {path, identity.kindField, identity.nameField};
+    return kProgramFound;
+  }
+  return kNoProgramFile;
+}
+
+}  // namespace prompt

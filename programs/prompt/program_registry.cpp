@@ -1,0 +1,27 @@
+#include "programs/prompt/program_registry.hpp"
+
+#include <algorithm>
+
+
+
+namespace prompt {
+
+void ProgramRegistry::add(kinds::ProgramKind kind, ProgramMaker maker) { makers_[kind] = std::move(maker); }
+
+const ProgramMaker* ProgramRegistry::find(kinds::ProgramKind kind) const {
+  auto it = makers_.find(kind);
+  return it == makers_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ProgramRegistry::kinds() const {
+  std::vector<std::string> names;
+  for (const auto& entry : makers_) {
+    std::string name(kinds::KindField(entry.first));
+    name.erase(name.find_last_not_of(' ') + 1);
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace prompt

@@ -1,0 +1,34 @@
+#pragma once
+// The programs the DOS prompt can run, by the kind their identity block
+// names. A program file found at the prompt is run by the maker of its kind,
+// given the file's 12-character name field (a bound copy's own name,
+// "12345678.EXE" as delivered). The prompt knows no program itself: the
+// registry it is given says what it runs (apps/ fills it).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/dos/program.hpp"
+#include "programs/kinds/kinds.hpp"
+
+namespace prompt {
+
+using ProgramMaker = std::function<std::shared_ptr<pc::Program>(const std::string& nameField)>;
+
+class ProgramRegistry {
+ public:
+  // Adds or replaces the maker of a kind.
+  void add(kinds::ProgramKind kind, ProgramMaker maker);
+  // The maker of a kind, or null when none is registered.
+  const ProgramMaker* find(kinds::ProgramKind kind) const;
+  // The registered kinds' names without the blank padding ("TXDOCS"), in
+  // alphabetical order.
+  std::vector<std::string> kinds() const;
+
+ private:
+  std::map<kinds::ProgramKind, ProgramMaker> makers_;
+};
+
+}  // namespace prompt

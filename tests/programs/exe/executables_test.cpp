@@ -1,0 +1,88 @@
+// The executables as delivered and as bound: their identity blocks, and the
+// name field that the running program reads from its own file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "helpfile/program_identity.hpp"
+#include "programs/kinds/kinds.hpp"
+#include "tests/support/host_folder.hpp"
+
+namespace {
+
+struct Ran {
+  int status = -1;
+  std::string output;  // standard output and standard error
+};
+
+Ran RunIn(const std::string& folder, const std::string& command) {
+  Ran ran;
+  std::FILE* p = popen(("cd '" + folder + "' && " + command + " 2>&1").c_str(), "r");
+  if (!p) return ran;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) ran.output.append(buffer, n);
+  int status = pclose(p);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+helpfile::ProgramIdentity IdentityOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  helpfile::ProgramIdentity identity;
+  EXPECT_EQ(helpfile::FindProgramIdentity(bytes, identity), helpfile::kIdentityFound) << path;
+  return identity;
+}
+
+TEST(Executables, CarryTheirKindAndNameField) {
+  helpfile::ProgramIdentity txexe = IdentityOf(TXEXE_PATH);
+  EXPECT_EQ(kinds::KindOf(txexe), kinds::ProgramKind::kTxExe);
+  EXPECT_EQ(txexe.nameField, "12345678.EXE");
+  helpfile::ProgramIdentity txexem = IdentityOf(TXEXEM_PATH);
+  EXPECT_EQ(kinds::KindOf(txexem), kinds::ProgramKind::kTxExeM);
+  EXPECT_EQ(txexem.nameField, "12345678.EXE");
+  helpfile::ProgramIdentity txlib = IdentityOf(TXLIB_PATH);
+  EXPECT_EQ(kinds::KindOf(txlib), kinds::ProgramKind::kTxExeM);
+  EXPECT_EQ(txlib.nameField, "TXLIB       ");
+}
+
+TEST(Executables, UnboundViewerSignsOnAndReportsMinusOne) {
+  Ran ran = RunIn(FolderOf(TXEXE_PATH), "./txexe --keys ''");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.output,
+            "Tarvix! EXE Viewer  Version 1.01  (/B = Mono)\n"
+            "Written by the Tarvix developers; free to use and to pass on.\n"
+            "\n"
+            "Program terminated with error: -1 \n");
+}
+
+TEST(Executables, TheDemonstrationShowsItsContentsAndEndsOnEsc) {
+  txtest::HostFolder elsewhere;
+  Ran ran = RunIn(elsewhere.path().string(), "'" TXLIB_PATH "' --keys 'Esc' --dump -");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ran.output.find("error"), std::string::npos) << ran.output;
+  EXPECT_NE(ran.output.find("cursor 3 1 0607"), std::string::npos) << ran.output;
+}
+
+// DOS 2 tells no program path: the bound copy opens the file its name field
+// names ("TXLIB"), in the current directory (the Linux one, drive C:).
+TEST(Executables, UnderDos2TheNameFieldFindsTheFileInTheCurrentDirectory) {
+  Ran there = RunIn(FolderOf(TXLIB_PATH), "./txlib --dos-version 2 --keys '' --dump -");
+  EXPECT_EQ(there.status, 3) << there.output;  // still viewing when the script ended
+  EXPECT_NE(there.output.find("Tarvix Help  -  Contents"), std::string::npos) << there.output;
+
+  txtest::HostFolder elsewhere;
+  Ran away = RunIn(elsewhere.path().string(), "'" TXLIB_PATH "' --dos-version 2 --keys ''");
+  EXPECT_EQ(away.status, 0);
+  EXPECT_NE(away.output.find("Program terminated with error: 53 \n"), std::string::npos) << away.output;
+}
+
+}  // namespace
