@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::copy(text.begin(), text.end(), row.begin());
   txfuzz::FuzzBytes scriptBytes(in.take(in.byte()));
   std::string script = txfuzz::ScriptFromBytes(scriptBytes, 255, kHotKey);
-  const tsr::ViewerBuild& build = options & 1 ? tsr::kTxTsrM : tsr::kTxTsr;
+  const tsr::ResidentBuild& build = options & 1 ? tsr::kTxTsrM : tsr::kTxTsr;
   std::string tail = options & 2 ? " /B" : "";
 
   pc::MachineConfig config;

@@ -15,10 +15,10 @@ struct PoppedDown {};
 }  // namespace
 
 void ResidentEngine::EnterPopUp(pc::Regs& r) {
-  setState8(kActive, kYes);
+  SetState8(kActive, kYes);
   machine_->sti();
   const pc::Regs interrupted = r;
-  if (instance16(kResidentFlag) != 0) {
+  if (Instance16(kResidentFlag) != 0) {
     SwitchToOwnStack();
     machine_->sti();
     SwitchToOwnPsp();
@@ -32,7 +32,7 @@ void ResidentEngine::EnterPopUp(pc::Regs& r) {
     }
   }
   r = interrupted;
-  setState8(kActive, 0);
+  SetState8(kActive, 0);
 }
 
 void ResidentEngine::PopDown() {
@@ -48,42 +48,42 @@ void ResidentEngine::EndPopUp() {
 // A pop-up entered while a switch is still in effect keeps the stack it has.
 void ResidentEngine::SwitchToOwnStack() {
   machine_->cli();
-  if (instance16(kStackSwitched) == 0) {
+  if (Instance16(kStackSwitched) == 0) {
     pc::CpuStack& stack = machine_->stack();
     machine_->memory().write16(codeSeg_, kCallerStackSeg, stack.ss);
     machine_->memory().write16(codeSeg_, kCallerStackPtr, stack.sp);
-    stack = {dataSeg_, instance16(kMainStackPointer)};
-    setInstance16(kStackSwitched, kStackSwitchedMark);
+    stack = {dataSeg_, Instance16(kMainStackPointer)};
+    SetInstance16(kStackSwitched, kStackSwitchedMark);
   }
 }
 
 void ResidentEngine::RestoreCallerStack() {
-  if (instance16(kStackSwitched) != kStackSwitchedMark) return;
+  if (Instance16(kStackSwitched) != kStackSwitchedMark) return;
   machine_->cli();
   machine_->stack() = {machine_->memory().read16(codeSeg_, kCallerStackSeg),
                        machine_->memory().read16(codeSeg_, kCallerStackPtr)};
   machine_->sti();
-  setInstance16(kStackSwitched, 0);
+  SetInstance16(kStackSwitched, 0);
 }
 
 // The interrupted program's DTA is remembered but not changed.
 void ResidentEngine::SwitchToOwnPsp() {
-  if (instance16(kCallerPsp) != 0) return;
+  if (Instance16(kCallerPsp) != 0) return;
   pc::Regs dta = Dos(0x2F);
   machine_->memory().writeFar(dataSeg_, kCallerDta, {dta.bx, dta.es});
-  setInstance16(kCallerPsp, Dos(0x51).bx);
+  SetInstance16(kCallerPsp, Dos(0x51).bx);
   pc::Regs own;
-  own.bx = instance16(kOwnPsp);
+  own.bx = Instance16(kOwnPsp);
   Dos(0x50, own);
 }
 
 void ResidentEngine::RestoreCallerPsp() {
-  uint16_t caller = instance16(kCallerPsp);
+  uint16_t caller = Instance16(kCallerPsp);
   if (caller == 0) return;
   pc::Regs psp;
   psp.bx = caller;
   Dos(0x50, psp);
-  setInstance16(kCallerPsp, 0);
+  SetInstance16(kCallerPsp, 0);
   pc::FarPtr dta = machine_->memory().readFar(dataSeg_, kCallerDta);
   pc::Regs setDta;
   setDta.ds = dta.seg;

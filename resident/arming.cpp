@@ -37,18 +37,18 @@ const ResidentEngine::VectorHook ResidentEngine::kHooks[11] = {
 };
 
 void ResidentEngine::ArmPopUp(uint16_t hotKey, const ResidentId& id, PopUpRoutine routine) {
-  if (oldVector(0x21).seg != kNotHooked) {
-    setLastError(kAlreadyArmed);
+  if (OldVector(0x21).seg != kNotHooked) {
+    SetLastError(kAlreadyArmed);
     return;
   }
   bool found = FindResidentCopy(id) != 0;
-  setLastError(kAlreadyResident);
+  SetLastError(kAlreadyResident);
   if (found) return;
 
   pc::Memory& m = machine_->memory();
-  setInstance16(kEngineCodeSeg, codeSeg_);
-  setState8(kHotScan, static_cast<uint8_t>(hotKey & 0xFF));
-  setState8(kHotShift, static_cast<uint8_t>(hotKey >> 8));
+  SetInstance16(kEngineCodeSeg, codeSeg_);
+  SetState8(kHotScan, static_cast<uint8_t>(hotKey & 0xFF));
+  SetState8(kHotShift, static_cast<uint8_t>(hotKey >> 8));
   PlaceHandlers(std::move(routine));
   m.writeFar(codeSeg_, kPopUpEntry, {kPopUpRoutineEntry, codeSeg_});
 
@@ -56,7 +56,7 @@ void ResidentEngine::ArmPopUp(uint16_t hotKey, const ResidentId& id, PopUpRoutin
   m.writeFar(codeSeg_, kInDosFlag, {inDos.bx, inDos.es});
 
   for (const VectorHook& hook : kHooks) HookVector(hook.vector);
-  setLastError(0);
+  SetLastError(0);
 }
 
 void ResidentEngine::PlaceHandlers(PopUpRoutine routine) {

@@ -41,7 +41,7 @@ void ResidentEngine::UnhookCriticalError() {
 }
 
 void ResidentEngine::CriticalErrorHandler(pc::Regs& r) {
-  setLastError(kCriticalErrorIgnored);
+  SetLastError(kCriticalErrorIgnored);
   r.setAl(kIgnore);
 }
 

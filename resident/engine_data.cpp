@@ -15,28 +15,28 @@ void ResidentEngine::StartUp() {
   m.fill(codeSeg_, 0, kEngineStateSize, 0);
   m.fill(codeSeg_, kOldVectors, 4 * kHookedVectors.size(), 0xFF);
   m.fill(dataSeg_, 0, kEngineDataEnd, 0);
-  setInstance16(kOwnPsp, psp_);
-  setInstance16(kMainStackPointer, machine_->stack().sp);
-  setInstance16(kResidentIdPointer, kResidentIdText);
+  SetInstance16(kOwnPsp, psp_);
+  SetInstance16(kMainStackPointer, machine_->stack().sp);
+  SetInstance16(kResidentIdPointer, kResidentIdText);
 }
 
-uint16_t ResidentEngine::lastError() const { return instance16(kLastError); }
+uint16_t ResidentEngine::LastError() const { return Instance16(kLastError); }
 
-void ResidentEngine::setLastError(uint16_t code) { setInstance16(kLastError, code); }
+void ResidentEngine::SetLastError(uint16_t code) { SetInstance16(kLastError, code); }
 
-uint8_t ResidentEngine::state8(uint16_t field) const { return machine_->memory().read8(codeSeg_, field); }
+uint8_t ResidentEngine::State8(uint16_t field) const { return machine_->memory().read8(codeSeg_, field); }
 
-void ResidentEngine::setState8(uint16_t field, uint8_t v) { machine_->memory().write8(codeSeg_, field, v); }
+void ResidentEngine::SetState8(uint16_t field, uint8_t v) { machine_->memory().write8(codeSeg_, field, v); }
 
-uint16_t ResidentEngine::instance16(uint16_t field) const { return machine_->memory().read16(dataSeg_, field); }
+uint16_t ResidentEngine::Instance16(uint16_t field) const { return machine_->memory().read16(dataSeg_, field); }
 
-void ResidentEngine::setInstance16(uint16_t field, uint16_t v) { machine_->memory().write16(dataSeg_, field, v); }
+void ResidentEngine::SetInstance16(uint16_t field, uint16_t v) { machine_->memory().write16(dataSeg_, field, v); }
 
-pc::FarPtr ResidentEngine::oldVector(uint8_t vector) const {
+pc::FarPtr ResidentEngine::OldVector(uint8_t vector) const {
   return machine_->memory().readFar(codeSeg_, OldVectorSlot(vector));
 }
 
-uint8_t ResidentEngine::inDosByte() const {
+uint8_t ResidentEngine::InDosByte() const {
   pc::FarPtr inDos = machine_->memory().readFar(codeSeg_, kInDosFlag);
   return machine_->memory().read8(inDos.seg, inDos.off);
 }

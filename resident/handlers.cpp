@@ -17,17 +17,17 @@ constexpr uint8_t kShiftBits = 0x0F;  // right Shift, left Shift, Ctrl, Alt
 // been called by the interrupt itself.
 void ResidentEngine::Chain(uint8_t vector, pc::Regs& r) {
   machine_->cli();
-  machine_->jump(oldVector(vector), r);
+  machine_->jump(OldVector(vector), r);
 }
 
-void ResidentEngine::CallPrevious(uint8_t vector, pc::Regs& r) { machine_->callAsInterrupt(oldVector(vector), r); }
+void ResidentEngine::CallPrevious(uint8_t vector, pc::Regs& r) { machine_->callAsInterrupt(OldVector(vector), r); }
 
 // Also the whole of the INT 10h, 13h, 14h and 17h handlers: the service's
 // result flags (the carry of INT 13h) go back to the caller.
 void ResidentEngine::CallCountedInBiosBusy(uint8_t vector, pc::Regs& r) {
-  setState8(kBiosBusy, static_cast<uint8_t>(state8(kBiosBusy) + 1));
+  SetState8(kBiosBusy, static_cast<uint8_t>(State8(kBiosBusy) + 1));
   CallPrevious(vector, r);
-  setState8(kBiosBusy, static_cast<uint8_t>(state8(kBiosBusy) - 1));
+  SetState8(kBiosBusy, static_cast<uint8_t>(State8(kBiosBusy) - 1));
 }
 
 // INT 09h: the hot key is swallowed and starts the countdown; every other
@@ -35,13 +35,13 @@ void ResidentEngine::CallCountedInBiosBusy(uint8_t vector, pc::Regs& r) {
 void ResidentEngine::KeyboardHandler(pc::Regs& r) {
   machine_->sti();
   uint8_t scan = machine_->in(0x60);
-  if (scan == state8(kHotScan)) {
+  if (scan == State8(kHotScan)) {
     pc::Regs shift;
     shift.setAh(0x02);
     machine_->interrupt(0x16, shift);
-    if ((shift.al() & kShiftBits) == state8(kHotShift)) {
+    if ((shift.al() & kShiftBits) == State8(kHotShift)) {
       AckKeyboard();
-      setState8(kPendingTicks, kCountdownTicks);
+      SetState8(kPendingTicks, kCountdownTicks);
       return;
     }
   }
@@ -60,28 +60,28 @@ void ResidentEngine::AckKeyboard() {
 // INT 08h: counts a pending pop-up down and activates it when DOS is safe.
 void ResidentEngine::TimerHandler(pc::Regs& r) {
   machine_->sti();
-  uint8_t pending = state8(kPendingTicks);
+  uint8_t pending = State8(kPendingTicks);
   if (pending == 0) return Chain(0x08, r);
-  if (state8(kActive) == kYes) {
-    setState8(kPendingTicks, 0);  // a hot key pressed during a pop-up
+  if (State8(kActive) == kYes) {
+    SetState8(kPendingTicks, 0);  // a hot key pressed during a pop-up
     return Chain(0x08, r);
   }
-  if (state8(kBiosBusy) != 0) return Chain(0x08, r);
-  if (inDosByte() == 0 || state8(kDosConsoleCall) == kYes) {
-    setState8(kPendingTicks, 0);
+  if (State8(kBiosBusy) != 0) return Chain(0x08, r);
+  if (InDosByte() == 0 || State8(kDosConsoleCall) == kYes) {
+    SetState8(kPendingTicks, 0);
     CallPrevious(0x08, r);  // the tick counts and the controller is acknowledged
     EnterPopUp(r);
     return;
   }
-  setState8(kPendingTicks, static_cast<uint8_t>(pending - 1));
+  SetState8(kPendingTicks, static_cast<uint8_t>(pending - 1));
   Chain(0x08, r);
 }
 
 // INT 28h: DOS is waiting for console input; a pending pop-up may start.
 void ResidentEngine::IdleHandler(pc::Regs& r) {
   machine_->sti();
-  if (state8(kPendingTicks) == 0 || state8(kActive) == kYes) return Chain(0x28, r);
-  setState8(kPendingTicks, 0);
+  if (State8(kPendingTicks) == 0 || State8(kActive) == kYes) return Chain(0x28, r);
+  SetState8(kPendingTicks, 0);
   CallPrevious(0x28, r);
   EnterPopUp(r);
 }
@@ -109,23 +109,23 @@ void ResidentEngine::DosHandler(pc::Regs& r) {
   if (r.ah() == 0x00) r.setAh(0x4C);
   uint8_t function = r.ah();
   if (function > 0x0C) {
-    setState8(kDosConsoleCall, 0);
+    SetState8(kDosConsoleCall, 0);
     return Chain(0x21, r);
   }
-  setState8(kDosConsoleCall, kYes);
+  SetState8(kDosConsoleCall, kYes);
   machine_->sti();
   CallPrevious(0x21, r);
-  setState8(kDosConsoleCall, 0);
+  SetState8(kDosConsoleCall, 0);
 }
 
 // INT 25h, 26h: counted in biosBusy; the flags DOS returns pass through the
 // wrapper's scratch word back to the caller.
 void ResidentEngine::AbsoluteDiskHandler(uint8_t vector, uint16_t flagsWord, pc::Regs& r) {
-  setState8(kBiosBusy, static_cast<uint8_t>(state8(kBiosBusy) + 1));
+  SetState8(kBiosBusy, static_cast<uint8_t>(State8(kBiosBusy) + 1));
   CallPrevious(vector, r);
   uint16_t flags = static_cast<uint16_t>((r.carry ? kCarryFlag : 0) | (r.zero ? kZeroFlag : 0));
   machine_->memory().write16(codeSeg_, flagsWord, flags);
-  setState8(kBiosBusy, static_cast<uint8_t>(state8(kBiosBusy) - 1));
+  SetState8(kBiosBusy, static_cast<uint8_t>(State8(kBiosBusy) - 1));
   flags = machine_->memory().read16(codeSeg_, flagsWord);
   r.carry = (flags & kCarryFlag) != 0;
   r.zero = (flags & kZeroFlag) != 0;

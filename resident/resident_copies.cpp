@@ -25,8 +25,8 @@ void ResidentEngine::DeclareResidentId(const ResidentId& id) {
   size_t length = std::min<size_t>(id.size(), kResidentIdCapacity);
   pc::Memory& m = machine_->memory();
   m.write(dataSeg_, kResidentIdText, std::span(reinterpret_cast<const uint8_t*>(id.data()), length));
-  setInstance16(kResidentIdLength, static_cast<uint16_t>(length));
-  setInstance16(kResidentIdPointer, kResidentIdText);
+  SetInstance16(kResidentIdLength, static_cast<uint16_t>(length));
+  SetInstance16(kResidentIdPointer, kResidentIdText);
 }
 
 // Inverts the first word of the ResidentId text of the copy at dataSeg,
@@ -39,8 +39,8 @@ void ResidentEngine::ComplementResidentId(uint16_t dataSeg) {
 
 bool ResidentEngine::CarriesOwnResidentId(uint16_t candidate) const {
   const pc::Memory& m = machine_->memory();
-  uint16_t length = instance16(kResidentIdLength);
-  uint16_t text = instance16(kResidentIdPointer);
+  uint16_t length = Instance16(kResidentIdLength);
+  uint16_t text = Instance16(kResidentIdPointer);
   for (uint16_t i = 0; i < length; ++i) {
     uint16_t at = static_cast<uint16_t>(text + i);
     if (m.read8(candidate, at) != m.read8(dataSeg_, at)) return false;
@@ -54,7 +54,7 @@ uint16_t ResidentEngine::FirstMcb() {
 }
 
 uint16_t ResidentEngine::FindResidentCopy(const ResidentId& id) {
-  bool loaded = instance16(kResidentFlag) == 0;
+  bool loaded = Instance16(kResidentFlag) == 0;
   if (loaded) {
     DeclareResidentId(id);
     ComplementResidentId(dataSeg_);
@@ -72,7 +72,7 @@ uint16_t ResidentEngine::FindResidentCopy(const ResidentId& id) {
 
 // The segment just past the program's stack, the top of its data segment.
 uint16_t ResidentEngine::ProgramEndSegment() const {
-  uint32_t stackTop = instance16(kMainStackPointer);
+  uint32_t stackTop = Instance16(kMainStackPointer);
   if (stackTop == 0) stackTop = 0x10000;
   return static_cast<uint16_t>(dataSeg_ + (stackTop + 15) / 16);
 }
@@ -81,8 +81,8 @@ void ResidentEngine::StayResident(const ResidentId& id) {
   DeclareResidentId(id);
   ComplementResidentId(dataSeg_);
   pc::Regs r;
-  r.dx = static_cast<uint16_t>(ProgramEndSegment() - instance16(kOwnPsp));
-  setInstance16(kResidentFlag, 0xFFFF);
+  r.dx = static_cast<uint16_t>(ProgramEndSegment() - Instance16(kOwnPsp));
+  SetInstance16(kResidentFlag, 0xFFFF);
   r.setAl(machine_->memory().read8(dataSeg_, kExitCode));
   Dos(0x31, r);
 }
@@ -120,7 +120,7 @@ bool ResidentEngine::FreeOwnedBlocks(uint16_t copyDataSeg) {
   Dos(0x50, r);
   uint16_t block = FirstMcb();
   while (true) {
-    setInstance16(kMcbCursor, block);
+    SetInstance16(kMcbCursor, block);
     uint8_t kind = m.read8(block, 0);
     uint16_t next = static_cast<uint16_t>(block + m.read16(block, 3) + 1);
     if (m.read16(block, 1) == copyPsp) {

@@ -59,22 +59,22 @@ class ResidentEngine {
 
   // ---- pop-up ----
   // hotKey: scan code in the low byte, shift state in the high byte (bit 0
-  // right Shift, 1 left Shift, 2 Ctrl, 3 Alt). Sets lastError to 0 (hooked),
+  // right Shift, 1 left Shift, 2 Ctrl, 3 Alt). Sets LastError to 0 (hooked),
   // 111 (a resident copy exists) or 112 (already armed).
   void ArmPopUp(uint16_t hotKey, const ResidentId& id, PopUpRoutine routine);
   // Only from the pop-up routine: resumes the interrupted program; never returns.
   [[noreturn]] void PopDown();
   // Around the pop-up's file work: critical errors are answered "ignore" and
-  // recorded as lastError 71.
+  // recorded as LastError 71.
   void HookCriticalError();
   void UnhookCriticalError();
 
   // The program's run-time error code (InstanceData).
-  uint16_t lastError() const;
-  void setLastError(uint16_t code);
+  uint16_t LastError() const;
+  void SetLastError(uint16_t code);
 
-  uint16_t codeSeg() const { return codeSeg_; }
-  uint16_t dataSeg() const { return dataSeg_; }
+  uint16_t CodeSeg() const { return codeSeg_; }
+  uint16_t DataSeg() const { return dataSeg_; }
 
  private:
   struct VectorHook {
@@ -125,12 +125,12 @@ class ResidentEngine {
   void EndPopUp();
 
   // EngineState and InstanceData fields
-  uint8_t state8(uint16_t field) const;
-  void setState8(uint16_t field, uint8_t v);
-  uint16_t instance16(uint16_t field) const;
-  void setInstance16(uint16_t field, uint16_t v);
-  pc::FarPtr oldVector(uint8_t vector) const;
-  uint8_t inDosByte() const;
+  uint8_t State8(uint16_t field) const;
+  void SetState8(uint16_t field, uint8_t v);
+  uint16_t Instance16(uint16_t field) const;
+  void SetInstance16(uint16_t field, uint16_t v);
+  pc::FarPtr OldVector(uint8_t vector) const;
+  uint8_t InDosByte() const;
 
   // DOS through INT 21h.
   pc::Regs Dos(uint8_t function, pc::Regs r = {});

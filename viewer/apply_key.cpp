@@ -3,12 +3,16 @@
 #include <cstdlib>
 #include <limits>
 
-#include "viewer/key_codes.hpp"
+#include "screen/key_codes.hpp"
 #include "viewer/viewer_core.hpp"
 
 namespace viewer {
 
 namespace {
+
+// First-letter search: 0-9, the signs 58 to 64, A-Z.
+constexpr screen::KeyCode kFirstLetterLow = 48;
+constexpr screen::KeyCode kFirstLetterHigh = 90;
 
 int16_t NextLink(const ViewerState& state) {
   return static_cast<int16_t>(state.selected >= state.view.slotCount ? 1 : state.selected + 1);
@@ -29,19 +33,19 @@ void SelectByLetter(ViewerState& state, screen::KeyCode letter) {
 
 // Returns whether the key was a link key.
 bool ApplyLinkKey(ViewerCore& core, ViewerState& state, screen::KeyCode key) {
-  if (key == kSpace || key == kTab || key == kRight) {
+  if (key == screen::kSpace || key == screen::kTab || key == screen::kRight) {
     state.selected = NextLink(state);
-  } else if (key == kShiftTab || key == kLeft) {
+  } else if (key == screen::kShiftTab || key == screen::kLeft) {
     state.selected = PreviousLink(state);
   } else if (key >= kFirstLetterLow && key <= kFirstLetterHigh) {
     SelectByLetter(state, key);
-  } else if (key == kEnter) {
+  } else if (key == screen::kEnter) {
     PushHistory(state);
     state.currentScreen = state.view.link(state.selected).target;
     core.ShowScreen(state, false);
-  } else if (key == kDown) {
+  } else if (key == screen::kDown) {
     MoveVertical(state, +1);
-  } else if (key == kUp) {
+  } else if (key == screen::kUp) {
     MoveVertical(state, -1);
   } else {
     return false;
@@ -68,9 +72,9 @@ void PageOn(ViewerCore& core, ViewerState& state) {
 
 void ViewerCore::ApplyKey(ViewerState& state, screen::KeyCode key) {
   if (state.view.slotCount > 0 && ApplyLinkKey(*this, state, key)) return;
-  if (key == kPgUp && state.history.count > 0) {
+  if (key == screen::kPgUp && state.history.count > 0) {
     GoBack(*this, state);
-  } else if (key == kPgDn && state.view.autoLink != 0 &&
+  } else if (key == screen::kPgDn && state.view.autoLink != 0 &&
              state.currentScreen < static_cast<int16_t>(state.file.header.screenCount)) {
     PageOn(*this, state);
   }

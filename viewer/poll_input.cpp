@@ -1,5 +1,5 @@
 // One look at the keyboard and the mouse in a pass of the viewing loop.
-#include "viewer/key_codes.hpp"
+#include "screen/key_codes.hpp"
 #include "viewer/viewer_core.hpp"
 
 namespace viewer {
@@ -12,15 +12,15 @@ screen::KeyCode FoldLetter(screen::KeyCode key) { return static_cast<screen::Key
 
 screen::KeyCode ViewerCore::PollInput(ViewerState& state) {
   screen::KeyCode key = readKeyboard();
-  if (key != kNoKey || !options_.mouse) return key;
+  if (key != screen::kNoKey || !options_.mouse) return key;
   return pollMouse(state);
 }
 
 screen::KeyCode ViewerCore::readKeyboard() {
-  screen::KeyCode key = kNoKey;
+  screen::KeyCode key = screen::kNoKey;
   do {
     key = options_.keys == KeySource::Bios ? kit_.ReadKey() : kit_.ReadConsoleKey();
-  } while (key == kNoKey && options_.waitForKey);
+  } while (key == screen::kNoKey && options_.waitForKey);
   return FoldLetter(key);
 }
 
@@ -30,25 +30,25 @@ screen::KeyCode ViewerCore::readKeyboard() {
 screen::KeyCode ViewerCore::pollMouse(ViewerState& state) {
   int status = 0, count = 0, x = 0, y = 0;
   kit_.MousePresses(screen::kRightButton, status, count, x, y);
-  if (count != 0) return kEsc;
+  if (count != 0) return screen::kEsc;
   int presses = 0;
   kit_.MousePresses(screen::kLeftButton, status, presses, x, y);
   int column = 0, row = 0, buttons = 0;
   kit_.MouseState(column, row, buttons);
 
   const ScreenView& view = state.view;
-  screen::KeyCode key = kNoKey;
+  screen::KeyCode key = screen::kNoKey;
   if ((buttons & screen::kLeftDown) != 0 || presses != 0) {
     state.dragging = -1;
     LinkAtMouse(state, row, column);
     if (presses != 0 && column == view.boxRight) {
-      if (row == view.boxTop + 1) key = kPgUp;
-      if (row == view.boxBottom - 1) key = kPgDn;
+      if (row == view.boxTop + 1) key = screen::kPgUp;
+      if (row == view.boxBottom - 1) key = screen::kPgDn;
     }
   }
   if (buttons == 0 && state.dragging != 0) {
     state.dragging = 0;
-    if (LinkAtMouse(state, row, column) != 0) key = kEnter;
+    if (LinkAtMouse(state, row, column) != 0) key = screen::kEnter;
   }
   return key;
 }

@@ -1,6 +1,6 @@
 // The viewing loop: every pass shows the selection, looks at the input once
 // and carries the key out, until Esc. It never waits unless the options say so.
-#include "viewer/key_codes.hpp"
+#include "screen/key_codes.hpp"
 #include "viewer/viewer_core.hpp"
 
 namespace viewer {
@@ -13,7 +13,7 @@ screen::KeyCode ViewerCore::ViewingPass(ViewerState& state) {
 }
 
 void ViewerCore::RunViewingLoop(ViewerState& state) {
-  while (ViewingPass(state) != kEsc) {
+  while (ViewingPass(state) != screen::kEsc) {
   }
 }
 

@@ -53,7 +53,7 @@ void TxSave::SaveScreen(resident::ResidentEngine& engine, uint16_t videoSegment)
   ImageArea area{{kImageHeaderAt, process_.dataSeg}, {kFileNameAt, process_.dataSeg},
                  {kScratchNameAt, process_.dataSeg}};
   uint16_t failure = WriteScreenImage(*machine_, area, FileNameOf(field_), videoSegment);
-  if (failure != 0) engine.setLastError(failure);
+  if (failure != 0) engine.SetLastError(failure);
   engine.UnhookCriticalError();
 }
 

@@ -49,7 +49,7 @@ void TxSave::Install(resident::ResidentEngine& engine) {
   WriteLine(kMakersNotice);
   topRows_ = AllocateTopRows();
   if (topRows_ == 0) {
-    engine.setLastError(kOutOfMemory);
+    engine.SetLastError(kOutOfMemory);
     WriteLine(kNoMemory);
     return;
   }

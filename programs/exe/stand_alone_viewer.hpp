@@ -9,7 +9,7 @@
 // colours. The program always ends with exit code 0; an error of the viewer
 // routine is reported on standard output once the DOS screen is back.
 //
-// One main module serves both builds; a ViewerBuild says which one runs.
+// One main module serves both builds; a StandAloneBuild says which one runs.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +24,7 @@ using ViewerRoutine = void (*)(viewer::RoutineHost& host, std::string_view filNa
                                int16_t& erFlag, const int16_t& posFlag, const int16_t& bc, const int16_t& tc,
                                const int16_t& lc);
 
-struct ViewerBuild {
+struct StandAloneBuild {
   std::string_view programName;  // "TXEXE", as DOS shows it
   std::string_view signOn;       // the first start line
   bool mouse = false;            // sets up and shows the mouse around the routine
@@ -45,7 +45,7 @@ class StandAloneViewer : public pc::Program {
  public:
   // nameField: the 12 characters of the program's name field, as its
   // program file holds them.
-  StandAloneViewer(const ViewerBuild& build, std::string nameField)
+  StandAloneViewer(const StandAloneBuild& build, std::string nameField)
       : build_(build), nameField_(std::move(nameField)) {}
 
   std::string name() const override { return std::string(build_.programName); }
@@ -54,7 +54,7 @@ class StandAloneViewer : public pc::Program {
  private:
   void WriteLine(pc::Machine& machine, const pc::ProcessInfo& process, std::string_view text);
 
-  ViewerBuild build_;
+  StandAloneBuild build_;
   std::string nameField_;
 };
 

@@ -6,7 +6,7 @@ namespace exe {
 
 namespace {
 
-constexpr ViewerBuild kTxExe{.programName = "TXEXE",
+constexpr StandAloneBuild kTxExe{.programName = "TXEXE",
                              .signOn = "Tarvix! EXE Viewer  Version 1.01  (/B = Mono)",
                              .mouse = false,
                              .routine = viewer::TxViewOvr};

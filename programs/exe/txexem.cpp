@@ -6,7 +6,7 @@ namespace exe {
 
 namespace {
 
-constexpr ViewerBuild kTxExeM{.programName = "TXEXEM",
+constexpr StandAloneBuild kTxExeM{.programName = "TXEXEM",
                               .signOn = "Tarvix! EXE (M)Viewer  Version 1.01  (/B = Mono)",
                               .mouse = true,
                               .routine = viewer::TxViewOvrM};

@@ -26,7 +26,7 @@ void ResidentViewer::PopUp(resident::ResidentEngine& engine) {
     View();
   } else {
     // The program file was moved, renamed or replaced since installation.
-    if (help.error != 0) engine.setLastError(static_cast<uint16_t>(help.error));
+    if (help.error != 0) engine.SetLastError(static_cast<uint16_t>(help.error));
     Bell();
   }
   if (help.handle != -1) {

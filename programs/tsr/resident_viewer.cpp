@@ -21,7 +21,7 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-ResidentViewer::ResidentViewer(const ViewerBuild& build, std::string nameField)
+ResidentViewer::ResidentViewer(const ResidentBuild& build, std::string nameField)
     : build_(build), nameField_(std::move(nameField)) {}
 
 int ResidentViewer::main(pc::Machine& machine, const pc::ProcessInfo& process) {
@@ -47,7 +47,7 @@ int ResidentViewer::main(pc::Machine& machine, const pc::ProcessInfo& process) {
 
   // No file stays open: the pop-up opens the help data again each time.
   BoundHelp help = OpenBoundHelp(*files_, helpPath_);
-  if (help.error != 0) engine.setLastError(static_cast<uint16_t>(help.error));
+  if (help.error != 0) engine.SetLastError(static_cast<uint16_t>(help.error));
   if (help.handle != -1) {
     int16_t ignored = 0;
     files_->close(help.handle, ignored);

@@ -17,7 +17,7 @@
 #include "resident/resident_engine.hpp"
 #include "screen/kit.hpp"
 #include "programs/tsr/help_data.hpp"
-#include "programs/tsr/viewer_build.hpp"
+#include "programs/tsr/resident_build.hpp"
 #include "viewer/viewer_core.hpp"
 #include "viewer/viewer_state.hpp"
 
@@ -37,7 +37,7 @@ class ResidentViewer : public pc::Program {
  public:
   // nameField: the program's 12-character name field, its help file's name
   // when DOS does not tell the program its path.
-  ResidentViewer(const ViewerBuild& build, std::string nameField);
+  ResidentViewer(const ResidentBuild& build, std::string nameField);
 
   std::string name() const override { return std::string(build_.programName); }
   uint16_t codeParagraphs() const override { return 0x20; }
@@ -56,7 +56,7 @@ class ResidentViewer : public pc::Program {
   void PrepareMouse();
   void View();
 
-  const ViewerBuild& build_;
+  const ResidentBuild& build_;
   std::string nameField_;
   pc::Machine* machine_ = nullptr;
   pc::ProcessInfo process_;

@@ -120,7 +120,7 @@ TEST_P(ProgramFileChange, PopUpsDrawWhatCanBeReadAndGiveTheScreenBack) {
     return txtest::BoundProgramBytes(std::vector<uint8_t>(1024, 0x90), Chain(word), 0x063B, "Ctrl-LeftShift-F1");
   };
   pc.writeFile("HELP.HLP", bound("Old"));  // the viewer's own program file, named as the changes expect
-  const tsr::ViewerBuild& build = mouseBuild ? tsr::kTxTsrM : tsr::kTxTsr;
+  const tsr::ResidentBuild& build = mouseBuild ? tsr::kTxTsrM : tsr::kTxTsr;
   auto viewer = [&build] { return std::make_shared<tsr::ResidentViewer>(build, "HELP.HLP    "); };
   ASSERT_TRUE(hardening::RunScripted(pc.machine(), viewer(), "C:\\HELP.HLP", "", ""));
   ASSERT_TRUE(pc.machine().dos().lastRunStayedResident());

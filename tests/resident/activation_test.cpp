@@ -136,7 +136,7 @@ TEST_F(PopUpTest, CriticalErrorInAPopUpIsAnsweredIgnoreWithoutAPrompt) {
   PressHotKey();
   ASSERT_EQ(tsr->activations.size(), 1u);
   EXPECT_TRUE(openFailed);
-  EXPECT_EQ(resident::ResidentEngine(*machine, tsr->process).lastError(), 71);
+  EXPECT_EQ(resident::ResidentEngine(*machine, tsr->process).LastError(), 71);
   EXPECT_EQ(machine->dos().criticalPrompts(), 0u);
   EXPECT_EQ(int24During, (pc::FarPtr{layout::kCriticalErrorHandler, tsr->process.codeSeg}));
   EXPECT_EQ(machine->vector(0x24), int24Before);

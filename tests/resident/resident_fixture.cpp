@@ -17,7 +17,7 @@ int TestTsr::main(pc::Machine& machine, const pc::ProcessInfo& info) {
   auto routine = [this, &machine, engine]() mutable { PopUp(machine, engine); };
   if (Has(info.tail, "/A")) {
     engine.ArmPopUp(kHotKey, kId, routine);
-    armErrors.push_back(engine.lastError());
+    armErrors.push_back(engine.LastError());
     return 0;
   }
   foundCopy = engine.FindResidentCopy(kId);
@@ -29,10 +29,10 @@ int TestTsr::main(pc::Machine& machine, const pc::ProcessInfo& info) {
   }
   if (foundCopy != 0) return 0;
   engine.ArmPopUp(kHotKey, kId, routine);
-  armErrors.push_back(engine.lastError());
+  armErrors.push_back(engine.LastError());
   if (Has(info.tail, "/2")) {
     engine.ArmPopUp(kHotKey, kId, routine);
-    armErrors.push_back(engine.lastError());
+    armErrors.push_back(engine.LastError());
   }
   if (Has(info.tail, "/K")) {
     QueueHotKey(machine);

@@ -15,7 +15,7 @@ constexpr int kRightBorder = 51;
 class PopUpTest : public TsrTest {
  protected:
   explicit PopUpTest(pc::MachineConfig config = {}) : TsrTest(config) { WriteProgram("DEMOHLP.EXE", DemoBook()); }
-  void Install(const std::string& tail = "", const tsr::ViewerBuild& build = tsr::kTxTsrM) {
+  void Install(const std::string& tail = "", const tsr::ResidentBuild& build = tsr::kTxTsrM) {
     RunViewer(tail, kProgramPath, build);
     ASSERT_TRUE(machine->dos().lastRunStayedResident());
   }

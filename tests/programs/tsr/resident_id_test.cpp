@@ -2,13 +2,13 @@
 // over it from its 18th character, the title's width kept.
 #include <gtest/gtest.h>
 
-#include "programs/tsr/viewer_build.hpp"
+#include "programs/tsr/resident_build.hpp"
 
 namespace tsr_test {
 namespace {
 
 struct IdCase {
-  const tsr::ViewerBuild* build;
+  const tsr::ResidentBuild* build;
   std::string path;
   std::string expected;
 };

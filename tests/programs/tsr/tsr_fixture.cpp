@@ -96,7 +96,7 @@ void TsrTest::WriteProgram(const std::string& name, const txtest::HelpBook& book
 }
 
 std::string TsrTest::RunViewer(const std::string& tail, const std::string& dosPath,
-                               const tsr::ViewerBuild& build) {
+                               const tsr::ResidentBuild& build) {
   machine->dos().takeStandardOutput();
   machine->dos().run(std::make_shared<tsr::ResidentViewer>(build, "DEMOHLP.EXE "), dosPath, tail);
   return machine->dos().takeStandardOutput();

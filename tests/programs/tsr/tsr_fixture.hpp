@@ -45,7 +45,7 @@ class TsrTest : public ::testing::Test {
   void WriteProgram(const std::string& name, const txtest::HelpBook& book);
   // Runs a copy of the viewer; what it wrote on standard output.
   std::string RunViewer(const std::string& tail = "", const std::string& dosPath = kProgramPath,
-                        const tsr::ViewerBuild& build = tsr::kTxTsrM);
+                        const tsr::ResidentBuild& build = tsr::kTxTsrM);
   // A foreground program that writes the words on a cleared screen in
   // attribute 07h, puts the cursor at (row, column) and waits for a key
   // (until Enter) or a line; the key script feeds it.

@@ -8,23 +8,23 @@
 
 namespace tsr {
 
-struct ViewerBuild {
+struct ResidentBuild {
   std::string_view programName;
   std::string_view title;
   size_t titleWidth;  // the title is kept blank-padded to this width
   viewer::CoreOptions core;
 };
 
-constexpr ViewerBuild kTxTsr{"TXTSR", "Tarvix! TSR Viewer", 46, viewer::kResidentOptions};
-constexpr ViewerBuild kTxTsrM{"TXTSRM", "Tarvix! TSR (M)Viewer", 49, viewer::kResidentMouseOptions};
+constexpr ResidentBuild kTxTsr{"TXTSR", "Tarvix! TSR Viewer", 46, viewer::kResidentOptions};
+constexpr ResidentBuild kTxTsrM{"TXTSRM", "Tarvix! TSR (M)Viewer", 49, viewer::kResidentMouseOptions};
 
 // The title blank-padded to its width.
-std::string PaddedTitle(const ViewerBuild& build);
+std::string PaddedTitle(const ResidentBuild& build);
 
 // The padded title with the upper-cased help path written over it from its
 // 18th character on, the width kept: two copies are the same resident
 // program only when started from the same file path.
-std::string ResidentIdFor(const ViewerBuild& build, std::string_view helpPath);
+std::string ResidentIdFor(const ResidentBuild& build, std::string_view helpPath);
 
 // The program's own file: the path DOS gives (empty under DOS 2, then the
 // name field, trailing blanks removed), led by the current drive when it

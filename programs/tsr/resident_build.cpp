@@ -1,4 +1,4 @@
-#include "programs/tsr/viewer_build.hpp"
+#include "programs/tsr/resident_build.hpp"
 
 namespace tsr {
 
@@ -8,13 +8,13 @@ constexpr size_t kPathPosition = 17;  // 0-based: the 18th character
 
 }  // namespace
 
-std::string PaddedTitle(const ViewerBuild& build) {
+std::string PaddedTitle(const ResidentBuild& build) {
   std::string title(build.title);
   title.resize(build.titleWidth, ' ');
   return title;
 }
 
-std::string ResidentIdFor(const ViewerBuild& build, std::string_view helpPath) {
+std::string ResidentIdFor(const ResidentBuild& build, std::string_view helpPath) {
   std::string id = PaddedTitle(build);
   for (size_t i = 0; i < helpPath.size() && kPathPosition + i < id.size(); ++i) {
     char c = helpPath[i];
