@@ -1,8 +1,8 @@
 #include "helpfile/dos_files.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
-#include <vector>
 
 #include "helpfile/file_errors.hpp"
 
@@ -56,25 +56,25 @@ pc::NativeCode CriticalErrorHandler(pc::Machine& machine, uint8_t dosMajor, std:
 
 }  // namespace
 
-DosFiles::DosFiles(pc::Machine& machine, FileArea area) : machine_(machine), area_(area) {
+DosFiles::DosFiles(pc::Machine& machine, FileArea area) : machine_(machine), calls_(machine), area_(area) {
   pc::Regs r = Function(0x30);
   machine_.interrupt(kDos, r);
   dosMajor_ = r.al();
 }
 
 // One DOS call with the critical-error handler in place: its error number.
-int16_t DosFiles::call(pc::Regs& r) {
+int16_t DosFiles::call(const std::function<uint16_t()>& dosCall) {
   auto critical = std::make_shared<int16_t>(0);
   pc::FarPtr previous = GetVector(machine_, kCriticalError);
   machine_.place(area_.criticalHandler, "file critical-error handler",
                  CriticalErrorHandler(machine_, dosMajor_, critical));
   SetVector(machine_, kCriticalError, area_.criticalHandler);
-  machine_.interrupt(kDos, r);
+  uint16_t code = dosCall();
   SetVector(machine_, kCriticalError, previous);
   uint32_t at = area_.criticalHandler.linear();
   machine_.removeCodeIn(at, at + 1);
-  if (!r.carry) return 0;
-  return *critical != 0 ? *critical : FileErrorNumber(r.ax);
+  if (code == 0) return 0;
+  return *critical != 0 ? *critical : FileErrorNumber(code);
 }
 
 int16_t DosFiles::open(std::string_view name, int16_t& error) {
@@ -82,16 +82,12 @@ int16_t DosFiles::open(std::string_view name, int16_t& error) {
     error = FileErrorNumber(kBadFileName);
     return -1;
   }
-  std::vector<uint8_t> asciiz(name.begin(), name.end());
-  asciiz.push_back(0);
-  machine_.memory().write(area_.transfer.seg, area_.transfer.off, asciiz);
-  pc::Regs r = Function(0x3D);
-  r.setAl(2);  // read and write, no sharing bits
-  r.ds = area_.transfer.seg;
-  r.dx = area_.transfer.off;
-  error = call(r);
-  if (error == 0) return static_cast<int16_t>(r.ax);
-  if (r.ax == kDosAccessDenied && error == FileErrorNumber(kDosAccessDenied)) error = refineDeniedAccess(error);
+  calls_.putName(area_.transfer, name, kMaxFileName + 1);
+  uint16_t handle = 0;
+  uint16_t code = 0;
+  error = call([&] { return code = calls_.open(area_.transfer, screen::kReadWriteAccess, handle); });
+  if (error == 0) return static_cast<int16_t>(handle);
+  if (code == kDosAccessDenied && error == FileErrorNumber(kDosAccessDenied)) error = refineDeniedAccess(error);
   return -1;
 }
 
@@ -101,29 +97,22 @@ int16_t DosFiles::refineDeniedAccess(int16_t number) {
 
 int16_t DosFiles::seekTo(int16_t handle, uint8_t method, uint32_t offset, uint32_t& position) {
   if (handle == 0) return FileErrorNumber(kDosInvalidHandle);
-  pc::Regs r = Function(0x42);
-  r.setAl(method);
-  r.bx = static_cast<uint16_t>(handle);
-  r.cx = static_cast<uint16_t>(offset >> 16);
-  r.dx = static_cast<uint16_t>(offset);
-  int16_t number = call(r);
-  if (number == 0) position = uint32_t{r.dx} << 16 | r.ax;
-  return number;
+  return call([&] { return calls_.seek(static_cast<uint16_t>(handle), method, offset, position); });
 }
 
 uint32_t DosFiles::length(int16_t handle, int16_t& error) {
   uint32_t current = 0;
   uint32_t end = 0;
   uint32_t back = 0;
-  error = seekTo(handle, 1, 0, current);
-  if (error == 0) error = seekTo(handle, 2, 0, end);
-  if (error == 0) error = seekTo(handle, 0, current, back);
+  error = seekTo(handle, screen::kFromPosition, 0, current);
+  if (error == 0) error = seekTo(handle, screen::kFromEnd, 0, end);
+  if (error == 0) error = seekTo(handle, screen::kFromStart, current, back);
   return error == 0 ? end : 0;
 }
 
 void DosFiles::seek(int16_t handle, uint32_t position, int16_t& error) {
   uint32_t reached = 0;
-  error = seekTo(handle, 0, position, reached);
+  error = seekTo(handle, screen::kFromStart, position, reached);
 }
 
 uint16_t DosFiles::read(int16_t handle, std::span<uint8_t> into, int16_t& error) {
@@ -135,14 +124,9 @@ uint16_t DosFiles::read(int16_t handle, std::span<uint8_t> into, int16_t& error)
   error = 0;
   while (done < into.size() && error == 0) {
     uint16_t piece = static_cast<uint16_t>(std::min<size_t>(into.size() - done, area_.transferSize));
-    pc::Regs r = Function(0x3F);
-    r.bx = static_cast<uint16_t>(handle);
-    r.cx = piece;
-    r.ds = area_.transfer.seg;
-    r.dx = area_.transfer.off;
-    error = call(r);
+    uint16_t got = 0;
+    error = call([&] { return calls_.read(static_cast<uint16_t>(handle), area_.transfer, piece, got); });
     if (error != 0) break;
-    uint16_t got = std::min(r.ax, piece);
     machine_.memory().read(area_.transfer.seg, area_.transfer.off, into.subspan(done, got));
     done += got;
     if (got < piece) error = FileErrorNumber(kShortRead);
@@ -155,9 +139,7 @@ void DosFiles::close(int16_t handle, int16_t& error) {
     error = FileErrorNumber(kDosInvalidHandle);
     return;
   }
-  pc::Regs r = Function(0x3E);
-  r.bx = static_cast<uint16_t>(handle);
-  error = call(r);
+  error = call([&] { return calls_.close(static_cast<uint16_t>(handle)); });
 }
 
 }  // namespace helpfile

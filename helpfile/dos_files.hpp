@@ -1,13 +1,15 @@
 #pragma once
 // The viewers' file operations over DOS handles: open, length, seek, read and
-// close. Each records its error number (0 for none, see file_errors.hpp) in
+// close, made through the kit's DOS file calls. Each records its error number (0 for none, see file_errors.hpp) in
 // the error code the caller passes, and keeps its own critical-error handler
 // on INT 24h for its duration, so that DOS never asks the user.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
 #include "pc/core/machine.hpp"
+#include "screen/dos_file_calls.hpp"
 
 namespace helpfile {
 
@@ -39,11 +41,12 @@ class DosFiles {
   void close(int16_t handle, int16_t& error);
 
  private:
-  int16_t call(pc::Regs& r);
+  int16_t call(const std::function<uint16_t()>& dosCall);
   int16_t seekTo(int16_t handle, uint8_t method, uint32_t offset, uint32_t& position);
   int16_t refineDeniedAccess(int16_t number);
 
   pc::Machine& machine_;
+  screen::DosFileCalls calls_;
   FileArea area_;
   uint8_t dosMajor_ = 0;
 };

@@ -1,12 +1,15 @@
 #pragma once
 // TXDOCS's DOS services: its critical-error handler, kept on INT 24h from
 // start to end so that DOS never asks the user, and the file handle calls it
-// makes, each reporting failure as an error number (0 for none).
+// makes through the kit's DOS file calls, each reporting failure as an error
+// number (0 for none).
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
 #include "pc/core/machine.hpp"
+#include "screen/dos_file_calls.hpp"
 
 namespace manual {
 
@@ -39,11 +42,12 @@ class DosServices {
   void close(int16_t handle);
 
  private:
-  int16_t call(pc::Regs& r);
-  int16_t byName(uint8_t function, uint8_t al, std::string_view name, int16_t& error);
-  int16_t seekTo(int16_t handle, uint8_t method, uint32_t offset, uint32_t& position);
+  int16_t call(const std::function<uint16_t()>& dosCall);
+  // Puts a file name in the transfer area; false (and the error) when DOS could not take it.
+  bool putName(std::string_view name, int16_t& error);
 
   pc::Machine& machine_;
+  screen::DosFileCalls calls_;
   DosArea area_;
   pc::FarPtr previousHandler_;
   bool installed_ = false;

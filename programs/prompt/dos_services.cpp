@@ -7,7 +7,6 @@ namespace prompt {
 namespace {
 
 constexpr uint16_t kStandardOutput = 1;
-constexpr uint8_t kReadAccess = 0x00;
 constexpr uint16_t kAllMemory = 0xFFFF;  // more paragraphs than there are: DOS tells the largest block
 constexpr uint8_t kNormalAttribute = 0x07;
 constexpr uint16_t kBiosDataSeg = 0x0040;
@@ -113,36 +112,16 @@ uint32_t DosServices::largestFreeBlock() {
 }
 
 void DosServices::putName(std::string_view name) {
-  pc::Memory& m = machine_.memory();
-  size_t length = std::min<size_t>(name.size(), PromptData::kText - PromptData::kName - 1);
-  for (size_t i = 0; i < length; ++i) {
-    m.write8(dataSeg_, static_cast<uint16_t>(PromptData::kName + i), static_cast<uint8_t>(name[i]));
-  }
-  m.write8(dataSeg_, static_cast<uint16_t>(PromptData::kName + length), 0);
+  files_.putName({PromptData::kName, dataSeg_}, name, PromptData::kText - PromptData::kName);
 }
 
 uint16_t DosServices::openForReading(std::string_view name, uint16_t& handle) {
   putName(name);
-  pc::Regs r;
-  r.setAh(0x3D);
-  r.setAl(kReadAccess);
-  r.ds = dataSeg_;
-  r.dx = PromptData::kName;
-  uint16_t error = call(r);
-  if (error == 0) handle = r.ax;
-  return error;
+  return files_.open({PromptData::kName, dataSeg_}, screen::kReadAccess, handle);
 }
 
 uint16_t DosServices::readChunk(uint16_t handle, uint16_t& count) {
-  pc::Regs r;
-  r.setAh(0x3F);
-  r.bx = handle;
-  r.cx = PromptData::kTransferSize;
-  r.ds = dataSeg_;
-  r.dx = PromptData::kTransfer;
-  uint16_t error = call(r);
-  count = error ? 0 : r.ax;
-  return error;
+  return files_.read(handle, {PromptData::kTransfer, dataSeg_}, PromptData::kTransferSize, count);
 }
 
 std::vector<uint8_t> DosServices::transferred(uint16_t count) const {
@@ -152,31 +131,15 @@ std::vector<uint8_t> DosServices::transferred(uint16_t count) const {
 }
 
 uint16_t DosServices::writeTransferred(uint16_t count) {
-  pc::Regs r;
-  r.setAh(0x40);
-  r.bx = kStandardOutput;
-  r.cx = count;
-  r.ds = dataSeg_;
-  r.dx = PromptData::kTransfer;
-  return call(r);
+  uint16_t written = 0;
+  return files_.write(kStandardOutput, {PromptData::kTransfer, dataSeg_}, count, written);
 }
 
-void DosServices::close(uint16_t handle) {
-  pc::Regs r;
-  r.setAh(0x3E);
-  r.bx = handle;
-  call(r);
-}
+void DosServices::close(uint16_t handle) { files_.close(handle); }
 
 uint16_t DosServices::attributes(std::string_view name, uint16_t& attributes) {
   putName(name);
-  pc::Regs r;
-  r.ax = 0x4300;
-  r.ds = dataSeg_;
-  r.dx = PromptData::kName;
-  uint16_t error = call(r);
-  if (error == 0) attributes = r.cx;
-  return error;
+  return files_.attributes({PromptData::kName, dataSeg_}, attributes);
 }
 
 FoundEntry DosServices::foundEntry() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pc/core/machine.hpp"
+#include "screen/dos_file_calls.hpp"
 
 namespace prompt {
 
@@ -40,7 +41,7 @@ struct FoundEntry {
 
 class DosServices {
  public:
-  DosServices(pc::Machine& machine, uint16_t dataSeg) : machine_(machine), dataSeg_(dataSeg) {}
+  DosServices(pc::Machine& machine, uint16_t dataSeg) : machine_(machine), files_(machine), dataSeg_(dataSeg) {}
 
   // ---- console and screen ----
   void write(std::string_view text);  // to standard output (handle 1)
@@ -72,6 +73,7 @@ class DosServices {
   uint16_t call(pc::Regs& r);  // INT 21h; 0 or the error code
 
   pc::Machine& machine_;
+  screen::DosFileCalls files_;
   uint16_t dataSeg_;
 };
 
