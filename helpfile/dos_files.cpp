@@ -1,8 +1,6 @@
 #include "helpfile/dos_files.hpp"
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 
 #include "helpfile/file_errors.hpp"
 
@@ -43,17 +41,6 @@ void SetVector(pc::Machine& machine, uint8_t n, pc::FarPtr handler) {
   machine.interrupt(kDos, r);
 }
 
-// Records the number of the critical error and tells DOS to ignore it, so
-// that the call fails back to the operation.
-pc::NativeCode CriticalErrorHandler(pc::Machine& machine, uint8_t dosMajor, std::shared_ptr<int16_t> number) {
-  return [&machine, dosMajor, number](pc::Regs& r) {
-    int16_t n = CriticalErrorNumber(r.di & 0xFF);
-    if (dosMajor >= 3) n = RefinedByExtendedError(n, ExtendedError(machine));
-    *number = n;
-    r.setAl(kIgnore);
-  };
-}
-
 }  // namespace
 
 DosFiles::DosFiles(pc::Machine& machine, FileArea area) : machine_(machine), calls_(machine), area_(area) {
@@ -62,19 +49,28 @@ DosFiles::DosFiles(pc::Machine& machine, FileArea area) : machine_(machine), cal
   dosMajor_ = r.al();
 }
 
+// Records the number of the critical error and tells DOS to ignore it, so
+// that the call fails back to the operation.
+void DosFiles::answerCriticalError(pc::Regs& r) {
+  int16_t n = CriticalErrorNumber(r.di & 0xFF);
+  if (dosMajor_ >= 3) n = RefinedByExtendedError(n, ExtendedError(machine_));
+  critical_ = n;
+  r.setAl(kIgnore);
+}
+
 // One DOS call with the critical-error handler in place: its error number.
-int16_t DosFiles::call(const std::function<uint16_t()>& dosCall) {
-  auto critical = std::make_shared<int16_t>(0);
+template <typename DosCall>
+int16_t DosFiles::call(DosCall dosCall) {
+  critical_ = 0;
   pc::FarPtr previous = GetVector(machine_, kCriticalError);
-  machine_.place(area_.criticalHandler, "file critical-error handler",
-                 CriticalErrorHandler(machine_, dosMajor_, critical));
+  machine_.place(area_.criticalHandler, "file critical-error handler", [this](pc::Regs& r) { answerCriticalError(r); });
   SetVector(machine_, kCriticalError, area_.criticalHandler);
   uint16_t code = dosCall();
   SetVector(machine_, kCriticalError, previous);
   uint32_t at = area_.criticalHandler.linear();
   machine_.removeCodeIn(at, at + 1);
   if (code == 0) return 0;
-  return *critical != 0 ? *critical : FileErrorNumber(code);
+  return critical_ != 0 ? critical_ : FileErrorNumber(code);
 }
 
 int16_t DosFiles::open(std::string_view name, int16_t& error) {

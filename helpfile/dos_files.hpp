@@ -4,7 +4,6 @@
 // the error code the caller passes, and keeps its own critical-error handler
 // on INT 24h for its duration, so that DOS never asks the user.
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
 
@@ -41,7 +40,9 @@ class DosFiles {
   void close(int16_t handle, int16_t& error);
 
  private:
-  int16_t call(const std::function<uint16_t()>& dosCall);
+  template <typename DosCall>
+  int16_t call(DosCall dosCall);
+  void answerCriticalError(pc::Regs& r);
   int16_t seekTo(int16_t handle, uint8_t method, uint32_t offset, uint32_t& position);
   int16_t refineDeniedAccess(int16_t number);
 
@@ -49,6 +50,7 @@ class DosFiles {
   screen::DosFileCalls calls_;
   FileArea area_;
   uint8_t dosMajor_ = 0;
+  int16_t critical_ = 0;  // set by the critical-error handler during one call
 };
 
 }  // namespace helpfile

@@ -1,20 +1,32 @@
 // Rectangles of cells: saving and restoring them, filling them with blanks,
 // painting their attributes.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "screen/kit.hpp"
 
 namespace screen {
 
 namespace {
+
 constexpr uint8_t kBlank = 0x20;
+
+// The cells of a row from left to right, at most limit of them.
+size_t RowCells(int left, int right, size_t limit) {
+  return right < left ? 0 : std::min(static_cast<size_t>(right - left + 1), limit);
 }
+
+}  // namespace
 
 void Kit::SaveRect(int top, int left, int bottom, int right, std::span<uint16_t> buffer) {
   Page page = detectedPage(-1);
   MouseHide();
   size_t i = 0;
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right && i < buffer.size(); ++column)
-      buffer[i++] = page.memory.readCell(page.offset(row, column));
+  for (int row = top; row <= bottom && i < buffer.size(); ++row) {
+    size_t count = RowCells(left, right, buffer.size() - i);
+    page.memory.readCells(page.offset(row, left), buffer.subspan(i, count));
+    i += count;
   }
   MouseShow();
 }
@@ -23,26 +35,26 @@ void Kit::RestoreRect(int top, int left, int bottom, int right, std::span<const 
   Page page = detectedPage(-1);
   MouseHide();
   size_t i = 0;
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right && i < buffer.size(); ++column)
-      page.memory.writeCell(page.offset(row, column), buffer[i++]);
+  for (int row = top; row <= bottom && i < buffer.size(); ++row) {
+    size_t count = RowCells(left, right, buffer.size() - i);
+    page.memory.writeCells(page.offset(row, left), buffer.subspan(i, count));
+    i += count;
   }
   MouseShow();
 }
 
 void Kit::FillRect(int top, int left, int bottom, int right, int attribute, int page) {
   Page target = detectedPage(page);
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) target.memory.put(target.offset(row, column), kBlank, attribute);
-  }
+  std::vector<uint8_t> blanks(RowCells(left, right, SIZE_MAX), kBlank);
+  for (int row = top; row <= bottom; ++row) target.memory.putText(target.offset(row, left), blanks, attribute);
 }
 
 void Kit::PaintRect(int top, int left, int bottom, int right, int attribute) {
   Page page = detectedPage(-1);
   MouseHide();
+  size_t count = RowCells(left, right, SIZE_MAX);
   for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column)
-      page.memory.writeAttribute(page.offset(row, column), static_cast<uint8_t>(attribute));
+    page.memory.writeAttributes(page.offset(row, left), count, static_cast<uint8_t>(attribute));
   }
   MouseShow();
 }

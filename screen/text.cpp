@@ -1,4 +1,7 @@
 // Strings into and out of consecutive cells.
+#include <algorithm>
+#include <vector>
+
 #include "screen/kit.hpp"
 
 namespace screen {
@@ -12,10 +15,7 @@ void Kit::PrintAttr(std::string_view text, int attribute) {
   pc::Regs cursor = readCursor(page.number);
   uint16_t offset = page.offset(cursor.dh() + 1, cursor.dl() + 1);
   MouseHide();
-  for (char c : text) {
-    page.memory.put(offset, static_cast<uint8_t>(c), attribute);
-    offset = static_cast<uint16_t>(offset + 2);
-  }
+  page.memory.putText(offset, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), attribute);
   MouseShow();
 }
 
@@ -25,14 +25,15 @@ void Kit::PrintLines(std::span<const std::string> lines, int rowCount, int first
   pc::Regs cursor = readCursor(target.number);
   int top = cursor.dh() + 1;
   int left = cursor.dl() + 1;
+  std::vector<uint8_t> row(static_cast<size_t>(std::max(width, 0)));
   for (int i = 0; i < rowCount; ++i) {
     size_t index = static_cast<size_t>(i);
     std::string_view line = index < lines.size() ? std::string_view(lines[index]) : std::string_view();
     for (int k = firstChar; k < firstChar + width; ++k) {
       bool inLine = k >= 1 && static_cast<size_t>(k) <= line.size();
-      uint8_t c = inLine ? static_cast<uint8_t>(line[static_cast<size_t>(k - 1)]) : kBlank;
-      target.memory.put(target.offset(top + i, left + k - firstChar), c, attribute);
+      row[static_cast<size_t>(k - firstChar)] = inLine ? static_cast<uint8_t>(line[static_cast<size_t>(k - 1)]) : kBlank;
     }
+    target.memory.putText(target.offset(top + i, left), row, attribute);
   }
 }
 

@@ -60,4 +60,58 @@ void VideoMemory::put(uint16_t offset, uint8_t character, int attribute) {
     writeCell(offset, static_cast<uint16_t>((attribute & 0xFF) << 8 | character));
 }
 
+void VideoMemory::readCells(uint16_t offset, std::span<uint16_t> cells) {
+  if (!direct(offset, cells.size())) {
+    for (uint16_t& cell : cells) {
+      cell = readCell(offset);
+      offset = static_cast<uint16_t>(offset + 2);
+    }
+    return;
+  }
+  const uint8_t* bytes = bytesAt(offset);
+  for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+}
+
+void VideoMemory::writeCells(uint16_t offset, std::span<const uint16_t> cells) {
+  if (!direct(offset, cells.size())) {
+    for (uint16_t cell : cells) {
+      writeCell(offset, cell);
+      offset = static_cast<uint16_t>(offset + 2);
+    }
+    return;
+  }
+  uint8_t* bytes = bytesAt(offset);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    bytes[2 * i] = static_cast<uint8_t>(cells[i]);
+    bytes[2 * i + 1] = static_cast<uint8_t>(cells[i] >> 8);
+  }
+}
+
+void VideoMemory::putText(uint16_t offset, std::span<const uint8_t> characters, int attribute) {
+  if (!direct(offset, characters.size())) {
+    for (uint8_t c : characters) {
+      put(offset, c, attribute);
+      offset = static_cast<uint16_t>(offset + 2);
+    }
+    return;
+  }
+  uint8_t* bytes = bytesAt(offset);
+  for (size_t i = 0; i < characters.size(); ++i) {
+    bytes[2 * i] = characters[i];
+    if (attribute != kKeepAttribute) bytes[2 * i + 1] = static_cast<uint8_t>(attribute);
+  }
+}
+
+void VideoMemory::writeAttributes(uint16_t offset, size_t count, uint8_t attribute) {
+  if (!direct(offset, count)) {
+    for (size_t i = 0; i < count; ++i) {
+      writeAttribute(offset, attribute);
+      offset = static_cast<uint16_t>(offset + 2);
+    }
+    return;
+  }
+  uint8_t* bytes = bytesAt(offset);
+  for (size_t i = 0; i < count; ++i) bytes[2 * i + 1] = attribute;
+}
+
 }  // namespace screen

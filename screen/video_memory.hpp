@@ -1,9 +1,12 @@
 #pragma once
-// Single cell accesses to text video memory. On a colour graphics adapter
-// every access waits for the start of a vertical retrace, with interrupts
-// disabled from then until the access is made, so that the display shows no
-// snow; elsewhere the accesses are made directly.
+// Cell accesses to text video memory. On a colour graphics adapter every
+// access waits for the start of a vertical retrace, with interrupts disabled
+// from then until the access is made, so that the display shows no snow;
+// elsewhere the accesses are made directly, and a run of cells on one row is
+// copied at once.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "pc/core/machine.hpp"
 
@@ -26,9 +29,23 @@ class VideoMemory {
   // The character in the attribute, or the character alone for attribute 255.
   void put(uint16_t offset, uint8_t character, int attribute);
 
+  // Runs of consecutive cells from offset on, as the single accesses above
+  // would make them one after another.
+  void readCells(uint16_t offset, std::span<uint16_t> cells);
+  void writeCells(uint16_t offset, std::span<const uint16_t> cells);
+  // The characters in the attribute (255: the characters alone).
+  void putText(uint16_t offset, std::span<const uint8_t> characters, int attribute);
+  void writeAttributes(uint16_t offset, size_t count, uint8_t attribute);
+
  private:
   void waitForRetrace();
   void endAccess();
+  // Whether count cells from offset can be copied at once: no retrace to
+  // wait for, and the run does not wrap at the end of the segment.
+  bool direct(uint16_t offset, size_t count) const {
+    return retracePort_ == 0 && offset + count * 2 <= 0x10000;
+  }
+  uint8_t* bytesAt(uint16_t offset) { return &machine_.memory().at(pc::Memory::linear(segment_, offset)); }
 
   pc::Machine& machine_;
   uint16_t segment_;

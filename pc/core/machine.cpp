@@ -60,7 +60,7 @@ void Machine::attach(std::unique_ptr<Device> owner, Bios* bios, Dos* dos, MouseD
 }
 
 void Machine::place(FarPtr at, std::string name, NativeCode code) {
-  code_[at.linear()] = Placed{std::move(name), std::move(code)};
+  code_[at.linear()] = Placed{std::move(name), std::make_shared<const NativeCode>(std::move(code))};
 }
 
 bool Machine::hasCodeAt(FarPtr at) const { return code_.count(at.linear()) != 0; }
@@ -80,8 +80,8 @@ const Machine::Placed& Machine::codeAt(FarPtr at) const {
 }
 
 void Machine::run(const Placed& code, Regs& r) {
-  NativeCode copy = code.code;  // the handler may take its own placement away
-  copy(r);
+  std::shared_ptr<const NativeCode> held = code.code;  // the handler may take its own placement away
+  (*held)(r);
 }
 
 void Machine::interrupt(uint8_t n, Regs& r) {

@@ -108,7 +108,7 @@ class Machine {
  private:
   struct Placed {
     std::string name;
-    NativeCode code;
+    std::shared_ptr<const NativeCode> code;  // shared, so that a call holds it cheaply
   };
   void run(const Placed& code, Regs& r);
   const Placed& codeAt(FarPtr at) const;

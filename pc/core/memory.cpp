@@ -11,11 +11,6 @@ void checkRange(uint32_t start, size_t count) {
 }
 }  // namespace
 
-uint16_t Memory::read16(uint16_t seg, uint16_t off) const {
-  uint32_t a = linear(seg, off);
-  return static_cast<uint16_t>(bytes_[a] | bytes_[a + 1] << 8);
-}
-
 uint32_t Memory::read32(uint16_t seg, uint16_t off) const {
   uint32_t a = linear(seg, off);
   return uint32_t{bytes_[a]} | uint32_t{bytes_[a + 1]} << 8 | uint32_t{bytes_[a + 2]} << 16 |
@@ -24,12 +19,6 @@ uint32_t Memory::read32(uint16_t seg, uint16_t off) const {
 
 FarPtr Memory::readFar(uint16_t seg, uint16_t off) const {
   return FarPtr{read16(seg, off), read16(seg, static_cast<uint16_t>(off + 2))};
-}
-
-void Memory::write16(uint16_t seg, uint16_t off, uint16_t v) {
-  uint32_t a = linear(seg, off);
-  bytes_[a] = static_cast<uint8_t>(v);
-  bytes_[a + 1] = static_cast<uint8_t>(v >> 8);
 }
 
 void Memory::write32(uint16_t seg, uint16_t off, uint32_t v) {

@@ -29,11 +29,18 @@ class Memory {
   static uint32_t linear(uint16_t seg, uint16_t off) { return (uint32_t{seg} << 4) + off; }
 
   uint8_t read8(uint16_t seg, uint16_t off) const { return bytes_[linear(seg, off)]; }
-  uint16_t read16(uint16_t seg, uint16_t off) const;
+  uint16_t read16(uint16_t seg, uint16_t off) const {
+    uint32_t a = linear(seg, off);
+    return static_cast<uint16_t>(bytes_[a] | bytes_[a + 1] << 8);
+  }
   uint32_t read32(uint16_t seg, uint16_t off) const;
   FarPtr readFar(uint16_t seg, uint16_t off) const;
   void write8(uint16_t seg, uint16_t off, uint8_t v) { bytes_[linear(seg, off)] = v; }
-  void write16(uint16_t seg, uint16_t off, uint16_t v);
+  void write16(uint16_t seg, uint16_t off, uint16_t v) {
+    uint32_t a = linear(seg, off);
+    bytes_[a] = static_cast<uint8_t>(v);
+    bytes_[a + 1] = static_cast<uint8_t>(v >> 8);
+  }
   void write32(uint16_t seg, uint16_t off, uint32_t v);
   void writeFar(uint16_t seg, uint16_t off, FarPtr p);
 
