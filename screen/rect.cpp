@@ -2,7 +2,6 @@
 // painting their attributes.
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "screen/kit.hpp"
 
@@ -45,8 +44,8 @@ void Kit::RestoreRect(int top, int left, int bottom, int right, std::span<const 
 
 void Kit::FillRect(int top, int left, int bottom, int right, int attribute, int page) {
   Page target = detectedPage(page);
-  std::vector<uint8_t> blanks(RowCells(left, right, SIZE_MAX), kBlank);
-  for (int row = top; row <= bottom; ++row) target.memory.putText(target.offset(row, left), blanks, attribute);
+  size_t count = RowCells(left, right, SIZE_MAX);
+  for (int row = top; row <= bottom; ++row) target.memory.fill(target.offset(row, left), count, kBlank, attribute);
 }
 
 void Kit::PaintRect(int top, int left, int bottom, int right, int attribute) {

@@ -1,5 +1,8 @@
 #include "screen/video_memory.hpp"
 
+#include <bit>
+#include <cstring>
+
 namespace screen {
 
 namespace {
@@ -69,7 +72,11 @@ void VideoMemory::readCells(uint16_t offset, std::span<uint16_t> cells) {
     return;
   }
   const uint8_t* bytes = bytesAt(offset);
-  for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(cells.data(), bytes, cells.size_bytes());  // a cell is a little-endian word
+  } else {
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  }
 }
 
 void VideoMemory::writeCells(uint16_t offset, std::span<const uint16_t> cells) {
@@ -81,9 +88,13 @@ void VideoMemory::writeCells(uint16_t offset, std::span<const uint16_t> cells) {
     return;
   }
   uint8_t* bytes = bytesAt(offset);
-  for (size_t i = 0; i < cells.size(); ++i) {
-    bytes[2 * i] = static_cast<uint8_t>(cells[i]);
-    bytes[2 * i + 1] = static_cast<uint8_t>(cells[i] >> 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes, cells.data(), cells.size_bytes());
+  } else {
+    for (size_t i = 0; i < cells.size(); ++i) {
+      bytes[2 * i] = static_cast<uint8_t>(cells[i]);
+      bytes[2 * i + 1] = static_cast<uint8_t>(cells[i] >> 8);
+    }
   }
 }
 
@@ -98,6 +109,21 @@ void VideoMemory::putText(uint16_t offset, std::span<const uint8_t> characters, 
   uint8_t* bytes = bytesAt(offset);
   for (size_t i = 0; i < characters.size(); ++i) {
     bytes[2 * i] = characters[i];
+    if (attribute != kKeepAttribute) bytes[2 * i + 1] = static_cast<uint8_t>(attribute);
+  }
+}
+
+void VideoMemory::fill(uint16_t offset, size_t count, uint8_t character, int attribute) {
+  if (!direct(offset, count)) {
+    for (size_t i = 0; i < count; ++i) {
+      put(offset, character, attribute);
+      offset = static_cast<uint16_t>(offset + 2);
+    }
+    return;
+  }
+  uint8_t* bytes = bytesAt(offset);
+  for (size_t i = 0; i < count; ++i) {
+    bytes[2 * i] = character;
     if (attribute != kKeepAttribute) bytes[2 * i + 1] = static_cast<uint8_t>(attribute);
   }
 }

@@ -35,6 +35,8 @@ class VideoMemory {
   void writeCells(uint16_t offset, std::span<const uint16_t> cells);
   // The characters in the attribute (255: the characters alone).
   void putText(uint16_t offset, std::span<const uint8_t> characters, int attribute);
+  // count cells of the character in the attribute (255: the character alone).
+  void fill(uint16_t offset, size_t count, uint8_t character, int attribute);
   void writeAttributes(uint16_t offset, size_t count, uint8_t attribute);
 
  private:
