@@ -1,0 +1,38 @@
+#pragma once
+// Directory search, functions 4Eh and 4Fh: a search's state lives in the
+// first 15h bytes of the DTA (drive, template, attributes, the next entry
+// and which folder), so that several searches go on at once and a search
+// resumes after any other calls; each entry found follows it in the DTA.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "pc/core/memory.hpp"
+#include "pc/dos/directory_listing.hpp"
+#include "pc/dos/drives.hpp"
+#include "pc/dos/file_call.hpp"
+
+namespace pc {
+
+class DirectorySearch {
+ public:
+  DirectorySearch(Memory& memory, const Drives& drives) : memory_(memory), drives_(drives) {}
+
+  // Writes a new search's state to the DTA and finds its first entry.
+  Outcome start(const DosName& name, uint8_t wanted, FarPtr dta);
+  // Finds the next entry the search state in the DTA asks for.
+  Outcome resume(FarPtr dta);
+  // The drive a search state names; none when the DTA holds no search.
+  std::optional<char> driveOf(FarPtr dta) const;
+
+ private:
+  uint16_t folderNumber(const std::filesystem::path& folder);
+  void putFound(FarPtr dta, const DirectoryEntry& entry);
+
+  Memory& memory_;
+  const Drives& drives_;
+  std::vector<std::filesystem::path> folders_;  // numbered in the DTA of a search
+};
+
+}  // namespace pc

@@ -1,0 +1,33 @@
+#include "pc/dos/drives.hpp"
+
+namespace pc {
+
+namespace {
+
+char letterOf(char drive) { return dosUpper(std::string(1, drive))[0]; }
+
+}  // namespace
+
+void Drives::mount(char drive, const std::filesystem::path& hostFolder) {
+  char letter = letterOf(drive);
+  if (letter >= 'A' && letter <= 'Z') drives_[letter] = Drive{hostFolder};
+}
+
+const Drive* Drives::find(char letter) const {
+  auto it = drives_.find(letter);
+  return it == drives_.end() ? nullptr : &it->second;
+}
+
+void Drives::setState(char drive, DriveState state) {
+  auto it = drives_.find(letterOf(drive));
+  if (it != drives_.end()) it->second.state = state;
+}
+
+void Drives::setDefaultDrive(char drive) {
+  char letter = letterOf(drive);
+  if (find(letter)) defaultDrive_ = letter;
+}
+
+HostName Drives::locate(const DosName& name) const { return findOnHost(find(name.drive)->folder, name); }
+
+}  // namespace pc
