@@ -88,6 +88,14 @@ uint16_t DosFileCalls::attributes(pc::FarPtr name, uint16_t& attributes) {
   return error;
 }
 
+uint16_t DosFileCalls::deviceInformation(uint16_t handle, uint16_t& information) {
+  pc::Regs r = Function(0x44, 0x00);
+  r.bx = handle;
+  uint16_t error = call(r);
+  if (error == 0) information = r.dx;
+  return error;
+}
+
 uint16_t DosFileCalls::rename(pc::FarPtr from, pc::FarPtr to) {
   pc::Regs r = WithName(0x56, 0, from);
   r.es = to.seg;

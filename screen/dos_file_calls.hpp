@@ -25,6 +25,8 @@ constexpr uint8_t kFromEnd = 2;
 
 constexpr uint16_t kNormalFile = 0;  // the attributes of a created file
 
+constexpr uint16_t kIsCharacterDevice = 0x0080;  // in the device information of a handle
+
 class DosFileCalls {
  public:
   explicit DosFileCalls(pc::Machine& machine) : machine_(machine) {}
@@ -37,6 +39,7 @@ class DosFileCalls {
   uint16_t remove(pc::FarPtr name);                                                         // 41h
   uint16_t seek(uint16_t handle, uint8_t method, uint32_t offset, uint32_t& position);      // 42h
   uint16_t attributes(pc::FarPtr name, uint16_t& attributes);                               // 43h, AL 00h
+  uint16_t deviceInformation(uint16_t handle, uint16_t& information);                       // 44h, AL 00h
   uint16_t rename(pc::FarPtr from, pc::FarPtr to);                                          // 56h
 
   // Writes name and its NUL at `at`, cut to room - 1 characters.

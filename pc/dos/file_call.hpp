@@ -46,6 +46,7 @@ inline const Usage kSeeking{FileOp::Seek, false, false};
 inline const Usage kRemoving{std::nullopt, true, true};
 inline const Usage kInspecting{std::nullopt, true, false};
 inline const Usage kChanging{std::nullopt, true, true};
+inline const Usage kAsking{std::nullopt, false, false};
 
 using Attempt = std::function<Outcome()>;
 

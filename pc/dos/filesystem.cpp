@@ -20,6 +20,18 @@ constexpr size_t kLongestName = 128;
 Target targetOf(const DosName& name) { return {name.drive, name.fileName(), name.device.has_value()}; }
 Target targetOf(const OpenFile& file) { return {file.drive, file.name, file.device.has_value()}; }
 
+constexpr uint8_t kDeviceInformation = 0x00;  // the subfunction of 44h in AL
+
+// The device information word of a character device: bit 7 (a device), bit 6
+// (no end of file on input), and the console's input and output bits (0, 1)
+// and the null device's bit (2).
+uint16_t DeviceInformation(DeviceKind kind) {
+  constexpr uint16_t kCharacterDevice = 0x80C0;
+  if (kind == DeviceKind::Console) return kCharacterDevice | 0x13;
+  if (kind == DeviceKind::Null) return kCharacterDevice | 0x04;
+  return kCharacterDevice;
+}
+
 }  // namespace
 
 struct FileSystem::State {
@@ -177,6 +189,15 @@ void FileSystem::findNext(Regs& r, FarPtr dta) {
 }
 
 void FileSystem::prepareHandles(uint16_t psp) { state_->handles.prepare(psp); }
+
+void FileSystem::ioctl(Regs& r, uint16_t psp) {
+  State& s = *state_;
+  if (r.al() != kDeviceInformation) return s.calls.fail(r, kInvalidFunction);
+  s.byHandle(r, psp, kAsking, [&](OpenFile& f) {
+    r.dx = f.device ? DeviceInformation(f.device->kind) : static_cast<uint16_t>(f.drive - 'A');
+    return Outcome::done();
+  });
+}
 
 void FileSystem::closeAll(uint16_t psp) {
   State& s = *state_;

@@ -44,6 +44,9 @@ class FileSystem {
   void remove(Regs& r, uint16_t psp);      // 41h
   void seek(Regs& r, uint16_t psp);        // 42h
   void attributes(Regs& r, uint16_t psp);  // 43h
+  // 44h: AL 00h gives the device information of a handle in DX (bit 7 set
+  // for a character device; else the drive, 0 for A:); other AL: error 1.
+  void ioctl(Regs& r, uint16_t psp);
   void rename(Regs& r, uint16_t psp);      // 56h
   void extendedError(Regs& r);             // 59h: AX code, BH class, BL action, CH locus
   // Directory search: the search's state and each entry found go to the DTA

@@ -212,6 +212,7 @@ std::array<Handler, 256> buildTable() {
   t[0x41] = fileFunction<&FileSystem::remove>;
   t[0x42] = fileFunction<&FileSystem::seek>;
   t[0x43] = fileFunction<&FileSystem::attributes>;
+  t[0x44] = fileFunction<&FileSystem::ioctl>;
   t[0x48] = allocate;
   t[0x49] = release;
   t[0x4A] = resize;

@@ -20,7 +20,7 @@ struct Kernel {
   Processes processes;
   bool breakChecking = false;    // function 33h's Ctrl-Break flag
   uint64_t criticalPrompts = 0;  // critical errors that reached DOS's own INT 24h handler
-  uint64_t fileCalls = 0;        // handle functions served (3Ch-43h, 56h): work, not waiting
+  uint64_t fileCalls = 0;        // handle functions served (3Ch-44h, 56h): work, not waiting
 };
 
 // The INT 21h services: one small handler per function number.

@@ -120,6 +120,11 @@ uint16_t DosServices::openForReading(std::string_view name, uint16_t& handle) {
   return files_.open({PromptData::kName, dataSeg_}, screen::kReadAccess, handle);
 }
 
+bool DosServices::isDevice(uint16_t handle) {
+  uint16_t information = 0;
+  return files_.deviceInformation(handle, information) == 0 && (information & screen::kIsCharacterDevice) != 0;
+}
+
 uint16_t DosServices::readChunk(uint16_t handle, uint16_t& count) {
   return files_.read(handle, {PromptData::kTransfer, dataSeg_}, PromptData::kTransferSize, count);
 }

@@ -56,6 +56,8 @@ class DosServices {
 
   // ---- files; each returns 0 or the DOS error code ----
   uint16_t openForReading(std::string_view name, uint16_t& handle);
+  // Whether the handle is on a character device (CON, NUL, PRN ...), not a file.
+  bool isDevice(uint16_t handle);
   // Reads up to the transfer buffer's size; count is what came.
   uint16_t readChunk(uint16_t handle, uint16_t& count);
   std::vector<uint8_t> transferred(uint16_t count) const;  // a copy of what came

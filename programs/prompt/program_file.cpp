@@ -63,6 +63,10 @@ int FindProgramFile(DosServices& dos, std::string_view word, ProgramFile& progra
   for (const std::string& path : Candidates(DosUpper(word), dos.currentDrive())) {
     uint16_t handle = 0;
     if (dos.openForReading(path, handle) != 0) continue;
+    if (dos.isDevice(handle)) {  // a device name is never a program: CON would be read as one forever
+      dos.close(handle);
+      return kNoProgramFile;
+    }
     helpfile::ProgramIdentity identity;
     int result = ReadIdentity(dos, handle, identity);
     dos.close(handle);

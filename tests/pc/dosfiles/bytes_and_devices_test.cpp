@@ -147,6 +147,42 @@ TEST_F(DosFiles, DeviceNamesOpenTheDeviceInAnyFolderWithAnyExtension) {
   EXPECT_FALSE(fs::exists(root / "NUL"));
 }
 
+// IOCTL 4400h: bit 7 of DX tells a device from a file, whose low bits are its drive.
+TEST_F(DosFiles, DeviceInformationTellsDevicesFromFiles) {
+  pc::Regs made = create("C:\\FILE.TXT");
+  ASSERT_FALSE(made.carry);
+  struct Case {
+    uint16_t handle;
+    uint16_t dx;
+  } cases[] = {{0, 0x80D3}, {1, 0x80D3}, {4, 0x80C0}, {made.ax, 0x0002}};
+  for (const Case& c : cases) {
+    pc::Regs r;
+    r.ax = 0x4400;
+    r.bx = c.handle;
+    files.ioctl(r, kPsp);
+    EXPECT_FALSE(r.carry) << c.handle;
+    EXPECT_EQ(r.dx, c.dx) << c.handle;
+  }
+  pc::Regs nul = open("NUL", 0);
+  pc::Regs r;
+  r.ax = 0x4400;
+  r.bx = nul.ax;
+  files.ioctl(r, kPsp);
+  EXPECT_EQ(r.dx, 0x80C4);
+  pc::Regs unused;
+  unused.ax = 0x4400;
+  unused.bx = 19;
+  files.ioctl(unused, kPsp);
+  EXPECT_TRUE(unused.carry);
+  EXPECT_EQ(unused.ax, 6);
+  pc::Regs other;
+  other.ax = 0x4401;
+  other.bx = 0;
+  files.ioctl(other, kPsp);
+  EXPECT_TRUE(other.carry);
+  EXPECT_EQ(other.ax, 1);
+}
+
 TEST_F(DosFiles, StandardHandlesWriteToConsoleAndPrinter) {
   auto printer = std::make_shared<RecordingPrinter>();
   files.setPrinter("LPT1", printer);

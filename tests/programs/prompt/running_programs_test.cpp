@@ -118,6 +118,16 @@ TEST_F(Prompt, FileWithoutOneIdentityBlockIsABadCommand) {
   EXPECT_EQ(machine->dos().openFiles(), 0);
 }
 
+// A device is never run: CON would be read as a program file from the keyboard forever.
+TEST_F(Prompt, DeviceNamesAreBadCommands) {
+  for (const char* name : {"CON", "con.com", "NUL", "PRN.EXE", "C:\\AUX"}) {
+    std::string out = Run(Typed(name) + Typed("exit"));
+    EXPECT_NE(out.find("\r\nBad command or file name\r\n\r\nC:\\>exit"), std::string::npos) << name;
+  }
+  EXPECT_TRUE(runs.empty());
+  EXPECT_EQ(machine->dos().openFiles(), 0);
+}
+
 TEST_F(Prompt, ProgramOfAKindNotRegisteredIsRefusedByName) {
   PutProgram('T', "txdocs", "TXDOCS");
   std::string out = Run("\"txdocs\" Enter \"exit\" Enter");
