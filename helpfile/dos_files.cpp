@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "helpfile/file_errors.hpp"
+#include "screen/program.hpp"
 
 namespace helpfile {
 
@@ -26,21 +27,6 @@ uint16_t ExtendedError(pc::Machine& machine) {
   return r.ax;
 }
 
-pc::FarPtr GetVector(pc::Machine& machine, uint8_t n) {
-  pc::Regs r = Function(0x35);
-  r.setAl(n);
-  machine.interrupt(kDos, r);
-  return {r.bx, r.es};
-}
-
-void SetVector(pc::Machine& machine, uint8_t n, pc::FarPtr handler) {
-  pc::Regs r = Function(0x25);
-  r.setAl(n);
-  r.ds = handler.seg;
-  r.dx = handler.off;
-  machine.interrupt(kDos, r);
-}
-
 }  // namespace
 
 DosFiles::DosFiles(pc::Machine& machine, FileArea area) : machine_(machine), calls_(machine), area_(area) {
@@ -62,11 +48,11 @@ void DosFiles::answerCriticalError(pc::Regs& r) {
 template <typename DosCall>
 int16_t DosFiles::call(DosCall dosCall) {
   critical_ = 0;
-  pc::FarPtr previous = GetVector(machine_, kCriticalError);
+  pc::FarPtr previous = screen::GetVector(machine_, kCriticalError);
   machine_.place(area_.criticalHandler, "file critical-error handler", [this](pc::Regs& r) { answerCriticalError(r); });
-  SetVector(machine_, kCriticalError, area_.criticalHandler);
+  screen::SetVector(machine_, kCriticalError, area_.criticalHandler);
   uint16_t code = dosCall();
-  SetVector(machine_, kCriticalError, previous);
+  screen::SetVector(machine_, kCriticalError, previous);
   uint32_t at = area_.criticalHandler.linear();
   machine_.removeCodeIn(at, at + 1);
   if (code == 0) return 0;

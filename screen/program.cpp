@@ -74,4 +74,21 @@ void WriteStandardOutputLine(pc::Machine& machine, pc::FarPtr buffer, uint16_t c
   machine.interrupt(0x21, r);
 }
 
+pc::FarPtr GetVector(pc::Machine& machine, uint8_t vector) {
+  pc::Regs r;
+  r.setAh(0x35);
+  r.setAl(vector);
+  machine.interrupt(0x21, r);
+  return {r.bx, r.es};
+}
+
+void SetVector(pc::Machine& machine, uint8_t vector, pc::FarPtr handler) {
+  pc::Regs r;
+  r.setAh(0x25);
+  r.setAl(vector);
+  r.ds = handler.seg;
+  r.dx = handler.off;
+  machine.interrupt(0x21, r);
+}
+
 }  // namespace screen

@@ -1,6 +1,7 @@
 #pragma once
 // What every program asks DOS about itself: its program file, the current
-// drive, and its options in the command tail.
+// drive, its options in the command tail; and the interrupt vectors it
+// takes over through DOS.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,5 +27,9 @@ bool HasOption(std::string_view upperTail, std::string_view option);
 // the program's line buffer at `buffer`, which holds `capacity` bytes; a
 // longer text is cut.
 void WriteStandardOutputLine(pc::Machine& machine, pc::FarPtr buffer, uint16_t capacity, std::string_view text);
+
+// Functions 35h and 25h: the handler on an interrupt vector, and putting one there.
+pc::FarPtr GetVector(pc::Machine& machine, uint8_t vector);
+void SetVector(pc::Machine& machine, uint8_t vector, pc::FarPtr handler);
 
 }  // namespace screen

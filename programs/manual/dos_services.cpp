@@ -3,50 +3,33 @@
 #include <algorithm>
 
 #include "helpfile/file_errors.hpp"
+#include "screen/program.hpp"
 
 namespace manual {
 
 namespace {
 
-constexpr uint8_t kDos = 0x21;
 constexpr uint8_t kCriticalError = 0x24;
 constexpr uint8_t kIgnore = 0;
 constexpr size_t kMaxFileName = 64;
-
-pc::Regs Function(uint8_t ah) {
-  pc::Regs r;
-  r.setAh(ah);
-  return r;
-}
 
 }  // namespace
 
 DosServices::DosServices(pc::Machine& machine, DosArea area) : machine_(machine), calls_(machine), area_(area) {}
 
 void DosServices::installCriticalHandler() {
-  pc::Regs get = Function(0x35);
-  get.setAl(kCriticalError);
-  machine_.interrupt(kDos, get);
-  previousHandler_ = {get.bx, get.es};
+  previousHandler_ = screen::GetVector(machine_, kCriticalError);
   machine_.place(area_.criticalHandler, "TXDOCS critical-error handler", [this](pc::Regs& r) {
     critical_ = helpfile::CriticalErrorNumber(r.di & 0xFF);
     r.setAl(kIgnore);
   });
-  pc::Regs set = Function(0x25);
-  set.setAl(kCriticalError);
-  set.ds = area_.criticalHandler.seg;
-  set.dx = area_.criticalHandler.off;
-  machine_.interrupt(kDos, set);
+  screen::SetVector(machine_, kCriticalError, area_.criticalHandler);
   installed_ = true;
 }
 
 void DosServices::restoreCriticalHandler() {
   if (!installed_) return;
-  pc::Regs set = Function(0x25);
-  set.setAl(kCriticalError);
-  set.ds = previousHandler_.seg;
-  set.dx = previousHandler_.off;
-  machine_.interrupt(kDos, set);
+  screen::SetVector(machine_, kCriticalError, previousHandler_);
   uint32_t at = area_.criticalHandler.linear();
   machine_.removeCodeIn(at, at + 1);
   installed_ = false;
