@@ -14,6 +14,12 @@ namespace {
 using helpfile::BindTrailer;
 using helpfile::FileHeader;
 
+// The kind's name without the blanks that pad its field.
+std::string KindName(helpfile::ProgramKind kind) {
+  std::string field(helpfile::KindField(kind));
+  return field.substr(0, field.find(' '));
+}
+
 void Move32(std::span<uint8_t> bytes, size_t at, uint32_t by) {
   helpfile::Write32(bytes, at, helpfile::Read32(bytes, at) + by);
 }
@@ -39,8 +45,9 @@ std::string CheckViewer(std::span<const uint8_t> viewer, helpfile::ProgramIdenti
     return "VIEWER is of an unknown kind \"" + identity.kindField + "\"";
   }
   if (!helpfile::ShowsHelpFiles(identity.kind)) {
-    return "VIEWER is " + std::string(helpfile::KindField(identity.kind)) +
-           ", which shows a manual; help files bind into TXEXE, TXEXEM, TXTSR or TXTSRM";
+    std::string what = identity.kind == helpfile::ProgramKind::kTxDocs ? "shows a manual" : "is not a viewer";
+    return "VIEWER is " + KindName(identity.kind) + ", which " + what +
+           "; help files bind into TXEXE, TXEXEM, TXTSR or TXTSRM";
   }
   if (txhc::BoundTrailerOf(viewer)) return "VIEWER is a bound copy already; bind into the viewer as delivered";
   return "";
@@ -70,7 +77,7 @@ std::string BindHelpFile(const BindRequest& request, std::vector<uint8_t>& out) 
   if (!problem.empty()) return problem;
   bool resident = helpfile::IsResidentViewer(identity.kind);
   if (!resident && request.hotKeyGiven) {
-    return "VIEWER is the stand-alone viewer " + std::string(helpfile::KindField(identity.kind)) +
+    return "VIEWER is the stand-alone viewer " + KindName(identity.kind) +
            ", which has no hot key; leave out --hot-key and --hot-key-name";
   }
   if (request.hotKeyName.size() > helpfile::kBannerSize) {
