@@ -25,6 +25,7 @@ std::string ReadHostFile(const std::filesystem::path& path, std::vector<uint8_t>
     return path.string() + ": not a regular file";
   }
   bytes.clear();
+  bytes.reserve(static_cast<size_t>(info.st_size));  // one copy of the file, however large
   uint8_t buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
