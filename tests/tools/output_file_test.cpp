@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <set>
@@ -25,6 +26,15 @@ namespace fs = std::filesystem;
 using helpfile::ProgramKind;
 
 enum class Tool { kTxhc, kTxbind, kTxmanual };
+
+const char* ProgramOf(Tool tool) {
+  switch (tool) {
+    case Tool::kTxhc: return TX_TXHC;
+    case Tool::kTxbind: return TX_TXBIND;
+    case Tool::kTxmanual: return TX_TXMANUAL;
+  }
+  return "";
+}
 
 std::string NameOf(Tool tool) {
   switch (tool) {
@@ -226,6 +236,21 @@ TEST_P(OutputKinds, DevNullIsWrittenDirectlyAndStaysADevice) {
   EXPECT_TRUE(S_ISCHR(after.st_mode));
   EXPECT_EQ(after.st_rdev, before.st_rdev);
   EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(entries(), inputs_);
+}
+
+// The program's /dev/stdout leads, through /proc, to a pipe that has no path.
+TEST_P(OutputKinds, StandardOutputThatIsAPipeIsWrittenDirectly) {
+  std::string command = ProgramOf(GetParam());
+  for (const std::string& input : inputs()) command += " '" + input + "'";
+  FILE* pipe = ::popen((command + " /dev/stdout").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<uint8_t> out;
+  uint8_t buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.insert(out.end(), buffer, buffer + n);
+  int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(out, expected("stdout"));
   EXPECT_EQ(entries(), inputs_);
 }
 

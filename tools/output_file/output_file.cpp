@@ -67,14 +67,16 @@ std::string WriteTo(const fs::path& output, const fs::path& target, const struct
 }
 
 // The link is followed by the kernel (stat), so that its rules on links in
-// shared folders hold, and its path found by realpath; both must name the
-// same file.
+// shared folders hold. A regular file it leads to is replaced by its path,
+// found by realpath; both must name the same file. Anything else is written
+// through the link as it stands (/dev/stdout leads to "pipe:[N]", no path).
 std::string WriteThroughLink(const fs::path& output, std::span<const uint8_t> bytes, std::optional<mode_t> mode) {
   struct stat info {};
   if (::stat(output.c_str(), &info) != 0) {
     if (errno == ENOENT) return output.string() + ": cannot write: it is a symbolic link to a file that does not exist";
     return Failure(output, "write", errno);
   }
+  if (!S_ISREG(info.st_mode)) return WriteTo(output, output, info, bytes, mode);
   char* resolved = ::realpath(output.c_str(), nullptr);
   if (resolved == nullptr) return Failure(output, "write", errno);
   fs::path target = resolved;
