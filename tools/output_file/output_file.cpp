@@ -57,12 +57,11 @@ std::string WriteDirectly(const fs::path& output, std::span<const uint8_t> bytes
   return error == 0 ? "" : Failure(output, "write", error);
 }
 
-// `target` is what `output` names (itself, or the file its link leads to),
-// `info` its status.
-std::string WriteTo(const fs::path& output, const fs::path& target, const struct stat& info,
-                    std::span<const uint8_t> bytes, std::optional<mode_t> mode) {
+// An existing file of status `info` at `output`, a link followed or not.
+std::string WriteTo(const fs::path& output, const struct stat& info, std::span<const uint8_t> bytes,
+                    std::optional<mode_t> mode) {
   if (S_ISDIR(info.st_mode)) return Failure(output, "write", EISDIR);
-  if (S_ISREG(info.st_mode)) return Replace(output, target, bytes, mode);
+  if (S_ISREG(info.st_mode)) return Replace(output, output, bytes, mode);
   return WriteDirectly(output, bytes);
 }
 
@@ -76,7 +75,7 @@ std::string WriteThroughLink(const fs::path& output, std::span<const uint8_t> by
     if (errno == ENOENT) return output.string() + ": cannot write: it is a symbolic link to a file that does not exist";
     return Failure(output, "write", errno);
   }
-  if (!S_ISREG(info.st_mode)) return WriteTo(output, output, info, bytes, mode);
+  if (!S_ISREG(info.st_mode)) return WriteTo(output, info, bytes, mode);
   char* resolved = ::realpath(output.c_str(), nullptr);
   if (resolved == nullptr) return Failure(output, "write", errno);
   fs::path target = resolved;
@@ -85,7 +84,7 @@ std::string WriteThroughLink(const fs::path& output, std::span<const uint8_t> by
   if (::lstat(target.c_str(), &found) != 0 || found.st_dev != info.st_dev || found.st_ino != info.st_ino) {
     return output.string() + ": cannot write: its symbolic link changed while it was followed";
   }
-  return WriteTo(output, target, info, bytes, mode);
+  return Replace(output, target, bytes, mode);
 }
 
 }  // namespace
@@ -97,7 +96,7 @@ std::string WriteOutputFile(const fs::path& path, std::span<const uint8_t> bytes
     return Replace(path, path, bytes, mode);
   }
   if (S_ISLNK(info.st_mode)) return WriteThroughLink(path, bytes, mode);
-  return WriteTo(path, path, info, bytes, mode);
+  return WriteTo(path, info, bytes, mode);
 }
 
 }  // namespace txoutput

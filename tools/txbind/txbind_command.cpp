@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include "helpfile/program_identity.hpp"
-#include "tools/txbind/binding.hpp"
 #include "tools/output_file/output_file.hpp"
+#include "tools/txbind/binding.hpp"
 #include "tools/txhc/host_files.hpp"
 
 namespace txbind {
