@@ -54,6 +54,12 @@ constexpr ProgramKind KindOfField(std::string_view field) {
 }
 static_assert(KindField(ProgramKind::kTxExe).size() == helpfile::kProgramKindSize);
 
+// The kind field without the blanks that pad it: "TXDOCS"; empty for kUnknown.
+constexpr std::string_view KindName(ProgramKind kind) {
+  std::string_view field = KindField(kind);
+  return field.substr(0, field.find(' '));
+}
+
 // The kind of a program file found by its identity block.
 constexpr ProgramKind KindOf(const helpfile::ProgramIdentity& identity) { return KindOfField(identity.kindField); }
 

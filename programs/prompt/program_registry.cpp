@@ -4,6 +4,7 @@
 
 
 
+
 namespace prompt {
 
 void ProgramRegistry::add(kinds::ProgramKind kind, ProgramMaker maker) { makers_[kind] = std::move(maker); }

@@ -1,7 +1,9 @@
 // The help source format: what a source compiles to, and every error.
 #include <gtest/gtest.h>
 
+#include "helpfile/help_data_writer.hpp"
 #include "helpfile/text_expansion.hpp"
+#include "tools/txhc/help_file_reading.hpp"
 #include "tools/txhc/host_files.hpp"
 #include "tools/txhc/help_source_parser.hpp"
 #include "tools/txhc/shown_screens.hpp"
@@ -168,6 +170,118 @@ TEST(HelpSource, ReportsEveryErrorInLineOrder) {
   std::vector<int> lines;
   for (const auto& e : parsed.errors) lines.push_back(e.line);
   EXPECT_EQ(lines, (std::vector<int>{3, 5, 6, 8}));
+}
+
+// A message quotes source text and names up to one screen line, however
+// long they are: 73 columns and "..." beyond 76.
+TEST(HelpSource, MessagesQuoteAtMostOneScreenLine) {
+  struct Case {
+    std::string what, source, message;
+  };
+  const std::string x73(73, 'X'), e73 = [] {
+    std::string e;
+    for (int k = 0; k < 73; ++k) e += "\u00E9";
+    return e;
+  }();
+  const std::vector<Case> cases = {
+      {"a directive of 10 MB", std::string(10'000'000, 'X') + "\n",
+       "unknown directive \"" + x73 + "...\": expected SCREEN, WINDOW, BOX, COLORS, AUTOLINK or TEXT"},
+      {"a directive of 76 characters", std::string(76, 'X') + "\n", "unknown directive \"" + std::string(76, 'X') + "\""},
+      {"a directive of 77 characters", std::string(77, 'X') + "\n", "unknown directive \"" + x73 + "...\""},
+      {"cut between characters, not bytes", e73 + "\u00E9\u00E9\u00E9\u00E9\n", "unknown directive \"" + e73 + "...\""},
+      {"a number of 1 MB", "WINDOW 1 1 " + std::string(1'000'000, '9') + " 2\n", "\"" + std::string(73, '9') + "...\" is not a number"},
+      {"a link target", "WINDOW 1 1 20 2\nSCREEN A\nTEXT\n[go>" + std::string(1000, 'N') + "]\nEND\n",
+       "link to unknown screen \"" + std::string(73, 'N') + "...\""},
+      {"a screen name", "WINDOW 1 1 20 2\nSCREEN " + std::string(1000, 'N') + "\nSCREEN " + std::string(1000, 'N') + "\n",
+       "duplicate screen name \"" + std::string(73, 'N') + "...\" (first at line 2)"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = ParseHelpSource(c.source);
+    ASSERT_FALSE(parsed.errors.empty()) << c.what;
+    const std::string& message = parsed.errors.back().message;
+    EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.what;
+    EXPECT_LT(message.size(), 250u) << c.what;
+  }
+}
+
+// The help file's fields hold names of 65535 characters, 32767 screens and
+// 65535 different links; a source beyond one of them is refused at the line
+// that goes beyond it, never stored with a length or count that wraps.
+std::string NamedScreen(const std::string& name) { return "WINDOW 1 1 10 1\nSCREEN " + name + "\n"; }
+
+std::string Repeated(const std::string& text, size_t count) {
+  std::string out;
+  for (size_t k = 0; k < count; ++k) out += text;
+  return out;
+}
+
+std::string Screens(int count) {
+  std::string source = "WINDOW 1 1 10 1\n";
+  for (int n = 1; n <= count; ++n) source += "SCREEN S" + std::to_string(n) + "\n";
+  return source;
+}
+
+// `count` different links, 255 a screen and 38 a line: link k leads to
+// screen S(k % 256) with a text of two letters from k / 256. `lastLine` is
+// the line of the last link.
+std::string Links(size_t count, int& lastLine) {
+  std::string source = "WINDOW 1 1 78 7\n";
+  int line = 1;
+  size_t screens = std::max<size_t>(256, (count + 254) / 255);
+  for (size_t n = 0, k = 0; n < screens; ++n) {
+    source += "SCREEN S" + std::to_string(n) + "\nTEXT\n";
+    line += 2;
+    for (size_t onScreen = 0; onScreen < 255 && k < count; ++line) {
+      for (size_t onLine = 0; onLine < 38 && onScreen < 255 && k < count; ++onLine, ++onScreen, ++k) {
+        char text[3] = {static_cast<char>('a' + k / 256 / 16), static_cast<char>('a' + k / 256 % 16), 0};
+        source += std::string("[") + text + ">S" + std::to_string(k % 256) + "]";
+        lastLine = line + 1;
+      }
+      source += "\n";
+    }
+    source += "END\n";
+    ++line;
+  }
+  return source;
+}
+
+TEST(HelpSource, WhatTheFileCannotHoldIsRefusedAtItsLine) {
+  struct Case {
+    std::string what, source;
+    int line;             // of the error
+    std::string message;  // "" when it compiles
+  };
+  int links65535 = 0, links65536 = 0;
+  const std::vector<Case> cases = {
+      {"a name of 65535 characters", NamedScreen(std::string(65535, 'N')), 0, ""},
+      {"a name of 65535 escaped characters", NamedScreen(Repeated("[#41]", 65535)), 0, ""},
+      {"a name of 65536 characters", NamedScreen(std::string(65536, 'N')), 2,
+       "the screen name has 65536 characters; a help file holds names of up to 65535"},
+      {"a name of 100000 characters", NamedScreen(std::string(100000, 'N')), 2,
+       "the screen name has 100000 characters; a help file holds names of up to 65535"},
+      {"a name of 65536 escaped characters", NamedScreen(Repeated("[#41]", 65536)), 2,
+       "the screen name has more than 65535 characters; a help file holds names of up to 65535"},
+      {"32767 screens", Screens(32767), 0, ""},
+      {"32768 screens", Screens(32768), 32769, "more than 32767 screens; a help file holds at most 32767"},
+      {"65535 links", Links(65535, links65535), 0, ""},
+      {"65536 links", Links(65536, links65536), links65536, "more than 65535 different links; a help file holds at most 65535"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = ParseHelpSource(c.source);
+    if (c.message.empty()) {
+      EXPECT_TRUE(parsed.errors.empty()) << c.what << ": " << parsed.errors.front().line << ": "
+                                         << parsed.errors.front().message;
+      // What is written reads back whole.
+      std::vector<uint8_t> file = helpfile::WriteHelpData(parsed.help, 0);
+      helpfile::HelpSource back;
+      ASSERT_EQ(txhc::ReadHelpSource(file, 0, back), "") << c.what;
+      EXPECT_EQ(txhc::ShownScreens(back), txhc::ShownScreens(parsed.help)) << c.what;
+      continue;
+    }
+    ASSERT_EQ(parsed.errors.size(), 1u) << c.what << ": " << (parsed.errors.empty() ? "no error" : parsed.errors[1].message);
+    EXPECT_EQ(parsed.errors[0].line, c.line) << c.what;
+    EXPECT_EQ(parsed.errors[0].message, c.message) << c.what;
+  }
 }
 
 TEST(HelpSource, TheDocumentedExampleCompiles) {

@@ -14,6 +14,7 @@
 #include "tools/txbind/txbind_command.hpp"
 #include "tools/txhc/host_files.hpp"
 #include "tools/txhc/txhc_command.hpp"
+#include "tools/txmanual/txmanual_command.hpp"
 
 namespace txtest {
 
@@ -53,6 +54,11 @@ class ToolTest : public ::testing::Test {
   static ToolRun txbind(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     int status = txbind::RunTxbind(args, out, err);
+    return {status, out.str(), err.str()};
+  }
+  static ToolRun txmanual(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = txmanual::RunTxmanual(args, out, err);
     return {status, out.str(), err.str()};
   }
   // A small program file that carries one identity block of this kind.

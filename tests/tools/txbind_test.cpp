@@ -112,6 +112,8 @@ class TxbindRefuses : public Txbind, public ::testing::WithParamInterface<Refusa
   void SetUp() override {
     Txbind::SetUp();
     writeBytes("txdocs.exe", ViewerBytes<ProgramKind::kTxDocs>());
+    writeBytes("txsave.exe", ViewerBytes<ProgramKind::kTxSave>());
+    std::filesystem::create_directory(path("folder"));
     std::vector<uint8_t> twice = ViewerBytes<ProgramKind::kTxTsr>();
     std::vector<uint8_t> again = ViewerBytes<ProgramKind::kTxTsr>();
     twice.insert(twice.end(), again.begin(), again.end());
@@ -148,6 +150,9 @@ const Refusal kRefusals[] = {
     {"program without identity", {"plain.exe", "out.hlp", "existing.exe"}, {}, "VIEWER is not a viewer program"},
     {"identity twice", {"twice.exe", "out.hlp", "existing.exe"}, {}, "more than once"},
     {"manual viewer", {"txdocs.exe", "out.hlp", "existing.exe"}, {}, "which shows a manual"},
+    {"capture program", {"txsave.exe", "out.hlp", "existing.exe"}, {}, "VIEWER is TXSAVE, which is not a viewer"},
+    {"viewer is a folder", {"folder", "out.hlp", "existing.exe"}, {}, "folder: not a regular file"},
+    {"help file is a folder", {"txexem.exe", "folder", "existing.exe"}, {}, "folder: not a regular file"},
     {"viewer already bound", {"bound.exe", "out.hlp", "existing.exe"}, {}, "a bound copy already"},
     {"output is the viewer", {"txexem.exe", "out.hlp", "txexem.exe"}, {}, "is an input"},
     {"output is the help file", {"txexem.exe", "out.hlp", "out.hlp"}, {}, "is an input"},

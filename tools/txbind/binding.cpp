@@ -39,9 +39,11 @@ std::string CheckViewer(std::span<const uint8_t> viewer, helpfile::ProgramIdenti
   if (kinds::KindOf(identity) == kinds::ProgramKind::kUnknown) {
     return "VIEWER is of an unknown kind \"" + identity.kindField + "\"";
   }
-  if (!kinds::ShowsHelpFiles(kinds::KindOf(identity))) {
-    return "VIEWER is " + std::string(kinds::KindField(kinds::KindOf(identity))) +
-           ", which shows a manual; help files bind into TXEXE, TXEXEM, TXTSR or TXTSRM";
+  kinds::ProgramKind kind = kinds::KindOf(identity);
+  if (!kinds::ShowsHelpFiles(kind)) {
+    std::string what = kind == kinds::ProgramKind::kTxDocs ? "shows a manual" : "is not a viewer";
+    return "VIEWER is " + std::string(kinds::KindName(kind)) + ", which " + what +
+           "; help files bind into TXEXE, TXEXEM, TXTSR or TXTSRM";
   }
   if (txhc::BoundTrailerOf(viewer)) return "VIEWER is a bound copy already; bind into the viewer as delivered";
   return "";
@@ -71,7 +73,7 @@ std::string BindHelpFile(const BindRequest& request, std::vector<uint8_t>& out) 
   if (!problem.empty()) return problem;
   bool resident = kinds::IsResidentViewer(kinds::KindOf(identity));
   if (!resident && request.hotKeyGiven) {
-    return "VIEWER is the stand-alone viewer " + std::string(kinds::KindField(kinds::KindOf(identity))) +
+    return "VIEWER is the stand-alone viewer " + std::string(kinds::KindName(kinds::KindOf(identity))) +
            ", which has no hot key; leave out --hot-key and --hot-key-name";
   }
   if (request.hotKeyName.size() > helpfile::kBannerSize) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "helpfile/program_identity.hpp"
+#include "tools/output_file/output_file.hpp"
 #include "tools/txbind/binding.hpp"
 #include "tools/txhc/host_files.hpp"
 
@@ -120,7 +121,7 @@ int RunTxbind(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   struct stat info {};
   if (::stat(viewerPath.c_str(), &info) != 0) return Refuse(err, viewerPath.string() + ": cannot read its permissions");
-  problem = txhc::WriteHostFile(outputPath, bound, info.st_mode & 07777);
+  problem = txoutput::WriteOutputFile(outputPath, bound, info.st_mode & 07777);
   if (!problem.empty()) return Refuse(err, problem);
   return 0;
 }

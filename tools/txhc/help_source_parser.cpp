@@ -16,9 +16,19 @@ namespace {
 
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
+// What the help file's fields hold: screen numbers are compared as signed 16
+// bits, link numbers and name lengths are 16 bits, a screen's link count 8.
+// Within these, help data stays below 2.4 GB, so its 32-bit positions hold
+// every place in it.
 constexpr int kMaxScreens = 0x7FFF;
-constexpr int kMaxLinks = 0xFFFF;
+constexpr size_t kMaxLinks = 0xFFFF;
 constexpr int kMaxSlots = 255;
+constexpr size_t kMaxNameLength = 0xFFFF;
+// Each character of a name takes at most 5 bytes of source ("[#HH]"), so a
+// longer SCREEN line names a name too long without being decoded.
+constexpr size_t kMaxNameSource = 5 * kMaxNameLength;
+// Messages quote source text and names up to one screen line.
+constexpr size_t kExcerptColumns = 76;
 
 // A setting with the source line that gave it (0: not given).
 template <typename T>
@@ -53,27 +63,29 @@ struct ScreenDraft {
   std::vector<TextLine> text;
 };
 
-std::string Trimmed(std::string_view text) {
+std::string_view Trimmed(std::string_view text) {
   size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
+  if (first == std::string_view::npos) return {};
   size_t last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
+  return text.substr(first, last - first + 1);
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+// Whether a word is this upper-case keyword, in any case of its letters.
+bool IsKeyword(std::string_view word, std::string_view keyword) {
+  if (word.size() != keyword.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k) {
+    char c = word[k] >= 'a' && word[k] <= 'z' ? static_cast<char>(word[k] - 'a' + 'A') : word[k];
+    if (c != keyword[k]) return false;
   }
-  return out;
+  return true;
 }
 
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
   size_t at = 0;
   while ((at = text.find_first_not_of(" \t", at)) != std::string_view::npos) {
     size_t end = text.find_first_of(" \t", at);
-    words.emplace_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    words.push_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
     at = end;
   }
   return words;
@@ -104,14 +116,36 @@ std::optional<int> Number(std::string_view word) {
   return negative ? -value : value;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Where the text's columns after the first `columns` begin: a column is a
+// byte that does not continue a UTF-8 sequence.
+size_t AfterColumns(std::string_view text, size_t columns) {
+  size_t at = 0;
+  for (size_t seen = 0; at < text.size(); ++at) {
+    bool startsColumn = (static_cast<uint8_t>(text[at]) & 0xC0) != 0x80;
+    if (startsColumn && seen++ == columns) break;
+  }
+  return at;
+}
+
+// The text in quotes, cut to kExcerptColumns with "..." at the cut.
+std::string Quoted(std::string_view text) {
+  if (AfterColumns(text, kExcerptColumns) < text.size()) {
+    return "\"" + std::string(text.substr(0, AfterColumns(text, kExcerptColumns - 3))) + "...\"";
+  }
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string NameTooLong(const std::string& length) {
+  return "the screen name has " + length + " characters; a help file holds names of up to " +
+         std::to_string(kMaxNameLength);
+}
 
 class Parser {
  public:
   ParsedSource parse(std::string_view source);
 
  private:
-  using Handler = void (Parser::*)(const std::vector<std::string>& words);
+  using Handler = void (Parser::*)(const std::vector<std::string_view>& words);
   struct Directive {
     std::string_view keyword;
     Handler handler;
@@ -123,24 +157,24 @@ class Parser {
   void directive(std::string_view text);
   void error(std::string message) { errors_.push_back({lineNo_, std::move(message)}); }
 
-  void screen(const std::vector<std::string>& words);
-  void window(const std::vector<std::string>& words);
-  void box(const std::vector<std::string>& words);
-  void colors(const std::vector<std::string>& words);
-  void autoLink(const std::vector<std::string>& words);
-  void text(const std::vector<std::string>& words);
+  void screen(const std::vector<std::string_view>& words);
+  void window(const std::vector<std::string_view>& words);
+  void box(const std::vector<std::string_view>& words);
+  void colors(const std::vector<std::string_view>& words);
+  void autoLink(const std::vector<std::string_view>& words);
+  void text(const std::vector<std::string_view>& words);
 
   // The settings a directive writes to: the screen's or the defaults.
   template <typename T>
   bool take(Setting<T> Settings::*field, const char* keyword, T value);
-  std::optional<std::vector<int>> numbers(const std::vector<std::string>& words, size_t count, const char* usage);
+  std::optional<std::vector<int>> numbers(const std::vector<std::string_view>& words, size_t count, const char* usage);
 
   void finishScreen();
   void checkWindow(const ScreenDraft& draft);
   helpfile::ScreenSource screenSource(const ScreenDraft& draft);
   void assemble();
 
-  std::string rawScreenName_;  // the SCREEN directive's text, for the name
+  std::string_view rawScreenName_;  // the SCREEN directive's text, for the name
   std::vector<ScreenDraft> screens_;
   Settings defaults_;
   bool inScreen_ = false;
@@ -178,12 +212,13 @@ ParsedSource Parser::parse(std::string_view source) {
   if (!screens_.empty()) assemble();
   std::stable_sort(errors_.begin(), errors_.end(),
                    [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
-  return {errors_.empty() ? help_ : helpfile::HelpSource{}, errors_};
+  if (!errors_.empty()) help_ = {};
+  return {std::move(help_), std::move(errors_)};
 }
 
 void Parser::line(std::string_view text) {
   if (inText_) return textLine(text);
-  std::string trimmed = Trimmed(text);
+  std::string_view trimmed = Trimmed(text);
   if (trimmed.empty() || trimmed.front() == ';') return;
   directive(trimmed);
 }
@@ -202,27 +237,32 @@ void Parser::textLine(std::string_view text) {
 }
 
 void Parser::directive(std::string_view text) {
-  std::vector<std::string> words = Words(text);
-  std::string keyword = UpperCase(words.front());
+  std::vector<std::string_view> words = Words(text);
   for (const Directive& d : kDirectives) {
-    if (keyword == d.keyword) {
-      if (keyword == "SCREEN") rawScreenName_ = Trimmed(text.substr(words.front().size()));
+    if (IsKeyword(words.front(), d.keyword)) {
+      if (d.keyword == "SCREEN") rawScreenName_ = Trimmed(text.substr(words.front().size()));
       words.erase(words.begin());
       return (this->*d.handler)(words);
     }
   }
-  if (keyword == "END") return error("END without TEXT");
+  if (IsKeyword(words.front(), "END")) return error("END without TEXT");
   error("unknown directive " + Quoted(words.front()) + ": expected SCREEN, WINDOW, BOX, COLORS, AUTOLINK or TEXT");
 }
 
-void Parser::screen(const std::vector<std::string>&) {
+void Parser::screen(const std::vector<std::string_view>&) {
   if (inScreen_) finishScreen();
   inScreen_ = true;
   ScreenDraft draft;
   draft.line = lineNo_;
   draft.settings = defaults_;
-  auto decoded = DecodeUtf8(rawScreenName_);
-  std::string problem = decoded ? ReadName(*decoded, draft.name) : "the screen name is not valid UTF-8";
+  std::string problem;
+  if (rawScreenName_.size() > kMaxNameSource) {
+    problem = NameTooLong("more than " + std::to_string(kMaxNameLength));
+  } else {
+    auto decoded = DecodeUtf8(rawScreenName_);
+    problem = decoded ? ReadName(*decoded, draft.name) : "the screen name is not valid UTF-8";
+    if (problem.empty() && draft.name.size() > kMaxNameLength) problem = NameTooLong(std::to_string(draft.name.size()));
+  }
   if (!problem.empty()) error(problem);
   else if (draft.name.empty()) error("SCREEN needs a name");
   screens_.push_back(std::move(draft));
@@ -241,14 +281,14 @@ bool Parser::take(Setting<T> Settings::*field, const char* keyword, T value) {
   return true;
 }
 
-std::optional<std::vector<int>> Parser::numbers(const std::vector<std::string>& words, size_t count,
+std::optional<std::vector<int>> Parser::numbers(const std::vector<std::string_view>& words, size_t count,
                                                 const char* usage) {
   if (words.size() != count) {
     error(usage);
     return std::nullopt;
   }
   std::vector<int> values;
-  for (const std::string& word : words) {
+  for (std::string_view word : words) {
     auto value = Number(word);
     if (!value) {
       error(Quoted(word) + " is not a number");
@@ -259,7 +299,7 @@ std::optional<std::vector<int>> Parser::numbers(const std::vector<std::string>& 
   return values;
 }
 
-void Parser::window(const std::vector<std::string>& words) {
+void Parser::window(const std::vector<std::string_view>& words) {
   Settings& given = inScreen_ ? screens_.back().given : defaults_;
   given.window.failed = true;
   if (inScreen_) screens_.back().settings.window.failed = true;
@@ -282,7 +322,7 @@ void Parser::window(const std::vector<std::string>& words) {
   take(&Settings::window, "WINDOW", Window{(*v)[0], (*v)[1], (*v)[2], (*v)[3]});
 }
 
-void Parser::box(const std::vector<std::string>& words) {
+void Parser::box(const std::vector<std::string_view>& words) {
   auto v = numbers(words, 1, "BOX needs one number: 1-4 for lines or a character code, negative for a shadow");
   if (!v) return;
   int type = (*v)[0];
@@ -293,7 +333,7 @@ void Parser::box(const std::vector<std::string>& words) {
   take(&Settings::box, "BOX", type);
 }
 
-void Parser::colors(const std::vector<std::string>& words) {
+void Parser::colors(const std::vector<std::string_view>& words) {
   auto v = numbers(words, 3, "COLORS needs 3 attributes: box text link");
   if (!v) return;
   for (int attribute : *v) {
@@ -304,13 +344,13 @@ void Parser::colors(const std::vector<std::string>& words) {
   take(&Settings::colors, "COLORS", std::array<int, 3>{(*v)[0], (*v)[1], (*v)[2]});
 }
 
-void Parser::autoLink(const std::vector<std::string>& words) {
-  std::string value = words.size() == 1 ? UpperCase(words[0]) : "";
-  if (value != "ON" && value != "OFF") return error("AUTOLINK takes ON or OFF");
-  take(&Settings::autoLink, "AUTOLINK", value == "ON");
+void Parser::autoLink(const std::vector<std::string_view>& words) {
+  bool on = words.size() == 1 && IsKeyword(words[0], "ON");
+  if (!on && !(words.size() == 1 && IsKeyword(words[0], "OFF"))) return error("AUTOLINK takes ON or OFF");
+  take(&Settings::autoLink, "AUTOLINK", on);
 }
 
-void Parser::text(const std::vector<std::string>& words) {
+void Parser::text(const std::vector<std::string_view>& words) {
   if (!inScreen_) return error("TEXT outside a screen: begin the screen with SCREEN and its name");
   if (!words.empty()) return error("TEXT takes nothing after it; the text begins on the next line");
   ScreenDraft& draft = screens_.back();
@@ -399,7 +439,9 @@ void Parser::assemble() {
                                                std::to_string(screens_[place->second - 1].line) + ")"});
     }
   }
-  if (screens_.size() > kMaxScreens) errors_.push_back({0, "more than 32767 screens"});
+  if (screens_.size() > kMaxScreens) {
+    errors_.push_back({screens_[kMaxScreens].line, "more than 32767 screens; a help file holds at most 32767"});
+  }
   std::map<std::pair<uint16_t, std::string>, uint16_t> linkNumbers;
   for (const ScreenDraft& draft : screens_) {
     helpfile::ScreenSource screen = screenSource(draft);
@@ -415,6 +457,10 @@ void Parser::assemble() {
           auto key = std::make_pair(static_cast<uint16_t>(target->second), link.text);
           auto [entry, fresh] = linkNumbers.emplace(key, static_cast<uint16_t>(help_.links.size() + 1));
           if (fresh) help_.links.push_back({key.first, link.text});
+          if (fresh && help_.links.size() == kMaxLinks + 1) {
+            errors_.push_back({draft.text[k].sourceLine,
+                               "more than 65535 different links; a help file holds at most 65535"});
+          }
           slot.linkNo = entry->second;
         }
         screen.slots.push_back(slot);
@@ -422,7 +468,6 @@ void Parser::assemble() {
     }
     help_.screens.push_back(std::move(screen));
   }
-  if (help_.links.size() > kMaxLinks) errors_.push_back({0, "more than 65535 different links"});
 }
 
 }  // namespace

@@ -14,23 +14,6 @@ std::string Failure(const std::filesystem::path& path, const char* action, int e
   return path.string() + ": cannot " + action + ": " + std::strerror(error);
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-mode_t DefaultMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 std::string ReadHostFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
@@ -42,6 +25,7 @@ std::string ReadHostFile(const std::filesystem::path& path, std::vector<uint8_t>
     return path.string() + ": not a regular file";
   }
   bytes.clear();
+  bytes.reserve(static_cast<size_t>(info.st_size));  // one copy of the file, however large
   uint8_t buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -55,26 +39,6 @@ std::string ReadHostFile(const std::filesystem::path& path, std::vector<uint8_t>
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   ::close(fd);
-  return "";
-}
-
-std::string WriteHostFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
-                          std::optional<mode_t> mode) {
-  std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return Failure(path, "create a temporary file beside it", errno);
-  std::string temporary = pattern;
-  int error = 0;
-  errno = 0;
-  if (!WriteAll(fd, bytes)) error = errno != 0 ? errno : EIO;
-  if (error == 0 && ::fchmod(fd, mode.value_or(DefaultMode())) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return Failure(path, "write", error);
-  }
   return "";
 }
 

@@ -22,6 +22,7 @@ int SequenceLength(uint8_t lead) {
 
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string out;
+  out.reserve(text.size());  // at most one code point a byte: no copies while it grows
   for (size_t at = 0; at < text.size();) {
     uint8_t lead = static_cast<uint8_t>(text[at]);
     int length = SequenceLength(lead);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "helpfile/help_data_writer.hpp"
+#include "tools/output_file/output_file.hpp"
 #include "tools/txhc/decompiler.hpp"
 #include "tools/txhc/help_file_reading.hpp"
 #include "tools/txhc/help_source_parser.hpp"
@@ -37,7 +38,7 @@ int Write(const std::string& input, const std::string& output, const std::vector
     err << "txhc: " << output << ": the output would replace the input; nothing written\n";
     return 1;
   }
-  std::string problem = WriteHostFile(output, bytes, std::nullopt);
+  std::string problem = txoutput::WriteOutputFile(output, bytes, std::nullopt);
   if (!problem.empty()) {
     err << "txhc: " << problem << "\n";
     return 1;
