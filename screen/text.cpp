@@ -29,10 +29,11 @@ void Kit::PrintLines(std::span<const std::string> lines, int rowCount, int first
   for (int i = 0; i < rowCount; ++i) {
     size_t index = static_cast<size_t>(i);
     std::string_view line = index < lines.size() ? std::string_view(lines[index]) : std::string_view();
-    for (int k = firstChar; k < firstChar + width; ++k) {
-      bool inLine = k >= 1 && static_cast<size_t>(k) <= line.size();
-      row[static_cast<size_t>(k - firstChar)] = inLine ? static_cast<uint8_t>(line[static_cast<size_t>(k - 1)]) : kBlank;
-    }
+    // Characters firstChar .. firstChar + width - 1 of the line (1-based), blanks where it has none.
+    std::fill(row.begin(), row.end(), kBlank);
+    long from = std::max<long>(firstChar, 1);
+    long to = std::min<long>(static_cast<long>(firstChar) + width - 1, static_cast<long>(line.size()));
+    for (long k = from; k <= to; ++k) row[static_cast<size_t>(k - firstChar)] = static_cast<uint8_t>(line[static_cast<size_t>(k - 1)]);
     target.memory.putText(target.offset(top + i, left), row, attribute);
   }
 }
