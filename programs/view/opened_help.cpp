@@ -30,8 +30,9 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 void FindScreen(helpfile::DosFiles& files, int16_t handle, OpenedHelp& opened, std::string_view screen) {
   const int count = opened.catalog.screenCount();
   if (screen.empty()) return;
-  int number = ScreenNumber(screen);
-  if (number == 0) {
+  std::optional<int> numbered = ScreenNumber(screen);
+  int number = numbered.value_or(0);
+  if (!numbered) {
     number = helpfile::FindScreenNamed(files, handle, opened.header, screen);
     if (number == 0) opened.screenProblem = "no screen is named " + Quoted(screen);
   } else if (number < 1 || number > count) {

@@ -66,12 +66,13 @@ Request ParseRequest(std::string_view upperTail) {
   return request;
 }
 
-int ScreenNumber(std::string_view screen) {
+std::optional<int> ScreenNumber(std::string_view screen) {
   if (screen.empty() || !std::all_of(screen.begin(), screen.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return 0;
-  if (screen.size() > 5) return -1;
-  int number = std::stoi(std::string(screen));
-  return number <= 32767 ? number : -1;
+    return std::nullopt;
+  constexpr int kPastAnyScreen = 32768;
+  int number = 0;
+  for (char c : screen) number = std::min(number * 10 + (c - '0'), kPastAnyScreen);
+  return number;
 }
 
 }  // namespace view

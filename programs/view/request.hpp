@@ -5,6 +5,7 @@
 //   TXVIEW /S FILE PHRASE       list the screens whose text holds PHRASE
 // The tail is read upper-cased: names and phrases are matched regardless of
 // case, and DOS file names have no case.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,8 @@ struct Request {
 
 Request ParseRequest(std::string_view upperTail);
 
-// The screen number SCREEN stands for: its digits, or 0 when it is not all
-// digits (then it is a name). Numbers too large for a screen give -1.
-int ScreenNumber(std::string_view screen);
+// The screen number SCREEN stands for when it is all digits (a number too
+// large for any screen gives 32768); no value when it is a name.
+std::optional<int> ScreenNumber(std::string_view screen);
 
 }  // namespace view
