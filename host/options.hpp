@@ -9,6 +9,14 @@
 
 namespace host {
 
+// A host folder mounted as one more drive; a read-only drive is
+// write-protected: DOS answers every change on it with a critical error.
+struct DriveMount {
+  char letter;
+  std::string folder;
+  bool readOnly = false;
+};
+
 struct HostOptions {
   std::string keys;         // --keys: a key script, as given (file name or script text)
   bool haveKeys = false;
@@ -20,6 +28,7 @@ struct HostOptions {
   uint8_t dosMinor = 0;
   std::string printerFile;  // --prn: where printer output goes
   bool help = false;
+  std::vector<DriveMount> drives;  // mounted after C: and T:, set by the executable's main()
 };
 
 struct CommandLine {

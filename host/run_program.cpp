@@ -64,6 +64,10 @@ std::string bootError(pc::Machine& machine, const HostOptions& o, const fs::path
   pc::Dos& dos = machine.dos();
   dos.mount('C', cwd);
   dos.mount('T', exe.parent_path());
+  for (const DriveMount& drive : o.drives) {
+    dos.mount(drive.letter, drive.folder);
+    if (drive.readOnly) dos.setDriveState(drive.letter, pc::DriveState::WriteProtected);
+  }
   dos.setDefaultDrive('C');
   std::shared_ptr<pc::PrinterPort> printer;
   if (!o.printerFile.empty()) {

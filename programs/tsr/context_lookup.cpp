@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "helpfile/screen_reading.hpp"
+#include "helpfile/name_lookup.hpp"
 
 namespace tsr {
 
@@ -37,27 +37,10 @@ std::string WordAt(std::string_view line, int column) {
   return word.substr(first, end - first);
 }
 
-// Every read goes through the help file's handle; a failed read leaves a
-// name that simply does not match.
 int16_t ScreenNamed(helpfile::DosFiles& files, int16_t handle, const helpfile::FileHeader& header,
                     std::string_view word) {
-  int low = 1;
-  int high = static_cast<int16_t>(header.screenCount);
-  while (low <= high) {
-    int middle = (low + high) / 2;
-    int16_t ignored = 0;
-    uint16_t screen = helpfile::ReadNameIndexScreen(files, handle, header, middle, ignored);
-    helpfile::ScreenEntry entry = helpfile::ReadScreenEntry(files, handle, header, screen, ignored);
-    std::string name = helpfile::ReadScreenName(files, handle, entry, ignored);
-    int order = helpfile::CompareScreenNames(name, word);
-    if (order == 0) return static_cast<int16_t>(screen);
-    if (order > 0) {
-      high = middle - 1;
-    } else {
-      low = middle + 1;
-    }
-  }
-  return kFirstScreen;
+  int16_t screen = helpfile::FindScreenNamed(files, handle, header, word);
+  return screen != 0 ? screen : kFirstScreen;
 }
 
 int16_t ContextScreen(screen::Kit& kit, helpfile::DosFiles& files, int16_t handle, const helpfile::FileHeader& header) {

@@ -1,0 +1,137 @@
+// txview: TXVIEW as a Linux executable. FILE is a Linux path, relative or
+// absolute; its folder is mounted read-only as drive H: and TXVIEW is given
+// H:\NAME. The file's name must be a DOS name (8.3): it is not mapped, since a
+// mapped name would not be the one the user sees in the folder.
+//   txview [HOST OPTIONS] FILE [SCREEN] [/B]
+//   txview --list [HOST OPTIONS] FILE
+//   txview --search WORD [HOST OPTIONS] FILE
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/options.hpp"
+#include "host/run_program.hpp"
+#include "programs/view/txview.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kHelpDrive = 'H';
+constexpr size_t kMaxTail = 126;  // the PSP holds 127 characters and CR
+constexpr int kExitBadFile = 2;
+
+const char* const kUsage =
+    "Usage: txview [HOST OPTIONS] FILE [SCREEN] [/B]\n"
+    "       txview --list [HOST OPTIONS] FILE\n"
+    "       txview --search WORD [HOST OPTIONS] FILE\n"
+    "Views a help file, or the help bound into a program, in the emulated PC.\n"
+    "SCREEN is a screen number or a screen name (any case); screen 1 when none.\n"
+    "/B shows it in monochrome. Esc in the viewer brings up the menu: Contents,\n"
+    "Index, Search and Quit. --list prints every screen's number, name and first\n"
+    "line; --search prints the screens whose text holds WORD (a word or phrase,\n"
+    "any case). Exit status: 0 found, 1 not found, 2 a bad file or command line.\n"
+    "FILE's folder is drive H: (read-only); its name must be a DOS name (8.3).\n\n";
+
+bool IsDosNameCharacter(unsigned char c) {
+  return std::isalnum(c) || std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string::npos;
+}
+
+// NAME or NAME.EXT: 1 to 8 and 0 to 3 DOS name characters.
+bool IsDosName(const std::string& name) {
+  size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  auto valid = [](const std::string& part, size_t most) {
+    return part.size() <= most && std::all_of(part.begin(), part.end(), [](char c) {
+             return IsDosNameCharacter(static_cast<unsigned char>(c));
+           });
+  };
+  if (dot != std::string::npos && ext.empty()) return false;
+  return !base.empty() && valid(base, 8) && valid(ext, 3);
+}
+
+std::string UpperCase(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+int Fail(const std::string& message) {
+  std::cerr << "txview: " << message << "\n";
+  return kExitBadFile;
+}
+
+struct TxViewLine {
+  std::string mode;    // "", "/L" or "/S"
+  std::string phrase;  // for /S
+  std::vector<std::string> rest;
+};
+
+// Takes --list or --search WORD off the front of the arguments.
+bool TakeMode(std::vector<std::string> args, TxViewLine& line, std::string& error) {
+  if (!args.empty() && args[0] == "--list") {
+    line.mode = "/L";
+    args.erase(args.begin());
+  } else if (!args.empty() && (args[0] == "--search" || args[0].starts_with("--search="))) {
+    line.mode = "/S";
+    if (args[0] != "--search") {
+      line.phrase = args[0].substr(9);
+    } else if (args.size() > 1) {
+      line.phrase = args[1];
+      args.erase(args.begin());
+    }
+    args.erase(args.begin());
+    if (line.phrase.find_first_not_of(' ') == std::string::npos) error = "--search needs a word";
+  }
+  line.rest = std::move(args);
+  return error.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TxViewLine line;
+  std::string error;
+  if (!TakeMode(std::vector<std::string>(argv + 1, argv + argc), line, error)) return Fail(error);
+  host::CommandLine parsed = host::parseCommandLine(line.rest, {});
+  if (parsed.options.help || (parsed.error.empty() && parsed.programArguments.empty())) {
+    std::cout << kUsage;
+    if (!parsed.options.help) return kExitBadFile;
+  }
+  // The host options as given, then the tail TXVIEW reads.
+  std::vector<std::string> hostArgs(line.rest.begin(),
+                                    line.rest.end() - static_cast<long>(parsed.programArguments.size()));
+  if (!hostArgs.empty() && hostArgs.back() == "--") hostArgs.pop_back();
+  std::vector<std::string> tail;
+  host::HostOptions defaults;
+  if (parsed.error.empty() && !parsed.options.help) {
+    fs::path file = fs::absolute(parsed.programArguments[0]);
+    std::string name = file.filename().string();
+    std::error_code ec;
+    if (!fs::is_directory(file.parent_path(), ec))
+      return Fail(parsed.programArguments[0] + ": cannot be opened: no such folder");
+    if (!IsDosName(name))
+      return Fail(parsed.programArguments[0] + ": \"" + name +
+                  "\" is not a DOS file name (8 characters, a dot and 3); copy or link it to one");
+    defaults.drives.push_back({kHelpDrive, file.parent_path().string(), true});
+    if (!line.mode.empty()) tail.push_back(line.mode);
+    tail.push_back(std::string{kHelpDrive, ':', '\\'} + UpperCase(name));
+    if (line.mode == "/S") tail.push_back(line.phrase);
+    if (line.mode == "/L" && parsed.programArguments.size() > 1) return Fail("--list takes only the file");
+    if (line.mode == "/S" && parsed.programArguments.size() > 1) return Fail("--search takes only the file");
+    tail.insert(tail.end(), parsed.programArguments.begin() + 1, parsed.programArguments.end());
+    if (host::commandTail(tail).size() > kMaxTail) return Fail("the command line is too long for DOS (126 characters)");
+  }
+  std::vector<std::string> args{argv[0]};
+  args.insert(args.end(), hostArgs.begin(), hostArgs.end());
+  args.push_back("--");
+  args.insert(args.end(), tail.begin(), tail.end());
+  std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  return host::runProgram(static_cast<int>(args.size()), pointers.data(),
+                          [] { return std::make_shared<view::TxView>(); }, defaults);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Searching every screen's text for a word or phrase, and finding a name's
+// beginning in the index: both ignore the case of the letters a to z.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "programs/view/help_catalog.hpp"
+
+namespace view {
+
+struct Match {
+  int screen = 0;
+  int line = 0;        // from 1
+  std::string text{};  // the line, without leading blanks
+};
+
+// The first line of each screen that holds `phrase`, screens in number order;
+// nothing for an empty phrase. A phrase broken across two lines is not found.
+std::vector<Match> SearchScreens(const HelpCatalog& catalog, std::string_view phrase);
+
+// a to z as A to Z, every other byte as it is.
+std::string UpperCase(std::string_view text);
+
+}  // namespace view

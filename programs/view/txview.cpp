@@ -1,0 +1,94 @@
+#include "programs/view/txview.hpp"
+
+#include <string_view>
+
+#include "helpfile/dos_files.hpp"
+#include "programs/view/opened_help.hpp"
+#include "programs/view/request.hpp"
+#include "programs/view/shell_output.hpp"
+#include "programs/view/view_menu.hpp"
+#include "programs/view/view_screen.hpp"
+#include "screen/kit.hpp"
+#include "screen/program.hpp"
+#include "viewer/tx_view_ovr.hpp"
+
+namespace view {
+
+namespace {
+
+// The program's data: the viewer routine's transfer area, the output line,
+// and the large transfer area of the catalogue's reads (below the 1 KB stack).
+constexpr uint16_t kRoutineTransferAt = 0x0000;
+constexpr uint16_t kRoutineTransferSize = 0x0200;
+constexpr uint16_t kLineAt = 0x0200;
+constexpr uint16_t kLineCapacity = 0x0200;
+constexpr uint16_t kReadTransferAt = 0x0400;
+constexpr uint16_t kReadTransferSize = 0xF000;
+
+constexpr uint16_t kCursorOff = 0x2000;
+
+struct Colours {
+  int16_t box = -1;
+  int16_t text = -1;
+  int16_t link = -1;
+};
+
+// Shows screens with the routine until the menu says quit.
+void ViewUntilQuit(pc::Machine& machine, const pc::ProcessInfo& process, const std::string& file,
+                   const OpenedHelp& opened, bool mono) {
+  screen::Kit kit(machine, process.dataSeg);
+  if (screen::isMonochrome(kit.DetectMonitor())) mono = true;
+  const Colours colours = mono ? Colours{7, 7, 15} : Colours{};
+  screen::CursorState dosCursor = kit.GetCursor();
+  screen::RectBuffer dosScreen(screen::rectCells(1, 1, kScreenRows, kScreenColumns));
+  kit.SaveRect(1, 1, kScreenRows, kScreenColumns, dosScreen);
+  ViewScreen own(kit, mono);
+  const bool mouse = kit.MouseInit() != 0;
+
+  viewer::RoutineHost host{machine, kit,
+                           {.transfer = {kRoutineTransferAt, process.dataSeg},
+                            .transferSize = kRoutineTransferSize,
+                            .criticalHandler = {0x0000, process.codeSeg}}};
+  own.drawBackground();
+  for (int screen = opened.screen; screen != 0; screen = NextScreen(own, opened.catalog)) {
+    own.drawBackground();
+    kit.SetCursorShape(static_cast<uint16_t>(screen::cursorShape(dosCursor) | kCursorOff));
+    if (mouse) kit.MouseShow();
+    int16_t erFlag = 0;
+    const int16_t shown = static_cast<int16_t>(screen), posFlag = 0;
+    viewer::TxViewOvrM(host, file, shown, erFlag, posFlag, colours.box, colours.text, colours.link);
+    if (mouse) kit.MouseHide();
+    if (erFlag != 0) break;  // the file changed under the program; the menu would offer nothing
+  }
+  kit.RestoreRect(1, 1, kScreenRows, kScreenColumns, dosScreen);
+  kit.SetCursor(dosCursor);
+}
+
+}  // namespace
+
+int TxView::main(pc::Machine& machine, const pc::ProcessInfo& process) {
+  ShellOutput out(machine, {kLineAt, process.dataSeg}, kLineCapacity);
+  Request request = ParseRequest(screen::UpperCommandTail(machine, process.psp));
+  if (!request.error.empty()) {
+    out.line("TXVIEW: " + request.error + "; TXVIEW FILE [SCREEN] [/B], /L FILE or /S FILE WORD");
+    return kExitBadFile;
+  }
+  helpfile::DosFiles files(machine, {.transfer = {kReadTransferAt, process.dataSeg},
+                                     .transferSize = kReadTransferSize,
+                                     .criticalHandler = {0x0000, process.codeSeg}});
+  OpenedHelp opened = OpenHelp(files, request.file, request.mode == Mode::View ? request.screen : "");
+  if (!opened.problem.empty()) {
+    out.line(request.file + " " + opened.problem);
+    return kExitBadFile;
+  }
+  if (request.mode == Mode::List) return out.list(opened.catalog);
+  if (request.mode == Mode::Search) return out.search(opened.catalog, request.phrase);
+  if (!opened.screenProblem.empty()) {
+    out.line(request.file + ": " + opened.screenProblem);
+    return kExitNotFound;
+  }
+  ViewUntilQuit(machine, process, request.file, opened, request.mono);
+  return kExitFound;
+}
+
+}  // namespace view

@@ -1,0 +1,17 @@
+#pragma once
+// TXVIEW's menu, shown each time the viewer routine returns:
+//   1) Contents   screen 1 again
+//   2) Index      every screen name in name-index order
+//   3) Search     the screens whose text holds a word or phrase
+//   4) Quit
+// An entry is chosen by its digit, its first letter, or the bar (Up, Down,
+// Enter); q and Esc quit.
+#include "programs/view/help_catalog.hpp"
+#include "programs/view/view_screen.hpp"
+
+namespace view {
+
+// The screen to open next, or 0 to quit.
+int NextScreen(ViewScreen& screen, const HelpCatalog& catalog);
+
+}  // namespace view

@@ -1,0 +1,212 @@
+// txview as a shell user runs it: the command line (file and screen), the
+// menu paths between viewings, the list and search output, exit statuses,
+// and the speed over a file of 32,767 screens.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/help_book.hpp"
+#include "tests/support/host_folder.hpp"
+
+namespace {
+
+struct Ran {
+  int status = -1;
+  std::string output;  // standard output and standard error
+};
+
+Ran RunIn(const std::string& folder, const std::string& arguments) {
+  Ran ran;
+  std::string command = "cd '" + folder + "' && '" + std::string(TXVIEW_PATH) + "' " + arguments + " 2>&1";
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return ran;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) ran.output.append(buffer, n);
+  int status = pclose(p);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+// Three screens: CONTENTS links to the two others; the name index orders
+// them ALPHA, BETA, CONTENTS.
+txtest::HelpBook Book() {
+  txtest::HelpBook book;
+  book.screens.push_back({.name = "CONTENTS", .left = 10, .top = 4, .width = 40,
+                          .text = {"Book contents", "", "  Alpha     Beta"}, .links = {{3, 3, 1}, {3, 13, 2}}});
+  book.screens.push_back({.name = "ALPHA", .left = 12, .top = 6, .width = 40,
+                          .text = {"The first letter", "Greek words are here"}});
+  book.screens.push_back({.name = "BETA", .left = 14, .top = 8, .width = 40,
+                          .text = {"", "   The second letter", "more greek WORDS"}});
+  book.links = {{2, "Alpha"}, {3, "Beta"}};
+  return book;
+}
+
+class TxView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<uint8_t> help = txtest::HelpFileBytes(Book());
+    folder_.write("BOOK.HLP", help);
+    std::vector<uint8_t> program(600, 0x90);
+    folder_.write("sub/bound.exe", txtest::BoundProgramBytes(program, Book()));
+    folder_.write("NOTES.TXT", std::vector<uint8_t>(200, 'x'));
+    std::vector<uint8_t> damaged(help.begin(), help.begin() + 40);
+    folder_.write("BROKEN.HLP", damaged);
+    txtest::HelpBook empty;
+    folder_.write("EMPTY.HLP", txtest::HelpFileBytes(empty));
+    folder_.write("long name.help", help);
+  }
+  Ran run(const std::string& arguments) { return RunIn(folder_.path().string(), arguments); }
+  std::string folder() const { return folder_.path().string(); }
+
+  txtest::HostFolder folder_;
+};
+
+// The characters of the screen in a dump (its attributes follow "--").
+std::string ScreenText(const std::string& output) { return output.substr(0, output.find("\n--\n")); }
+
+TEST_F(TxView, CommandLineOpensTheScreenAskedForOrSaysWhyNot) {
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string shows;  // on the screen, or in the one line of output
+  };
+  const std::string dump = "--keys 'tick:2' --dump - ";
+  const std::vector<Case> cases = {
+      {dump + "BOOK.HLP", 3, "Book contents"},
+      {dump + "BOOK.HLP 3", 3, "The second letter"},
+      {dump + "BOOK.HLP alpha", 3, "The first letter"},
+      {dump + "BOOK.HLP Beta /B", 3, "The second letter"},
+      {dump + "book.hlp", 3, "Book contents"},
+      {dump + "'" + folder() + "/BOOK.HLP' 2", 3, "The first letter"},
+      {dump + "sub/bound.exe BETA", 3, "The second letter"},
+      {"BOOK.HLP GAMMA", 1, "H:\\BOOK.HLP: no screen is named \"GAMMA\""},
+      {"BOOK.HLP 4", 1, "H:\\BOOK.HLP: no screen 4 (the file has screens 1 to 3)"},
+      {"BOOK.HLP 0", 1, "no screen 0"},
+      {"NOTES.TXT", 2, "H:\\NOTES.TXT is not a help file (error -1)"},
+      {"BROKEN.HLP", 2, "H:\\BROKEN.HLP is not a help file (error -1)"},
+      {"EMPTY.HLP", 2, "H:\\EMPTY.HLP holds no screens (error -2)"},
+      {"MISSING.HLP", 2, "H:\\MISSING.HLP cannot be opened: file not found (error 53)"},
+      {"nowhere/BOOK.HLP", 2, "txview: nowhere/BOOK.HLP: cannot be opened: no such folder"},
+      {"'long name.help'", 2, "is not a DOS file name"},
+      {"", 2, "Usage: txview"},
+  };
+  for (const Case& c : cases) {
+    Ran ran = run(c.arguments);
+    EXPECT_EQ(ran.status, c.status) << c.arguments << "\n" << ran.output;
+    EXPECT_NE(ran.output.find(c.shows), std::string::npos) << c.arguments << "\n" << ran.output;
+    if (c.status != 3) {
+      EXPECT_EQ(ran.output.find("\u2592"), std::string::npos) << "no window drawn: " << c.arguments;
+    }
+  }
+}
+
+TEST_F(TxView, ErrorsAreOneLine) {
+  for (const char* file : {"NOTES.TXT", "EMPTY.HLP", "MISSING.HLP", "BROKEN.HLP"}) {
+    Ran ran = run(file);
+    EXPECT_EQ(std::count(ran.output.begin(), ran.output.end(), '\n'), 1) << file << "\n" << ran.output;
+  }
+}
+
+TEST_F(TxView, EscShowsTheMenuAndEveryEntryLeadsWhereItSays) {
+  struct Case {
+    std::string keys;
+    int status;
+    std::string shows;
+  };
+  const std::vector<Case> cases = {
+      {"Esc", 3, "1) - Contents"},
+      {"Esc", 3, "Esc or Q-Quit"},
+      {"Esc q", 0, ""},
+      {"Esc Esc", 0, ""},
+      {"Esc 4", 0, ""},
+      {"Esc Down Down Down Enter", 0, ""},
+      {"Esc 1", 3, "Book contents"},
+      {"Esc c", 3, "Book contents"},
+      {"Esc 2", 3, "ALPHA"},
+      {"Esc 2 Down Enter", 3, "The second letter"},
+      {"Esc i \"co\" Enter", 3, "Book contents"},
+      {"Esc i \"b\" Enter", 3, "The second letter"},
+      {"Esc i \"bx\"", 3, "Find: B "},
+      {"Esc 2 Esc", 3, "3) - Search"},
+      {"Esc 3 \"greek\" Enter", 3, "2 screens"},
+      {"Esc 3 \"greek\" Enter Down Enter", 3, "The second letter"},
+      {"Esc 3 \"zebra\" Enter", 3, "No screen holds \"zebra\"."},
+      {"Esc 3 \"zebra\" Enter Space", 3, "2) - Index"},
+      {"Esc s Esc", 3, "1) - Contents"},
+      {"Esc 2 Enter Esc q", 0, ""},
+  };
+  for (const Case& c : cases) {
+    Ran ran = run("--keys '" + c.keys + "' --dump - BOOK.HLP");
+    EXPECT_EQ(ran.status, c.status) << c.keys << "\n" << ran.output;
+    EXPECT_NE(ScreenText(ran.output).find(c.shows), std::string::npos) << c.keys << "\n" << ran.output;
+  }
+}
+
+TEST_F(TxView, QuittingGivesTheDosScreenBack) {
+  Ran ran = run("--keys 'Esc q' --dump - BOOK.HLP");
+  EXPECT_EQ(ran.status, 0);
+  EXPECT_EQ(ScreenText(ran.output).find("\u2592"), std::string::npos) << ran.output;
+  EXPECT_EQ(ScreenText(ran.output).find("1) - Contents"), std::string::npos) << ran.output;
+}
+
+TEST_F(TxView, ListAndSearchPrintForTheShell) {
+  Ran list = run("--list BOOK.HLP");
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(list.output,
+            "    1  CONTENTS         Book contents\n"
+            "    2  ALPHA            The first letter\n"
+            "    3  BETA             The second letter\n");
+  EXPECT_EQ(run("--list sub/bound.exe").output, list.output);
+
+  Ran search = run("--search GREEK BOOK.HLP");
+  EXPECT_EQ(search.status, 0);
+  EXPECT_EQ(search.output,
+            "    2  ALPHA            Greek words are here\n"
+            "    3  BETA             more greek WORDS\n");
+  Ran phrase = run("--search 'greek words' BOOK.HLP");
+  EXPECT_EQ(phrase.output, search.output) << "a phrase, in any case";
+  Ran link = run("--search beta BOOK.HLP");
+  EXPECT_EQ(link.output, "    1  CONTENTS         Alpha     Beta\n") << "link texts are text as shown";
+  EXPECT_EQ(run("--search=letter BOOK.HLP").status, 0);
+
+  Ran none = run("--search zebra BOOK.HLP");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.output, "No screen holds \"ZEBRA\".\n");
+  EXPECT_EQ(run("--search zebra NOTES.TXT").status, 2);
+  EXPECT_EQ(run("--list MISSING.HLP").status, 2);
+  EXPECT_EQ(run("--search").status, 2);
+}
+
+// 32,767 screens, each with a line of its own and a name; the name index is
+// not in screen order.
+TEST_F(TxView, ListsAndSearchesTheLargestFileFast) {
+  constexpr int kScreens = 32767;
+  txtest::HelpBook book;
+  for (int n = 1; n <= kScreens; ++n) {
+    book.screens.push_back({.name = "N" + std::to_string(static_cast<long>(n) * 7919 % kScreens), .width = 30,
+                            .text = {"Screen " + std::to_string(n), "word" + std::to_string(n) + " here"}});
+  }
+  book.links.push_back({1, "x"});
+  folder_.write("LARGEST.HLP", txtest::HelpFileBytes(book));
+
+  auto start = std::chrono::steady_clock::now();
+  Ran found = run("--search word32767 LARGEST.HLP");
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(found.status, 0);
+  EXPECT_EQ(found.output, "32767  N0               word32767 here\n");
+  EXPECT_LT(seconds, 2.0) << "open and search of 32,767 screens";
+  std::printf("open and search of %d screens: %.3f s\n", kScreens, seconds);
+
+  Ran named = run("--keys 'tick:2' --dump - LARGEST.HLP N7919");
+  EXPECT_NE(named.output.find("Screen 1 "), std::string::npos) << named.output.substr(0, 2000);
+  Ran end = run("--keys 'Esc 2 End Enter' --dump - LARGEST.HLP");
+  EXPECT_NE(ScreenText(end.output).find("Screen "), std::string::npos);
+}
+
+}  // namespace
