@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: txmanual PROGRAM SOURCE OUTPUT\n"
+    "       txmanual --help | --version\n"
     "Writes OUTPUT: the TXDOCS program PROGRAM with the manual written in the\n"
     "plain-text file SOURCE appended (%title, %document and %page lines, form\n"
     "feeds between pages, at most 60 lines a page and 80 characters a line).\n";
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << kUsage;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "txmanual (Tarvix) " TX_VERSION "\n";
     return 0;
   }
   if (args.size() != 3) {
