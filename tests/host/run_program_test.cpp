@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "host/run_program.hpp"
@@ -150,6 +151,16 @@ TEST_F(RunProgramTest, HelpListsTheOptionsAndRunsNothing) {
   for (const char* option : {"--keys", "--dump", "--no-mouse", "--display", "--dos-version", "--prn"})
     EXPECT_NE(o.out.find(option), std::string::npos) << option;
   EXPECT_EQ(o.out.find("HOSTPROBE"), std::string::npos);
+}
+
+TEST_F(RunProgramTest, VersionNamesTheExecutableAndRunsNothing) {
+  Outcome o = run({"--version", "--keys", "Esc", "--dump", dump_});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_TRUE(std::regex_match(o.out, std::regex("host_tests \\(Tarvix\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << o.out;
+  EXPECT_EQ(o.err, "");
+  EXPECT_FALSE(fs::exists(dump_));
+  Outcome help = run({"--help"});
+  EXPECT_NE(help.out.find("--version"), std::string::npos);
 }
 
 TEST_F(RunProgramTest, AMachineFaultIsStatusOneWithAMessage) {
