@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "host/run_program.hpp"
@@ -156,7 +155,7 @@ TEST_F(RunProgramTest, HelpListsTheOptionsAndRunsNothing) {
 TEST_F(RunProgramTest, VersionNamesTheExecutableAndRunsNothing) {
   Outcome o = run({"--version", "--keys", "Esc", "--dump", dump_});
   EXPECT_EQ(o.status, 0);
-  EXPECT_TRUE(std::regex_match(o.out, std::regex("host_tests \\(Tarvix\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << o.out;
+  EXPECT_EQ(o.out, "host_tests (Tarvix) " TX_VERSION "\n");
   EXPECT_EQ(o.err, "");
   EXPECT_FALSE(fs::exists(dump_));
   Outcome help = run({"--help"});
