@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!TakeMode(std::vector<std::string>(argv + 1, argv + argc), line, error)) return Fail(error);
   host::CommandLine parsed = host::parseCommandLine(line.rest, {});
+  if (parsed.options.version) return host::runProgram(argc, argv, [] { return std::make_shared<view::TxView>(); });
   if (parsed.options.help || (parsed.error.empty() && parsed.programArguments.empty())) {
     std::cout << kUsage;
     if (!parsed.options.help) return kExitBadFile;

@@ -80,6 +80,10 @@ std::string setHelp(HostOptions& o, const std::string&) {
   o.help = true;
   return {};
 }
+std::string setVersion(HostOptions& o, const std::string&) {
+  o.version = true;
+  return {};
+}
 
 constexpr std::array kOptions{
     OptionRule{"--keys", true, setKeys},
@@ -89,6 +93,7 @@ constexpr std::array kOptions{
     OptionRule{"--dos-version", true, setDosVersion},
     OptionRule{"--prn", true, setPrinter},
     OptionRule{"--help", false, setHelp},
+    OptionRule{"--version", false, setVersion},
 };
 
 const OptionRule* ruleFor(std::string_view name) {
@@ -180,9 +185,12 @@ std::string usageText(const std::string& program) {
          "  --dos-version N.N  the DOS version reported (default 5.0)\n"
          "  --prn FILE         printer output goes to FILE\n"
          "  --help             this text\n"
+         "  --version          the program's name and the Tarvix version\n"
          "Exit status: the program's exit code, 3 when the key script was used up while\n"
          "the program waited for input, 1 when the machine stopped on a fault, 2 for a\n"
          "command line the host cannot use.\n";
 }
+
+std::string versionText(const std::string& program) { return program + " (Tarvix) " TX_VERSION "\n"; }
 
 }  // namespace host

@@ -28,6 +28,7 @@ struct HostOptions {
   uint8_t dosMinor = 0;
   std::string printerFile;  // --prn: where printer output goes
   bool help = false;
+  bool version = false;  // --version: name and version, then nothing else
   std::vector<DriveMount> drives;  // mounted after C: and T:, set by the executable's main()
 };
 
@@ -54,5 +55,8 @@ bool dosVersionFromText(const std::string& text, uint8_t& major, uint8_t& minor)
 
 // The --help text; program is the executable's name.
 std::string usageText(const std::string& program);
+
+// The --version line: "NAME (Tarvix) VERSION".
+std::string versionText(const std::string& program);
 
 }  // namespace host

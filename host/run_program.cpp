@@ -206,6 +206,10 @@ int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults,
     std::cout << usageText(name);
     return 0;
   }
+  if (line.options.version) {
+    std::cout << versionText(name);
+    return 0;
+  }
   Host host(name, line.options);
   return host.run(make, afterResident, exe, commandTail(line.programArguments));
 }

@@ -152,6 +152,16 @@ TEST_F(RunProgramTest, HelpListsTheOptionsAndRunsNothing) {
   EXPECT_EQ(o.out.find("HOSTPROBE"), std::string::npos);
 }
 
+TEST_F(RunProgramTest, VersionNamesTheExecutableAndRunsNothing) {
+  Outcome o = run({"--version", "--keys", "Esc", "--dump", dump_});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.out, "host_tests (Tarvix) " TX_VERSION "\n");
+  EXPECT_EQ(o.err, "");
+  EXPECT_FALSE(fs::exists(dump_));
+  Outcome help = run({"--help"});
+  EXPECT_NE(help.out.find("--version"), std::string::npos);
+}
+
 TEST_F(RunProgramTest, AMachineFaultIsStatusOneWithAMessage) {
   Outcome o = run({"--keys", "Esc"}, ProbeProgram::Ending::Fault);
   EXPECT_EQ(o.status, 1);

@@ -18,6 +18,7 @@ constexpr const char* kDefaultHotKeyName = "Ctrl-LeftShift-F1";
 
 constexpr const char* kUsage =
     "Usage: txbind VIEWER HELPFILE OUTPUT [--hot-key HEX] [--hot-key-name TEXT]\n"
+    "       txbind --help | --version\n"
     "\n"
     "Writes OUTPUT: a copy of the viewer program VIEWER (TXEXE, TXEXEM, TXTSR or\n"
     "TXTSRM) with the help file HELPFILE bound into it and OUTPUT's file name in\n"
@@ -80,6 +81,10 @@ int Refuse(std::ostream& err, const std::string& problem) {
 int RunTxbind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kUsage;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "txbind (Tarvix) " TX_VERSION "\n";
     return 0;
   }
   Arguments parsed;

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: txhc SOURCE OUTPUT\n"
     "       txhc --decompile HELPFILE OUTPUT\n"
+    "       txhc --help | --version\n"
     "\n"
     "Compiles a help source (see docs/help-source.md) into a help file, or, with\n"
     "--decompile, writes the source of a help file or of a viewer program with a\n"
@@ -100,6 +101,10 @@ int Decompile(const std::string& input, const std::string& output, std::ostream&
 int RunTxhc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kUsage;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "txhc (Tarvix) " TX_VERSION "\n";
     return 0;
   }
   if (!args.empty() && args[0] == "--decompile") {

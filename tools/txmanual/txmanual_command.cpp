@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: txmanual PROGRAM SOURCE OUTPUT\n"
+    "       txmanual --help | --version\n"
     "Writes OUTPUT: the TXDOCS program PROGRAM with the manual written in the\n"
     "plain-text file SOURCE appended (%title, %document and %page lines, form\n"
     "feeds between pages, at most 60 lines a page and 80 characters a line).\n";
@@ -39,6 +40,10 @@ std::string CheckProgram(std::span<const uint8_t> program) {
 int RunTxmanual(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kUsage;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "txmanual (Tarvix) " TX_VERSION "\n";
     return 0;
   }
   if (args.size() != 3) {
