@@ -76,6 +76,18 @@ std::string setPrinter(HostOptions& o, const std::string& v) {
   o.printerFile = v;
   return {};
 }
+std::string setDrive(HostOptions& o, const std::string& v) {
+  DriveMount mount;
+  if (std::string problem = driveMountFromText(v, mount); !problem.empty()) return problem;
+  if (mount.letter == kProgramsDrive) {
+    return std::string("--drive cannot mount ") + kProgramsDrive + ": (the programs' own folder)";
+  }
+  for (const DriveMount& given : o.drives) {
+    if (given.letter == mount.letter) return std::string("--drive gives ") + mount.letter + ": twice";
+  }
+  o.drives.push_back(mount);
+  return {};
+}
 std::string setHelp(HostOptions& o, const std::string&) {
   o.help = true;
   return {};
@@ -88,6 +100,7 @@ constexpr std::array kOptions{
     OptionRule{"--display", true, setDisplay},
     OptionRule{"--dos-version", true, setDosVersion},
     OptionRule{"--prn", true, setPrinter},
+    OptionRule{"--drive", true, setDrive},
     OptionRule{"--help", false, setHelp},
 };
 
@@ -163,6 +176,19 @@ bool dosVersionFromText(const std::string& text, uint8_t& major, uint8_t& minor)
   return true;
 }
 
+std::string driveMountFromText(const std::string& text, DriveMount& mount) {
+  const std::string wanted = "--drive wants LETTER=FOLDER[,ro] (such as D=/srv/data,ro), not '" + text + "'";
+  if (text.size() < 3 || text[1] != '=') return wanted;
+  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (letter < 'A' || letter > 'Z') return "--drive: '" + text.substr(0, 1) + "' is no drive letter (A to Z)";
+  std::string folder = text.substr(2);
+  bool readOnly = folder.ends_with(",ro");
+  if (readOnly) folder.resize(folder.size() - 3);
+  if (folder.empty()) return wanted;
+  mount = {letter, folder, readOnly};
+  return {};
+}
+
 std::string usageText(const std::string& program) {
   return "usage: " + program + " [host options] [program arguments]\n"
          "Runs the DOS program " + program + " in an emulated PC, in this terminal.\n"
@@ -179,6 +205,8 @@ std::string usageText(const std::string& program) {
          "                     VgaMonochromeInColourMode\n"
          "  --dos-version N.N  the DOS version reported (default 5.0)\n"
          "  --prn FILE         printer output goes to FILE\n"
+         "  --drive L=FOLDER[,ro]  mount FOLDER as drive L: (read-only with ,ro);\n"
+         "                     repeatable; C: may be given another folder, T: not\n"
          "  --help             this text\n"
          "Exit status: the program's exit code, 3 when the key script was used up while\n"
          "the program waited for input, 1 when the machine stopped on a fault, 2 for a\n"

@@ -9,6 +9,14 @@
 
 namespace pc_host {
 
+// --drive LETTER=FOLDER[,ro]: a host folder mounted as a drive of its own.
+struct DriveMount {
+  char letter = 0;  // 'A'..'Z'
+  std::string folder;
+  bool readOnly = false;
+  bool operator==(const DriveMount&) const = default;
+};
+
 struct HostOptions {
   std::string keys;         // --keys: a key script, as given (file name or script text)
   bool haveKeys = false;
@@ -19,6 +27,7 @@ struct HostOptions {
   uint8_t dosMajor = 5;     // --dos-version N.N
   uint8_t dosMinor = 0;
   std::string printerFile;  // --prn: where printer output goes
+  std::vector<DriveMount> drives;  // --drive, in the order given
   bool help = false;
 };
 
@@ -42,6 +51,13 @@ bool displayByName(const std::string& name, pc::Display& display);
 // "5", "5.0", "3.3", "3.30", "6.22": major and minor as DOS reports them
 // (a one-digit minor counts tenths, so 3.3 is 3.30).
 bool dosVersionFromText(const std::string& text, uint8_t& major, uint8_t& minor);
+
+// "D=/srv/data", "d=data,ro": the letter (any case), the folder and whether
+// it is read-only; an error message when the text is no such mount.
+std::string driveMountFromText(const std::string& text, DriveMount& mount);
+
+// The drive that holds the executables' folder; --drive cannot take it.
+constexpr char kProgramsDrive = 'T';
 
 // The --help text; program is the executable's name.
 std::string usageText(const std::string& program);

@@ -9,8 +9,6 @@ namespace pc {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr uint8_t kVolumeAttribute = 0x08;
 constexpr uint8_t kDirectoryAttribute = 0x10;
 constexpr int kDriveLetters = 26;
@@ -33,7 +31,7 @@ uint16_t at(FarPtr dta, uint16_t offset) { return static_cast<uint16_t>(dta.off 
 
 }  // namespace
 
-uint16_t DirectorySearch::folderNumber(const fs::path& folder) {
+uint16_t DirectorySearch::folderNumber(const Folder& folder) {
   auto it = std::find(folders_.begin(), folders_.end(), folder);
   if (it != folders_.end()) return static_cast<uint16_t>(it - folders_.begin());
   folders_.push_back(folder);
@@ -62,13 +60,14 @@ Outcome DirectorySearch::resume(FarPtr dta) {
   uint16_t number = memory_.read16(dta.seg, at(dta, kSearchFolder));
   uint8_t wanted = memory_.read8(dta.seg, at(dta, kSearchAttributes));
   if (number >= folders_.size() || wanted == kVolumeAttribute) return Outcome::error(kNoMoreFiles);
-  const fs::path& folder = folders_[number];
+  const Folder& folder = folders_[number];
+  const Drive* drive = drives_.find(folder.drive);
+  if (!drive) return Outcome::error(kNoMoreFiles);
   EntryName pattern;
   for (uint16_t i = 0; i < pattern.size(); ++i) {
     pattern[i] = static_cast<char>(memory_.read8(dta.seg, at(dta, static_cast<uint16_t>(kSearchTemplate + i))));
   }
-  const Drive* drive = drives_.find(static_cast<char>('A' + memory_.read8(dta.seg, at(dta, kSearchDrive)) - 1));
-  std::vector<DirectoryEntry> entries = listFolder(folder, drive && drive->folder == folder);
+  std::vector<DirectoryEntry> entries = listFolder(drive->root, folder.path);
   for (size_t i = memory_.read16(dta.seg, at(dta, kSearchNextEntry)); i < entries.size(); ++i) {
     const DirectoryEntry& e = entries[i];
     if ((e.attributes & kDirectoryAttribute) && !(wanted & kDirectoryAttribute)) continue;
@@ -93,7 +92,7 @@ Outcome DirectorySearch::start(const DosName& name, uint8_t wanted, FarPtr dta) 
     memory_.write8(dta.seg, at(dta, static_cast<uint16_t>(kSearchTemplate + i)), static_cast<uint8_t>(pattern[i]));
   }
   memory_.write8(dta.seg, at(dta, kSearchAttributes), wanted);
-  memory_.write16(dta.seg, at(dta, kSearchFolder), folderNumber(folder.path));
+  memory_.write16(dta.seg, at(dta, kSearchFolder), folderNumber({name.drive, folder.path}));
   return resume(dta);
 }
 

@@ -4,7 +4,7 @@
 // and which folder), so that several searches go on at once and a search
 // resumes after any other calls; each entry found follows it in the DTA.
 #include <cstdint>
-#include <filesystem>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -27,12 +27,19 @@ class DirectorySearch {
   std::optional<char> driveOf(FarPtr dta) const;
 
  private:
-  uint16_t folderNumber(const std::filesystem::path& folder);
+  // A folder of a drive: its letter and its path below the drive's folder.
+  struct Folder {
+    char drive;
+    std::string path;
+    bool operator==(const Folder&) const = default;
+  };
+
+  uint16_t folderNumber(const Folder& folder);
   void putFound(FarPtr dta, const DirectoryEntry& entry);
 
   Memory& memory_;
   const Drives& drives_;
-  std::vector<std::filesystem::path> folders_;  // numbered in the DTA of a search
+  std::vector<Folder> folders_;  // numbered in the DTA of a search
 };
 
 }  // namespace pc
