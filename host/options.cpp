@@ -80,7 +80,7 @@ std::string setDrive(HostOptions& o, const std::string& v) {
   DriveMount mount;
   if (std::string problem = driveMountFromText(v, mount); !problem.empty()) return problem;
   if (mount.letter == kProgramsDrive) {
-    return std::string("--drive cannot mount ") + kProgramsDrive + ": (the programs' own folder)";
+    return std::string("--drive cannot mount ") + kProgramsDrive + ": (the programs' own folder, read-only)";
   }
   for (const DriveMount& given : o.drives) {
     if (given.letter == mount.letter) return std::string("--drive gives ") + mount.letter + ": twice";
@@ -192,7 +192,7 @@ std::string driveMountFromText(const std::string& text, DriveMount& mount) {
 std::string usageText(const std::string& program) {
   return "usage: " + program + " [host options] [program arguments]\n"
          "Runs the DOS program " + program + " in an emulated PC, in this terminal.\n"
-         "The current directory is drive C:, the program's own folder drive T:.\n"
+         "The current directory is drive C:, the program's own folder drive T: (read-only).\n"
          "Host options (before the program's arguments; -- ends them):\n"
          "  --keys SCRIPT      run headless, with input from a key script: the name of\n"
          "                     a file holding it, or else the script text itself\n"

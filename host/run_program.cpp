@@ -68,7 +68,7 @@ bool givesDrive(const HostOptions& o, char letter) {
 
 // The --drive folders first, whose failure is the user's command line; then
 // C: as the current directory unless --drive gave it a folder, and T: as
-// the executables' folder.
+// the executables' folder, read-only: no program replaces an executable.
 RunResult mountDrives(pc::Dos& dos, const HostOptions& o, const fs::path& exe) {
   for (const DriveMount& d : o.drives) {
     pc::DriveAccess access = d.readOnly ? pc::DriveAccess::ReadOnly : pc::DriveAccess::ReadWrite;
@@ -81,7 +81,9 @@ RunResult mountDrives(pc::Dos& dos, const HostOptions& o, const fs::path& exe) {
     if (int e = dos.mount('C', cwd)) return {kExitFault, mountError('C', cwd, e)};
   }
   fs::path programs = exe.parent_path();
-  if (int e = dos.mount(kProgramsDrive, programs)) return {kExitFault, mountError(kProgramsDrive, programs, e)};
+  if (int e = dos.mount(kProgramsDrive, programs, pc::DriveAccess::ReadOnly)) {
+    return {kExitFault, mountError(kProgramsDrive, programs, e)};
+  }
   dos.setDefaultDrive('C');
   return {};
 }

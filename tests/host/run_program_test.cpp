@@ -60,8 +60,9 @@ class PrintingProgram : public pc::Program {
   }
 };
 
-// Its tail is "READ NAME" or "MAKE NAME": it copies the file to standard
-// output, or creates it holding "made"; a failure writes "error N".
+// Its tail is "READ NAME", "RDWR NAME" or "MAKE NAME": it copies the file to
+// standard output (opened for reading, or for reading and writing, then
+// written to), or creates it holding "made"; a failure writes "error N".
 class FileProgram : public pc::Program {
  public:
   std::string name() const override { return "FILES"; }
@@ -71,13 +72,17 @@ class FileProgram : public pc::Program {
     std::string tail = process.tail.substr(1);
     std::string op = tail.substr(0, 4);
     put(0x100, tail.substr(5) + '\0');
-    pc::Regs r = call(op == "READ" ? 0x3D00 : 0x3C00, 0, 0, 0x100);
+    pc::Regs r = call(op == "READ" ? 0x3D00 : op == "RDWR" ? 0x3D02 : 0x3C00, 0, 0, 0x100);
     if (r.carry) return say("error " + std::to_string(r.ax));
     uint16_t handle = r.ax;
-    if (op == "READ") {
+    if (op != "MAKE") {
       r = call(0x3F00, handle, 0x100, 0x200);
       if (r.carry) return say("error " + std::to_string(r.ax));
       call(0x4000, 1, r.ax, 0x200);
+      if (op == "RDWR") {
+        r = call(0x4000, handle, 1, 0x200);
+        if (r.carry) return say(" then error " + std::to_string(r.ax));
+      }
     } else {
       put(0x200, "made");
       r = call(0x4000, handle, 4, 0x200);
@@ -290,6 +295,24 @@ TEST_F(RunProgramTest, ALinkLeadingOutOfDriveCIsNotThere) {
   EXPECT_EQ(runFiles({"--drive", c}, "READ OUTLNK\\SECRET.TXT").out, "error 3");
   EXPECT_EQ(runFiles({"--drive", c}, "MAKE PRINTED.TXT").out, "error 3");
   EXPECT_EQ(fileText(folder_ / "outside" / "SECRET.TXT"), "secret");
+}
+
+// T: is the executables' folder: a program may read there, never change it.
+TEST_F(RunProgramTest, DriveTIsReadOnly) {
+  fs::path programs = fs::read_symlink("/proc/self/exe").parent_path();
+  std::string name = "TX" + std::to_string(getpid() % 1000000) + ".TMP";
+  fs::path file = programs / name;
+  std::ofstream(file) << "original";
+  auto removeFiles = std::shared_ptr<void>(nullptr, [=](void*) {
+    fs::remove(file);
+    fs::remove(programs / ("NEW" + name));
+  });
+  EXPECT_EQ(runFiles({}, "MAKE T:\\" + name).out, "error 5");
+  EXPECT_EQ(runFiles({}, "MAKE T:\\NEW" + name).out, "error 5");
+  EXPECT_FALSE(fs::exists(programs / ("NEW" + name)));
+  EXPECT_EQ(runFiles({}, "READ T:\\" + name).out, "original");
+  EXPECT_EQ(runFiles({}, "RDWR T:\\" + name).out, "original then error 5");
+  EXPECT_EQ(fileText(file), "original");
 }
 
 TEST_F(RunProgramTest, NoMouseLeavesTheDriverOut) {
