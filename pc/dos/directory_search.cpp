@@ -19,6 +19,7 @@ constexpr uint16_t kSearchTemplate = 0x01;
 constexpr uint16_t kSearchAttributes = 0x0C;
 constexpr uint16_t kSearchNextEntry = 0x0D;
 constexpr uint16_t kSearchFolder = 0x0F;  // which of the searched folders
+constexpr uint16_t kSearchListing = 0x11;  // the serial of the search's listing (32 bits)
 constexpr uint16_t kSearchStateSize = 0x15;
 constexpr uint16_t kFoundAttributes = 0x15;
 constexpr uint16_t kFoundTime = 0x16;
@@ -26,6 +27,7 @@ constexpr uint16_t kFoundDate = 0x18;
 constexpr uint16_t kFoundSize = 0x1A;
 constexpr uint16_t kFoundName = 0x1E;
 constexpr uint16_t kFoundNameSize = 13;
+constexpr size_t kLastEntry = 0xFFFF;  // the DTA numbers entries in 16 bits
 
 uint16_t at(FarPtr dta, uint16_t offset) { return static_cast<uint16_t>(dta.off + offset); }
 
@@ -56,6 +58,14 @@ std::optional<char> DirectorySearch::driveOf(FarPtr dta) const {
   return static_cast<char>('A' + drive - 1);
 }
 
+const std::vector<DirectoryEntry>& DirectorySearch::listingOf(FarPtr dta, uint16_t number, const DriveRoot& root) {
+  uint32_t serial = memory_.read32(dta.seg, at(dta, kSearchListing));
+  if (const std::vector<DirectoryEntry>* kept = snapshots_.find(serial, number)) return *kept;
+  serial = snapshots_.keep(number, listFolder(root, folders_[number].path));
+  memory_.write32(dta.seg, at(dta, kSearchListing), serial);
+  return *snapshots_.find(serial, number);
+}
+
 Outcome DirectorySearch::resume(FarPtr dta) {
   uint16_t number = memory_.read16(dta.seg, at(dta, kSearchFolder));
   uint8_t wanted = memory_.read8(dta.seg, at(dta, kSearchAttributes));
@@ -67,8 +77,9 @@ Outcome DirectorySearch::resume(FarPtr dta) {
   for (uint16_t i = 0; i < pattern.size(); ++i) {
     pattern[i] = static_cast<char>(memory_.read8(dta.seg, at(dta, static_cast<uint16_t>(kSearchTemplate + i))));
   }
-  std::vector<DirectoryEntry> entries = listFolder(drive->root, folder.path);
-  for (size_t i = memory_.read16(dta.seg, at(dta, kSearchNextEntry)); i < entries.size(); ++i) {
+  const std::vector<DirectoryEntry>& entries = listingOf(dta, number, drive->root);
+  size_t end = std::min(entries.size(), kLastEntry);
+  for (size_t i = memory_.read16(dta.seg, at(dta, kSearchNextEntry)); i < end; ++i) {
     const DirectoryEntry& e = entries[i];
     if ((e.attributes & kDirectoryAttribute) && !(wanted & kDirectoryAttribute)) continue;
     if (!matches(pattern, e.name)) continue;
