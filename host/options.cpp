@@ -83,7 +83,7 @@ std::string setDrive(HostOptions& o, const std::string& v) {
     return std::string("--drive cannot mount ") + kProgramsDrive + ": (the programs' own folder, read-only)";
   }
   for (const DriveMount& given : o.drives) {
-    if (given.letter == mount.letter) return std::string("--drive gives ") + mount.letter + ": twice";
+    if (given.letter == mount.letter) return std::string("--drive: ") + mount.letter + ": is mounted already";
   }
   o.drives.push_back(mount);
   return {};

@@ -9,12 +9,13 @@
 
 namespace pc_host {
 
-// --drive LETTER=FOLDER[,ro]: a host folder mounted as a drive of its own.
+// A host folder mounted as one more drive (--drive, or set by the
+// executable's main()); a read-only drive refuses every change on it with
+// "access denied", never a critical error.
 struct DriveMount {
-  char letter = 0;  // 'A'..'Z'
+  char letter;
   std::string folder;
   bool readOnly = false;
-  bool operator==(const DriveMount&) const = default;
 };
 
 struct HostOptions {
@@ -27,8 +28,8 @@ struct HostOptions {
   uint8_t dosMajor = 5;     // --dos-version N.N
   uint8_t dosMinor = 0;
   std::string printerFile;  // --prn: where printer output goes
-  std::vector<DriveMount> drives;  // --drive, in the order given
   bool help = false;
+  std::vector<DriveMount> drives;  // mounted first: those the executable's main() sets, then --drive's
 };
 
 struct CommandLine {

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionCase{{"--drive", "/srv/data"}, "--drive wants LETTER=FOLDER[,ro]", {}},
                     OptionCase{{"--drive", "1=/x"}, "--drive: '1' is no drive letter", {}},
                     OptionCase{{"--drive", "t=/x"}, "--drive cannot mount T:", {}},
-                    OptionCase{{"--drive", "D=/a", "--drive", "d=/b"}, "--drive gives D: twice", {}}));
+                    OptionCase{{"--drive", "D=/a", "--drive", "d=/b"}, "--drive: D: is mounted already", {}}));
 
 TEST(CommandLine, EveryOptionReachesTheOptions) {
   CommandLine line = parseCommandLine({"--keys", "a b", "--dump", "-", "--no-mouse", "--display", "hercules",
@@ -75,8 +75,16 @@ TEST(CommandLine, EveryOptionReachesTheOptions) {
 TEST(CommandLine, DrivesAreKeptInTheOrderGivenWithLetterFolderAndAccess) {
   CommandLine line = parseCommandLine({"--drive", "d=/srv/data,ro", "--drive", "C=my,folder", "--drive=X=x,ro,ro"}, {});
   ASSERT_EQ(line.error, "");
-  EXPECT_EQ(line.options.drives, (std::vector<pc_host::DriveMount>{
-                                     {'D', "/srv/data", true}, {'C', "my,folder", false}, {'X', "x,ro", true}}));
+  std::vector<std::string> drives;
+  for (const auto& d : line.options.drives) drives.push_back(d.letter + ("=" + d.folder) + (d.readOnly ? " ro" : ""));
+  EXPECT_EQ(drives, (std::vector<std::string>{"D=/srv/data ro", "C=my,folder", "X=x,ro ro"}));
+}
+
+TEST(CommandLine, ADriveTheProgramMountsItselfCannotBeGivenAgain) {
+  HostOptions defaults;
+  defaults.drives.push_back({'H', "/help", true});
+  CommandLine line = parseCommandLine({"--drive", "h=/other"}, defaults);
+  EXPECT_TRUE(line.error.starts_with("--drive: H: is mounted already")) << line.error;
 }
 
 TEST(CommandLine, TheProgramsDefaultsHoldUnlessAnOptionChangesThem) {
