@@ -76,6 +76,18 @@ std::string setPrinter(HostOptions& o, const std::string& v) {
   o.printerFile = v;
   return {};
 }
+std::string setDrive(HostOptions& o, const std::string& v) {
+  DriveMount mount;
+  if (std::string problem = driveMountFromText(v, mount); !problem.empty()) return problem;
+  if (mount.letter == kProgramsDrive) {
+    return std::string("--drive cannot mount ") + kProgramsDrive + ": (the programs' own folder, read-only)";
+  }
+  for (const DriveMount& given : o.drives) {
+    if (given.letter == mount.letter) return std::string("--drive: ") + mount.letter + ": is mounted already";
+  }
+  o.drives.push_back(mount);
+  return {};
+}
 std::string setHelp(HostOptions& o, const std::string&) {
   o.help = true;
   return {};
@@ -92,6 +104,7 @@ constexpr std::array kOptions{
     OptionRule{"--display", true, setDisplay},
     OptionRule{"--dos-version", true, setDosVersion},
     OptionRule{"--prn", true, setPrinter},
+    OptionRule{"--drive", true, setDrive},
     OptionRule{"--help", false, setHelp},
     OptionRule{"--version", false, setVersion},
 };
@@ -168,10 +181,23 @@ bool dosVersionFromText(const std::string& text, uint8_t& major, uint8_t& minor)
   return true;
 }
 
+std::string driveMountFromText(const std::string& text, DriveMount& mount) {
+  const std::string wanted = "--drive wants LETTER=FOLDER[,ro] (such as D=/srv/data,ro), not '" + text + "'";
+  if (text.size() < 3 || text[1] != '=') return wanted;
+  char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (letter < 'A' || letter > 'Z') return "--drive: '" + text.substr(0, 1) + "' is no drive letter (A to Z)";
+  std::string folder = text.substr(2);
+  bool readOnly = folder.ends_with(",ro");
+  if (readOnly) folder.resize(folder.size() - 3);
+  if (folder.empty()) return wanted;
+  mount = {letter, folder, readOnly};
+  return {};
+}
+
 std::string usageText(const std::string& program) {
   return "usage: " + program + " [host options] [program arguments]\n"
          "Runs the DOS program " + program + " in an emulated PC, in this terminal.\n"
-         "The current directory is drive C:, the program's own folder drive T:.\n"
+         "The current directory is drive C:, the program's own folder drive T: (read-only).\n"
          "Host options (before the program's arguments; -- ends them):\n"
          "  --keys SCRIPT      run headless, with input from a key script: the name of\n"
          "                     a file holding it, or else the script text itself\n"
@@ -184,6 +210,8 @@ std::string usageText(const std::string& program) {
          "                     VgaMonochromeInColourMode\n"
          "  --dos-version N.N  the DOS version reported (default 5.0)\n"
          "  --prn FILE         printer output goes to FILE\n"
+         "  --drive L=FOLDER[,ro]  mount FOLDER as drive L: (read-only with ,ro);\n"
+         "                     repeatable; C: may be given another folder, T: not\n"
          "  --help             this text\n"
          "  --version          the program's name and the Tarvix version\n"
          "Exit status: the program's exit code, 3 when the key script was used up while\n"

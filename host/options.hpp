@@ -9,8 +9,9 @@
 
 namespace host {
 
-// A host folder mounted as one more drive; a read-only drive is
-// write-protected: DOS answers every change on it with a critical error.
+// A host folder mounted as one more drive (--drive, or set by the
+// executable's main()); a read-only drive refuses every change on it with
+// "access denied", never a critical error.
 struct DriveMount {
   char letter;
   std::string folder;
@@ -29,7 +30,7 @@ struct HostOptions {
   std::string printerFile;  // --prn: where printer output goes
   bool help = false;
   bool version = false;  // --version: name and version, then nothing else
-  std::vector<DriveMount> drives;  // mounted after C: and T:, set by the executable's main()
+  std::vector<DriveMount> drives;  // mounted first: those the executable's main() sets, then --drive's
 };
 
 struct CommandLine {
@@ -52,6 +53,13 @@ bool displayByName(const std::string& name, pc::Display& display);
 // "5", "5.0", "3.3", "3.30", "6.22": major and minor as DOS reports them
 // (a one-digit minor counts tenths, so 3.3 is 3.30).
 bool dosVersionFromText(const std::string& text, uint8_t& major, uint8_t& minor);
+
+// "D=/srv/data", "d=data,ro": the letter (any case), the folder and whether
+// it is read-only; an error message when the text is no such mount.
+std::string driveMountFromText(const std::string& text, DriveMount& mount);
+
+// The drive that holds the executables' folder; --drive cannot take it.
+constexpr char kProgramsDrive = 'T';
 
 // The --help text; program is the executable's name.
 std::string usageText(const std::string& program);

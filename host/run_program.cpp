@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -57,18 +58,37 @@ bool readScript(const std::string& keys, std::string& text) {
   return static_cast<bool>(in);
 }
 
-std::string bootError(pc::Machine& machine, const HostOptions& o, const fs::path& exe) {
-  std::error_code ec;
-  fs::path cwd = fs::current_path(ec);
-  if (ec) return "cannot find the current directory: " + ec.message();
-  pc::Dos& dos = machine.dos();
-  dos.mount('C', cwd);
-  dos.mount('T', exe.parent_path());
-  for (const DriveMount& drive : o.drives) {
-    dos.mount(drive.letter, drive.folder);
-    if (drive.readOnly) dos.setDriveState(drive.letter, pc::DriveState::WriteProtected);
+std::string mountError(char letter, const fs::path& folder, int hostError) {
+  return "cannot mount " + folder.string() + " as drive " + letter + ": (" + std::strerror(hostError) + ")";
+}
+
+bool givesDrive(const HostOptions& o, char letter) {
+  return std::any_of(o.drives.begin(), o.drives.end(), [&](const DriveMount& d) { return d.letter == letter; });
+}
+
+// The --drive folders first, whose failure is the user's command line; then
+// C: as the current directory unless --drive gave it a folder, and T: as
+// the executables' folder, read-only: no program replaces an executable.
+RunResult mountDrives(pc::Dos& dos, const HostOptions& o, const fs::path& exe) {
+  for (const DriveMount& d : o.drives) {
+    pc::DriveAccess access = d.readOnly ? pc::DriveAccess::ReadOnly : pc::DriveAccess::ReadWrite;
+    if (int e = dos.mount(d.letter, d.folder, access)) return {kExitUsage, mountError(d.letter, d.folder, e)};
+  }
+  if (!givesDrive(o, 'C')) {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    if (ec) return {kExitFault, "cannot find the current directory: " + ec.message()};
+    if (int e = dos.mount('C', cwd)) return {kExitFault, mountError('C', cwd, e)};
+  }
+  fs::path programs = exe.parent_path();
+  if (int e = dos.mount(kProgramsDrive, programs, pc::DriveAccess::ReadOnly)) {
+    return {kExitFault, mountError(kProgramsDrive, programs, e)};
   }
   dos.setDefaultDrive('C');
+  return {};
+}
+
+std::string printerError(pc::Dos& dos, const HostOptions& o) {
   std::shared_ptr<pc::PrinterPort> printer;
   if (!o.printerFile.empty()) {
     printer = PrinterFile::create(o.printerFile);
@@ -145,7 +165,9 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   config.dosMinor = options_.dosMinor;
   config.mouse = options_.mouse;
   std::unique_ptr<pc::Machine> machine = pc::boot(config);
-  std::string error = bootError(*machine, options_, exe);
+  RunResult mounted = mountDrives(machine->dos(), options_, exe);
+  if (!mounted.message.empty()) return fail(mounted.status, mounted.message);
+  std::string error = printerError(machine->dos(), options_);
   if (!error.empty()) return fail(kExitFault, error);
 
   std::string dosPath = "T:\\" + upperCase(exe.filename().string());

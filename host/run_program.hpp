@@ -6,9 +6,10 @@
 //   }
 //
 // It reads the host options (see options.hpp), boots the PC, mounts the
-// current directory as drive C: (the default drive) and the executable's own
-// folder as drive T:, and runs the program as T:\NAME with the rest of the
-// command line as its tail: in the terminal, or headless with --keys/--dump.
+// current directory as drive C: (the default drive), the executable's own
+// folder as drive T: (read-only) and the --drive folders, and runs the
+// program as T:\NAME with the rest of the command line as its tail: in the
+// terminal, or headless with --keys/--dump.
 // A resident program that stays resident goes on into afterResident (the DOS
 // prompt) in the same machine, when one is given.
 #include <functional>

@@ -1,5 +1,6 @@
 #include "pc/dos/directory_listing.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -7,8 +8,8 @@
 #include <map>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
+#include "pc/dos/drive_root.hpp"
 #include "pc/dos/file_host.hpp"
 
 namespace pc {
@@ -67,9 +68,7 @@ void stampFrom(const struct stat& st, DirectoryEntry& entry) {
   entry.date = static_cast<uint16_t>((year - kFirstYear) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
 }
 
-std::optional<DirectoryEntry> describe(const fs::path& path, const EntryName& name) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+std::optional<DirectoryEntry> describe(const struct stat& st, const EntryName& name) {
   DirectoryEntry entry;
   entry.name = name;
   bool folder = S_ISDIR(st.st_mode);
@@ -79,6 +78,16 @@ std::optional<DirectoryEntry> describe(const fs::path& path, const EntryName& na
   entry.size = folder ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.st_size, UINT32_MAX));
   stampFrom(st, entry);
   return entry;
+}
+
+// What an entry of the folder is: a link is what it leads to, when that is
+// inside the drive.
+std::optional<struct stat> statusOf(const DriveRoot& root, const std::string& folder, int folderFd,
+                                    const char* name) {
+  struct stat st {};
+  if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  if (S_ISLNK(st.st_mode) && root.status(joinPath(folder, name), st) != 0) return std::nullopt;
+  return st;
 }
 
 EntryName dotName(std::string_view dots) {
@@ -124,32 +133,33 @@ bool matches(const EntryName& pattern, const EntryName& name) {
   return true;
 }
 
-std::vector<DirectoryEntry> listFolder(const fs::path& folder, bool isRoot) {
+std::vector<DirectoryEntry> listFolder(const DriveRoot& root, const std::string& folder) {
   struct Spelling {
     std::string hostName;
     DirectoryEntry entry;
   };
   std::map<std::string, Spelling> byName;  // by display name, so that the order is a name's
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string hostName = it->path().filename().string();
-    std::optional<EntryName> name = entryNameOf(hostName);
-    if (!name) continue;
-    std::optional<DirectoryEntry> entry = describe(it->path(), *name);
-    if (!entry) continue;
+  root.forEachName(folder, [&](int folderFd, const char* name) {
+    std::string hostName = name;
+    std::optional<EntryName> entryName = entryNameOf(hostName);
+    if (!entryName) return;
+    std::optional<struct stat> st = statusOf(root, folder, folderFd, name);
+    std::optional<DirectoryEntry> entry = st ? describe(*st, *entryName) : std::nullopt;
+    if (!entry) return;
     std::string shown = entry->displayName();
     auto known = byName.find(shown);
     // The spelling DOS opens: the name exactly as shown, else the first.
     bool better = known == byName.end() ||
                   (known->second.hostName != shown && (hostName == shown || hostName < known->second.hostName));
     if (better) byName[shown] = {hostName, *entry};
-  }
+  });
   std::vector<DirectoryEntry> entries;
-  if (!isRoot) {
-    if (std::optional<DirectoryEntry> self = describe(folder, dotName("."))) {
-      entries.push_back(*self);
-      self->name = dotName("..");
-      entries.push_back(*self);
+  struct stat self {};
+  if (!folder.empty() && root.status(folder, self) == 0) {
+    if (std::optional<DirectoryEntry> dot = describe(self, dotName("."))) {
+      entries.push_back(*dot);
+      dot->name = dotName("..");
+      entries.push_back(*dot);
     }
   }
   for (const auto& [shown, spelling] : byName) entries.push_back(spelling.entry);

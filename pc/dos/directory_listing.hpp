@@ -5,7 +5,6 @@
 // gives them, and the matching of a search template against them.
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,9 +30,12 @@ struct DirectoryEntry {
 EntryName searchTemplate(const std::string& component);
 bool matches(const EntryName& pattern, const EntryName& name);
 
-// The folder's entries sorted by name, "." and ".." first in a folder that
-// is not a drive's root. Names that are no DOS name, and later spellings of
-// a name that differ only in case, are left out.
-std::vector<DirectoryEntry> listFolder(const std::filesystem::path& folder, bool isRoot);
+class DriveRoot;
+
+// The entries of a folder of the drive (a path relative to its root, "" for
+// the root) sorted by name, "." and ".." first in a folder that is not the
+// root. Names that are no DOS name, later spellings of a name that differ
+// only in case, and links that lead out of the drive are left out.
+std::vector<DirectoryEntry> listFolder(const DriveRoot& root, const std::string& folder);
 
 }  // namespace pc

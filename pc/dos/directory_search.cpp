@@ -9,8 +9,6 @@ namespace pc {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr uint8_t kVolumeAttribute = 0x08;
 constexpr uint8_t kDirectoryAttribute = 0x10;
 constexpr int kDriveLetters = 26;
@@ -21,6 +19,7 @@ constexpr uint16_t kSearchTemplate = 0x01;
 constexpr uint16_t kSearchAttributes = 0x0C;
 constexpr uint16_t kSearchNextEntry = 0x0D;
 constexpr uint16_t kSearchFolder = 0x0F;  // which of the searched folders
+constexpr uint16_t kSearchListing = 0x11;  // the serial of the search's listing (32 bits)
 constexpr uint16_t kSearchStateSize = 0x15;
 constexpr uint16_t kFoundAttributes = 0x15;
 constexpr uint16_t kFoundTime = 0x16;
@@ -28,12 +27,13 @@ constexpr uint16_t kFoundDate = 0x18;
 constexpr uint16_t kFoundSize = 0x1A;
 constexpr uint16_t kFoundName = 0x1E;
 constexpr uint16_t kFoundNameSize = 13;
+constexpr size_t kLastEntry = 0xFFFF;  // the DTA numbers entries in 16 bits
 
 uint16_t at(FarPtr dta, uint16_t offset) { return static_cast<uint16_t>(dta.off + offset); }
 
 }  // namespace
 
-uint16_t DirectorySearch::folderNumber(const fs::path& folder) {
+uint16_t DirectorySearch::folderNumber(const Folder& folder) {
   auto it = std::find(folders_.begin(), folders_.end(), folder);
   if (it != folders_.end()) return static_cast<uint16_t>(it - folders_.begin());
   folders_.push_back(folder);
@@ -58,18 +58,28 @@ std::optional<char> DirectorySearch::driveOf(FarPtr dta) const {
   return static_cast<char>('A' + drive - 1);
 }
 
+const std::vector<DirectoryEntry>& DirectorySearch::listingOf(FarPtr dta, uint16_t number, const DriveRoot& root) {
+  uint32_t serial = memory_.read32(dta.seg, at(dta, kSearchListing));
+  if (const std::vector<DirectoryEntry>* kept = snapshots_.find(serial, number)) return *kept;
+  serial = snapshots_.keep(number, listFolder(root, folders_[number].path));
+  memory_.write32(dta.seg, at(dta, kSearchListing), serial);
+  return *snapshots_.find(serial, number);
+}
+
 Outcome DirectorySearch::resume(FarPtr dta) {
   uint16_t number = memory_.read16(dta.seg, at(dta, kSearchFolder));
   uint8_t wanted = memory_.read8(dta.seg, at(dta, kSearchAttributes));
   if (number >= folders_.size() || wanted == kVolumeAttribute) return Outcome::error(kNoMoreFiles);
-  const fs::path& folder = folders_[number];
+  const Folder& folder = folders_[number];
+  const Drive* drive = drives_.find(folder.drive);
+  if (!drive) return Outcome::error(kNoMoreFiles);
   EntryName pattern;
   for (uint16_t i = 0; i < pattern.size(); ++i) {
     pattern[i] = static_cast<char>(memory_.read8(dta.seg, at(dta, static_cast<uint16_t>(kSearchTemplate + i))));
   }
-  const Drive* drive = drives_.find(static_cast<char>('A' + memory_.read8(dta.seg, at(dta, kSearchDrive)) - 1));
-  std::vector<DirectoryEntry> entries = listFolder(folder, drive && drive->folder == folder);
-  for (size_t i = memory_.read16(dta.seg, at(dta, kSearchNextEntry)); i < entries.size(); ++i) {
+  const std::vector<DirectoryEntry>& entries = listingOf(dta, number, drive->root);
+  size_t end = std::min(entries.size(), kLastEntry);
+  for (size_t i = memory_.read16(dta.seg, at(dta, kSearchNextEntry)); i < end; ++i) {
     const DirectoryEntry& e = entries[i];
     if ((e.attributes & kDirectoryAttribute) && !(wanted & kDirectoryAttribute)) continue;
     if (!matches(pattern, e.name)) continue;
@@ -93,7 +103,7 @@ Outcome DirectorySearch::start(const DosName& name, uint8_t wanted, FarPtr dta) 
     memory_.write8(dta.seg, at(dta, static_cast<uint16_t>(kSearchTemplate + i)), static_cast<uint8_t>(pattern[i]));
   }
   memory_.write8(dta.seg, at(dta, kSearchAttributes), wanted);
-  memory_.write16(dta.seg, at(dta, kSearchFolder), folderNumber(folder.path));
+  memory_.write16(dta.seg, at(dta, kSearchFolder), folderNumber({name.drive, folder.path}));
   return resume(dta);
 }
 

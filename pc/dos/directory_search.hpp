@@ -1,10 +1,11 @@
 #pragma once
 // Directory search, functions 4Eh and 4Fh: a search's state lives in the
-// first 15h bytes of the DTA (drive, template, attributes, the next entry
-// and which folder), so that several searches go on at once and a search
-// resumes after any other calls; each entry found follows it in the DTA.
+// first 15h bytes of the DTA (drive, template, attributes, the next entry,
+// which folder and which listing of it), so that several searches go on at
+// once and a search resumes after any other calls; each entry found follows
+// it in the DTA.
 #include <cstdint>
-#include <filesystem>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "pc/dos/directory_listing.hpp"
 #include "pc/dos/drives.hpp"
 #include "pc/dos/file_call.hpp"
+#include "pc/dos/listing_snapshots.hpp"
 
 namespace pc {
 
@@ -27,12 +29,23 @@ class DirectorySearch {
   std::optional<char> driveOf(FarPtr dta) const;
 
  private:
-  uint16_t folderNumber(const std::filesystem::path& folder);
+  // A folder of a drive: its letter and its path below the drive's folder.
+  struct Folder {
+    char drive;
+    std::string path;
+    bool operator==(const Folder&) const = default;
+  };
+
+  uint16_t folderNumber(const Folder& folder);
   void putFound(FarPtr dta, const DirectoryEntry& entry);
+  // The listing the search in the DTA goes through: the one it made, else
+  // a new one (kept, and named in the DTA).
+  const std::vector<DirectoryEntry>& listingOf(FarPtr dta, uint16_t folder, const DriveRoot& root);
 
   Memory& memory_;
   const Drives& drives_;
-  std::vector<std::filesystem::path> folders_;  // numbered in the DTA of a search
+  std::vector<Folder> folders_;  // numbered in the DTA of a search
+  ListingSnapshots snapshots_;
 };
 
 }  // namespace pc

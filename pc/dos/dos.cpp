@@ -20,7 +20,9 @@ void Dos::install() {
   placeDosVectors(*state_);
 }
 
-void Dos::mount(char drive, const std::filesystem::path& hostFolder) { state_->files.mount(drive, hostFolder); }
+int Dos::mount(char drive, const std::filesystem::path& hostFolder, DriveAccess access) {
+  return state_->files.mount(drive, hostFolder, access);
+}
 void Dos::setDefaultDrive(char drive) { state_->files.setDefaultDrive(drive); }
 void Dos::setDriveState(char drive, DriveState state) { state_->files.setDriveState(drive, state); }
 void Dos::injectFault(const Fault& fault) { state_->files.injectFault(fault); }

@@ -16,6 +16,10 @@ namespace pc {
 constexpr uint16_t kDosSegment = 0x0070;
 
 enum class DriveState : uint8_t { Ready, NotReady, WriteProtected };
+// A read-only drive refuses every change with "access denied", never a
+// critical error; a program may still open its files in any mode, for
+// reading only (see FileSystem::open).
+enum class DriveAccess : uint8_t { ReadWrite, ReadOnly };
 enum class FileOp : uint8_t { Open, Create, Read, Write, Seek, Close };
 
 // A one-shot failure for tests: the next matching operation fails.
@@ -46,7 +50,9 @@ class Dos : public Device {
   void install();
 
   // ---- drives ----
-  void mount(char drive, const std::filesystem::path& hostFolder);
+  // Every name on the drive resolves inside the folder. Returns 0, or the
+  // host's error number when the folder cannot be opened.
+  int mount(char drive, const std::filesystem::path& hostFolder, DriveAccess access = DriveAccess::ReadWrite);
   void setDefaultDrive(char drive);
   void setDriveState(char drive, DriveState state);
   void injectFault(const Fault& fault);

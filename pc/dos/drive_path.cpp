@@ -1,17 +1,18 @@
 #include "pc/dos/drive_path.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string_view>
-#include <system_error>
 
+#include "pc/dos/drive_root.hpp"
 #include "pc/dos/file_errors.hpp"
 
 namespace pc {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr size_t kLongestName = 127;
 
@@ -63,23 +64,37 @@ std::vector<std::string> splitComponents(std::string_view path) {
   return parts;
 }
 
-// The entry of a host folder that a DOS component names: the exact spelling
-// first, else the first of the names equal without regard to case.
-std::optional<fs::path> matchInFolder(const fs::path& folder, const std::string& component) {
-  std::error_code ec;
-  if (fs::exists(folder / component, ec)) return folder / component;
-  std::optional<fs::path> best;
-  std::string wanted = dosUpper(component);
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    fs::path name = it->path().filename();
-    if (dosUpper(name.string()) == wanted && (!best || name < best->filename())) best = it->path();
-  }
-  return best;
-}
+struct Match {
+  std::optional<std::string> path;  // below the drive's folder
+  bool folder = false;
+  bool leadsOut = false;  // a name that would match leads out of the drive
+};
 
-bool isFolder(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_directory(path, ec);
+// A link that leads out of the drive, or round in a loop: not there.
+bool leadsOut(int hostError) { return hostError == EXDEV || hostError == ELOOP; }
+
+// The entry of a host folder that a DOS component names: the exact spelling
+// first, else the first of the names equal without regard to case. Names
+// that lead out of the drive are passed over.
+Match matchInFolder(const DriveRoot& root, const std::string& folder, const std::string& component) {
+  Match match;
+  struct stat st {};
+  std::string exact = joinPath(folder, component);
+  int e = root.status(exact, st);
+  if (e == 0) return {exact, S_ISDIR(st.st_mode), false};
+  match.leadsOut = leadsOut(e);
+  std::vector<std::string> names;
+  root.names(folder, names);
+  std::sort(names.begin(), names.end());
+  std::string wanted = dosUpper(component);
+  for (const std::string& name : names) {
+    if (name == component || dosUpper(name) != wanted) continue;
+    std::string path = joinPath(folder, name);
+    e = root.status(path, st);
+    if (e == 0) return {path, S_ISDIR(st.st_mode), false};
+    match.leadsOut = match.leadsOut || leadsOut(e);
+  }
+  return match;
 }
 
 }  // namespace
@@ -124,32 +139,36 @@ DosName parseDosName(const std::string& text, char defaultDrive) {
   return name;
 }
 
-HostName findOnHost(const fs::path& root, const DosName& name) {
-  HostName found;
-  std::vector<fs::path> folders{root};
+HostName findOnHost(const DriveRoot& root, const DosName& name) {
+  const HostName missing{kPathNotFound, {}, false, false};
+  std::vector<std::string> folders{""};
   for (size_t i = 0; i + 1 < name.components.size(); ++i) {
     const std::string& part = name.components[i];
     if (part == ".") continue;
     if (part == "..") {
-      if (folders.size() == 1) return {kPathNotFound, {}, false, false};
+      if (folders.size() == 1) return missing;
       folders.pop_back();
       continue;
     }
-    std::optional<fs::path> next = validComponent(part) ? matchInFolder(folders.back(), part) : std::nullopt;
-    if (!next || !isFolder(*next)) return {kPathNotFound, {}, false, false};
-    folders.push_back(*next);
+    if (!validComponent(part)) return missing;
+    Match next = matchInFolder(root, folders.back(), part);
+    if (!next.path || !next.folder) return missing;
+    folders.push_back(*next.path);
   }
-  if (!isFolder(folders.back())) return {kPathNotFound, {}, false, false};
+  struct stat st {};
+  if (root.status(folders.back(), st) != 0 || !S_ISDIR(st.st_mode)) return missing;
 
   const std::string& last = name.components.back();
+  std::string newName = joinPath(folders.back(), dosUpper(last));
   if (last.empty() || last == ".") return {0, folders.back(), true, false};
   if (last == "..") {
-    if (folders.size() == 1) return {kPathNotFound, {}, false, false};
+    if (folders.size() == 1) return missing;
     return {0, folders[folders.size() - 2], true, false};
   }
-  if (!validComponent(last)) return {0, folders.back() / dosUpper(last), false, false};
-  if (std::optional<fs::path> match = matchInFolder(folders.back(), last)) return {0, *match, true, true};
-  return {0, folders.back() / dosUpper(last), false, true};
+  if (!validComponent(last)) return {0, newName, false, false};
+  Match match = matchInFolder(root, folders.back(), last);
+  if (match.path) return {0, *match.path, true, true};
+  return {0, newName, false, true, match.leadsOut};
 }
 
 }  // namespace pc

@@ -1,9 +1,9 @@
 #pragma once
 // DOS file names: an optional drive letter, components separated by "\" or
 // "/", "." and ".."; the character devices known by name in any folder; and
-// finding a name in a drive's host folder without regard to case.
+// finding a name in a drive's host folder without regard to case, never
+// outside it.
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,14 +38,18 @@ std::optional<DeviceName> deviceNamed(const std::string& component);
 std::string dosUpper(std::string text);
 
 struct HostName {
-  uint16_t error = 0;  // 0, or 3 when a folder on the way is missing
-  std::filesystem::path path;  // the host file or folder; where a new file goes
+  uint16_t error = 0;  // 0, or 3 when a folder on the way is missing or leads out of the drive
+  std::string path;    // the host file or folder, relative to the drive's folder; where a new file goes
   bool exists = false;
   bool validName = true;  // the last component may name a new file
+  bool leadsOut = false;  // the host has the name, but it leads out of the drive's folder
 };
 
+class DriveRoot;
+
 // Finds a parsed name below a drive's host folder. A new file's path has the
-// last component in upper case, as DOS would store it.
-HostName findOnHost(const std::filesystem::path& root, const DosName& name);
+// last component in upper case, as DOS would store it. A host name that
+// leads out of the folder (a link to a place outside it) is not there.
+HostName findOnHost(const DriveRoot& root, const DosName& name);
 
 }  // namespace pc

@@ -1,5 +1,7 @@
 #include "pc/dos/drives.hpp"
 
+#include <cerrno>
+
 namespace pc {
 
 namespace {
@@ -8,9 +10,14 @@ char letterOf(char drive) { return dosUpper(std::string(1, drive))[0]; }
 
 }  // namespace
 
-void Drives::mount(char drive, const std::filesystem::path& hostFolder) {
+int Drives::mount(char drive, const std::filesystem::path& hostFolder, DriveAccess access) {
   char letter = letterOf(drive);
-  if (letter >= 'A' && letter <= 'Z') drives_[letter] = Drive{hostFolder};
+  if (letter < 'A' || letter > 'Z') return EINVAL;
+  Drive mounted;
+  if (int e = mounted.root.open(hostFolder)) return e;
+  mounted.readOnly = access == DriveAccess::ReadOnly;
+  drives_[letter] = std::move(mounted);
+  return 0;
 }
 
 const Drive* Drives::find(char letter) const {
@@ -28,6 +35,6 @@ void Drives::setDefaultDrive(char drive) {
   if (find(letter)) defaultDrive_ = letter;
 }
 
-HostName Drives::locate(const DosName& name) const { return findOnHost(find(name.drive)->folder, name); }
+HostName Drives::locate(const DosName& name) const { return findOnHost(find(name.drive)->root, name); }
 
 }  // namespace pc

@@ -1,22 +1,27 @@
 #pragma once
-// The drives: each letter mounted on a host folder, its state (ready, not
-// ready, write-protected) and the default drive.
+// The drives: each letter mounted on a host folder held open, whether it is
+// read-only, its state (ready, not ready, write-protected) and the default
+// drive.
 #include <filesystem>
 #include <map>
 
 #include "pc/dos/dos.hpp"
 #include "pc/dos/drive_path.hpp"
+#include "pc/dos/drive_root.hpp"
 
 namespace pc {
 
 struct Drive {
-  std::filesystem::path folder;
+  DriveRoot root;
+  bool readOnly = false;  // nothing on it is created, written, removed, renamed or changed
   DriveState state = DriveState::Ready;
 };
 
 class Drives {
  public:
-  void mount(char drive, const std::filesystem::path& hostFolder);
+  // 0, or the host's error number when the folder cannot be opened (the
+  // letter is then not mounted).
+  int mount(char drive, const std::filesystem::path& hostFolder, DriveAccess access);
   const Drive* find(char letter) const;  // null when the letter is not mounted
   void setState(char drive, DriveState state);
   char defaultDrive() const { return defaultDrive_; }

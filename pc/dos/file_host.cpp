@@ -5,38 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 #include "pc/dos/file_errors.hpp"
 
 namespace pc {
 
-HostFile::~HostFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-HostFile::HostFile(HostFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-HostFile& HostFile::operator=(HostFile&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-int HostFile::open(const std::filesystem::path& path, int flags) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  *this = HostFile();
-  fd_ = fd;
-  return 0;
-}
-
 HostTransfer HostFile::readAt(uint64_t position, std::span<uint8_t> into) const {
   HostTransfer t;
   while (t.count < into.size()) {
-    ssize_t n = ::pread(fd_, into.data() + t.count, into.size() - t.count, static_cast<off_t>(position + t.count));
+    ssize_t n = ::pread(fd_.get(), into.data() + t.count, into.size() - t.count, static_cast<off_t>(position + t.count));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) t.error = errno;
     if (n <= 0) break;
@@ -48,7 +25,7 @@ HostTransfer HostFile::readAt(uint64_t position, std::span<uint8_t> into) const 
 HostTransfer HostFile::writeAt(uint64_t position, std::span<const uint8_t> bytes) const {
   HostTransfer t;
   while (t.count < bytes.size()) {
-    ssize_t n = ::pwrite(fd_, bytes.data() + t.count, bytes.size() - t.count, static_cast<off_t>(position + t.count));
+    ssize_t n = ::pwrite(fd_.get(), bytes.data() + t.count, bytes.size() - t.count, static_cast<off_t>(position + t.count));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       t.error = n < 0 ? errno : ENOSPC;
@@ -60,18 +37,32 @@ HostTransfer HostFile::writeAt(uint64_t position, std::span<const uint8_t> bytes
 }
 
 int HostFile::resize(uint64_t size) const {
-  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : errno;
+  return ::ftruncate(fd_.get(), static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
 uint64_t HostFile::size() const {
   struct stat st {};
-  return ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  return ::fstat(fd_.get(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
+
+int HostFile::status(struct stat& st) const { return ::fstat(fd_.get(), &st) == 0 ? 0 : errno; }
 
 int HostFile::removeWritePermission() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) return errno;
-  return ::fchmod(fd_, st.st_mode & 07555) == 0 ? 0 : errno;
+  if (::fstat(fd_.get(), &st) != 0) return errno;
+  return ::fchmod(fd_.get(), st.st_mode & 07555) == 0 ? 0 : errno;
+}
+
+int HostFile::addOwnerWritePermission() const {
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) != 0) return errno;
+  return ::fchmod(fd_.get(), (st.st_mode & 07777) | S_IWUSR) == 0 ? 0 : errno;
+}
+
+int HostFile::waitOnTransfers() const {
+  int flags = ::fcntl(fd_.get(), F_GETFL);
+  if (flags < 0) return errno;
+  return ::fcntl(fd_.get(), F_SETFL, flags & ~O_NONBLOCK) == 0 ? 0 : errno;
 }
 
 bool grantsNoWriting(std::filesystem::perms permissions) {

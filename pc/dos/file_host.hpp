@@ -2,9 +2,13 @@
 // An open file of the host, owned: the descriptor is closed with the object.
 // Reads and writes go to explicit positions, since DOS keeps each handle's
 // position itself. Failures come back as the host's error number.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
+
+#include "pc/dos/host_descriptor.hpp"
 
 namespace pc {
 
@@ -16,23 +20,20 @@ struct HostTransfer {
 class HostFile {
  public:
   HostFile() = default;
-  ~HostFile();
-  HostFile(HostFile&& other) noexcept;
-  HostFile& operator=(HostFile&& other) noexcept;
-  HostFile(const HostFile&) = delete;
-  HostFile& operator=(const HostFile&) = delete;
-
-  // Opens with the host's open flags; returns 0 or the host's error number.
-  int open(const std::filesystem::path& path, int flags);
+  explicit HostFile(Descriptor opened) : fd_(std::move(opened)) {}
 
   HostTransfer readAt(uint64_t position, std::span<uint8_t> into) const;
   HostTransfer writeAt(uint64_t position, std::span<const uint8_t> bytes) const;
   int resize(uint64_t size) const;        // 0 or the host's error number
   uint64_t size() const;
+  int status(struct stat& st) const;      // 0 or the host's error number
   int removeWritePermission() const;      // 0 or the host's error number
+  int addOwnerWritePermission() const;    // 0 or the host's error number
+  // Reads and writes wait again (the file was opened without waiting).
+  int waitOnTransfers() const;            // 0 or the host's error number
 
  private:
-  int fd_ = -1;
+  Descriptor fd_;
 };
 
 // Whether a file with these host permission bits counts as read-only for

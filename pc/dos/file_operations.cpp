@@ -1,9 +1,10 @@
 #include "pc/dos/file_operations.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <system_error>
 
 #include "pc/dos/file_errors.hpp"
 
@@ -18,21 +19,11 @@ constexpr uint16_t kReadOnlyAttribute = 0x01;
 constexpr uint16_t kVolumeAttribute = 0x08;
 constexpr uint16_t kDirectoryAttribute = 0x10;
 
-bool isRegularFile(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
-}
+// Opened without waiting, so that a pipe or device put in a file's place
+// never holds up the machine; transfers wait again once it is a file.
+constexpr int kWithoutWaiting = O_NONBLOCK | O_NOCTTY;
 
-bool isFolder(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_directory(path, ec);
-}
-
-bool readOnlyOnHost(const fs::path& path) {
-  std::error_code ec;
-  fs::file_status status = fs::status(path, ec);
-  return !ec && grantsNoWriting(status.permissions());
-}
+bool readOnlyOnHost(const struct stat& st) { return grantsNoWriting(static_cast<fs::perms>(st.st_mode & 07777)); }
 
 int hostFlags(uint8_t access) {
   if (access == kReadAccess) return O_RDONLY;
@@ -42,6 +33,32 @@ int hostFlags(uint8_t access) {
 uint16_t existingError(const HostName& host) {
   if (host.error) return host.error;
   return host.exists ? 0 : kFileNotFound;
+}
+
+// The DOS error of a host failure on a name that was found: a name that
+// leads out of the drive (the host changed it meanwhile) is not there.
+uint16_t nameError(int hostError, uint16_t ifLeadingOut) {
+  return hostError == EXDEV ? ifLeadingOut : dosErrorFor(hostError);
+}
+
+// Opens a regular file of the drive; anything else is refused (EISDIR).
+int openRegular(const DriveRoot& root, const std::string& path, int flags, HostFile& file) {
+  Descriptor fd;
+  if (int e = root.openFile(path, flags | kWithoutWaiting, fd)) return e;
+  HostFile opened(std::move(fd));
+  struct stat st {};
+  if (int e = opened.status(st)) return e;
+  if (!S_ISREG(st.st_mode)) return EISDIR;
+  if (int e = opened.waitOnTransfers()) return e;
+  file = std::move(opened);
+  return 0;
+}
+
+// A file whose permissions are to change, opened in whichever way its
+// permissions allow.
+int openForChanging(const DriveRoot& root, const std::string& path, HostFile& file) {
+  int e = openRegular(root, path, O_RDONLY, file);
+  return e == EACCES ? openRegular(root, path, O_WRONLY, file) : e;
 }
 
 OpenFile fileNamed(const DosName& name, uint8_t access) {
@@ -55,6 +72,8 @@ OpenFile fileNamed(const DosName& name, uint8_t access) {
 
 }  // namespace
 
+const Drive& FileOperations::driveOf(const DosName& name) const { return *drives_.find(name.drive); }
+
 Outcome FileOperations::install(Regs& r, uint16_t psp, OpenFile file) {
   r.ax = handles_.install(psp, std::move(file));
   return Outcome::done();
@@ -64,52 +83,67 @@ Outcome FileOperations::create(Regs& r, uint16_t psp, const DosName& name, uint1
   if (!handles_.hasRoom(psp)) return Outcome::error(kTooManyOpenFiles);
   if (name.device) return install(r, psp, fileNamed(name, kReadWriteAccess));
   if (attributes & (kVolumeAttribute | kDirectoryAttribute)) return Outcome::error(kAccessDenied);
+  const Drive& drive = driveOf(name);
   HostName host = drives_.locate(name);
   if (host.error) return Outcome::error(host.error);
-  if (host.exists && (!isRegularFile(host.path) || readOnlyOnHost(host.path))) {
+  if (host.leadsOut) return Outcome::error(kPathNotFound);
+  struct stat st {};
+  if (host.exists && (drive.root.status(host.path, st) != 0 || !S_ISREG(st.st_mode) || readOnlyOnHost(st))) {
     return Outcome::error(kAccessDenied);
   }
   if (!host.validName) return Outcome::error(kPathNotFound);
+  if (drive.readOnly) return Outcome::error(kAccessDenied);
   OpenFile file = fileNamed(name, kReadWriteAccess);
-  if (int e = file.host.open(host.path, O_RDWR | O_CREAT | O_TRUNC)) return Outcome::error(dosErrorFor(e));
+  if (int e = openRegular(drive.root, host.path, O_RDWR | O_CREAT | O_TRUNC, file.host)) {
+    return Outcome::error(nameError(e, kPathNotFound));
+  }
   if (attributes & kReadOnlyAttribute) file.host.removeWritePermission();
   return install(r, psp, std::move(file));
 }
 
+// A file that the host will not let be written (a running program, another
+// user's file, a file on a read-only drive) opens for reading; a write
+// through the handle then fails with access denied.
 Outcome FileOperations::open(Regs& r, uint16_t psp, const DosName& name, uint8_t access) {
   if (!handles_.hasRoom(psp)) return Outcome::error(kTooManyOpenFiles);
   if (name.device) return install(r, psp, fileNamed(name, access));
+  const Drive& drive = driveOf(name);
   HostName host = drives_.locate(name);
   if (uint16_t e = existingError(host)) return Outcome::error(e);
-  if (!isRegularFile(host.path) || (access != kReadAccess && readOnlyOnHost(host.path))) {
-    return Outcome::error(kAccessDenied);
-  }
+  struct stat st {};
+  if (int e = drive.root.status(host.path, st)) return Outcome::error(nameError(e, kFileNotFound));
+  if (!S_ISREG(st.st_mode) || (access != kReadAccess && readOnlyOnHost(st))) return Outcome::error(kAccessDenied);
   OpenFile file = fileNamed(name, access);
-  int e = file.host.open(host.path, hostFlags(access));
+  int e = EROFS;
+  if (access == kReadAccess || !drive.readOnly) e = openRegular(drive.root, host.path, hostFlags(access), file.host);
   if (e && access != kReadAccess && refusesWriting(e)) {
     file.writeRefused = true;
-    e = file.host.open(host.path, O_RDONLY);
+    e = openRegular(drive.root, host.path, O_RDONLY, file.host);
   }
-  if (e) return Outcome::error(dosErrorFor(e));
+  if (e) return Outcome::error(nameError(e, kFileNotFound));
   return install(r, psp, std::move(file));
 }
 
 Outcome FileOperations::remove(const DosName& name) const {
   if (name.device) return Outcome::error(kAccessDenied);
+  const Drive& drive = driveOf(name);
   HostName host = drives_.locate(name);
   if (uint16_t e = existingError(host)) return Outcome::error(e);
-  if (!isRegularFile(host.path) || readOnlyOnHost(host.path)) return Outcome::error(kAccessDenied);
-  std::error_code ec;
-  fs::remove(host.path, ec);
-  return ec ? Outcome::error(dosErrorFor(ec.value())) : Outcome::done();
+  struct stat st {};
+  if (int e = drive.root.status(host.path, st)) return Outcome::error(nameError(e, kFileNotFound));
+  if (!S_ISREG(st.st_mode) || readOnlyOnHost(st) || drive.readOnly) return Outcome::error(kAccessDenied);
+  int e = drive.root.remove(host.path);
+  return e ? Outcome::error(nameError(e, kFileNotFound)) : Outcome::done();
 }
 
 Outcome FileOperations::getAttributes(Regs& r, const DosName& name) const {
   if (name.device) return Outcome::error(kAccessDenied);
   HostName host = drives_.locate(name);
   if (uint16_t e = existingError(host)) return Outcome::error(e);
-  r.cx = isFolder(host.path) ? kDirectoryAttribute : 0;
-  if (readOnlyOnHost(host.path)) r.cx |= kReadOnlyAttribute;
+  struct stat st {};
+  if (int e = driveOf(name).root.status(host.path, st)) return Outcome::error(nameError(e, kFileNotFound));
+  r.cx = S_ISDIR(st.st_mode) ? kDirectoryAttribute : 0;
+  if (readOnlyOnHost(st)) r.cx |= kReadOnlyAttribute;
   r.ax = r.cx;
   return Outcome::done();
 }
@@ -118,30 +152,32 @@ Outcome FileOperations::setAttributes(const DosName& name, uint16_t attributes) 
   if (name.device || (attributes & (kVolumeAttribute | kDirectoryAttribute))) {
     return Outcome::error(kAccessDenied);
   }
+  const Drive& drive = driveOf(name);
   HostName host = drives_.locate(name);
   if (uint16_t e = existingError(host)) return Outcome::error(e);
+  struct stat st {};
+  if (int e = drive.root.status(host.path, st)) return Outcome::error(nameError(e, kFileNotFound));
+  if (drive.readOnly) return Outcome::error(kAccessDenied);
   bool readOnly = attributes & kReadOnlyAttribute;
-  if (isFolder(host.path) || readOnly == readOnlyOnHost(host.path)) return Outcome::done();
-  constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  std::error_code ec;
-  if (readOnly) {
-    fs::permissions(host.path, kWrite, fs::perm_options::remove, ec);
-  } else {
-    fs::permissions(host.path, fs::perms::owner_write, fs::perm_options::add, ec);
-  }
-  return ec ? Outcome::error(dosErrorFor(ec.value())) : Outcome::done();
+  if (S_ISDIR(st.st_mode) || readOnly == readOnlyOnHost(st)) return Outcome::done();
+  HostFile file;
+  int e = openForChanging(drive.root, host.path, file);
+  if (!e) e = readOnly ? file.removeWritePermission() : file.addOwnerWritePermission();
+  return e ? Outcome::error(nameError(e, kFileNotFound)) : Outcome::done();
 }
 
 Outcome FileOperations::rename(const DosName& from, const DosName& to) const {
+  const Drive& drive = driveOf(from);
   HostName old = drives_.locate(from);
   if (uint16_t e = existingError(old)) return Outcome::error(e);
   HostName target = drives_.locate(to);
   if (target.error) return Outcome::error(target.error);
+  if (target.leadsOut) return Outcome::error(kPathNotFound);
   if (!old.validName || target.exists) return Outcome::error(kAccessDenied);
   if (!target.validName) return Outcome::error(kPathNotFound);
-  std::error_code ec;
-  fs::rename(old.path, target.path, ec);
-  return ec ? Outcome::error(dosErrorFor(ec.value())) : Outcome::done();
+  if (drive.readOnly) return Outcome::error(kAccessDenied);
+  int e = drive.root.rename(old.path, target.path);
+  return e ? Outcome::error(dosErrorFor(e)) : Outcome::done();
 }
 
 }  // namespace pc

@@ -24,6 +24,7 @@ class FileOperations {
   Outcome rename(const DosName& from, const DosName& to) const;
 
  private:
+  const Drive& driveOf(const DosName& name) const;
   Outcome install(Regs& r, uint16_t psp, OpenFile file);
 
   const Drives& drives_;

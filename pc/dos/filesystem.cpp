@@ -86,7 +86,9 @@ FileSystem::FileSystem(Machine& machine, ConsoleDevice console)
     : state_(std::make_unique<State>(machine, std::move(console))) {}
 FileSystem::~FileSystem() = default;
 
-void FileSystem::mount(char drive, const std::filesystem::path& hostFolder) { state_->drives.mount(drive, hostFolder); }
+int FileSystem::mount(char drive, const std::filesystem::path& hostFolder, DriveAccess access) {
+  return state_->drives.mount(drive, hostFolder, access);
+}
 char FileSystem::defaultDrive() const { return state_->drives.defaultDrive(); }
 void FileSystem::setDefaultDrive(char drive) { state_->drives.setDefaultDrive(drive); }
 int FileSystem::driveCount() const { return 26; }

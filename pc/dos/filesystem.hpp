@@ -25,7 +25,8 @@ class FileSystem {
   FileSystem(Machine& machine, ConsoleDevice console);
   ~FileSystem();
 
-  void mount(char drive, const std::filesystem::path& hostFolder);
+  // 0, or the host's error number when the folder cannot be opened.
+  int mount(char drive, const std::filesystem::path& hostFolder, DriveAccess access = DriveAccess::ReadWrite);
   char defaultDrive() const;  // 'A'..'Z'
   void setDefaultDrive(char drive);
   int driveCount() const;     // for function 0Eh

@@ -41,7 +41,17 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionCase{{"--no-mouse=1"}, "--no-mouse takes no value", {}},
                     OptionCase{{"--display", "Ega"}, "unknown display type 'Ega'", {}},
                     OptionCase{{"--dos-version", "five"}, "--dos-version wants", {}},
-                    OptionCase{{"--prn", ""}, "--prn needs a file name", {}}));
+                    OptionCase{{"--prn", ""}, "--prn needs a file name", {}},
+                    OptionCase{{"--drive", "D=/srv/data,ro", "--drive=e=here", "/X"}, "", {"/X"}},
+                    OptionCase{{"--drive", "C=/elsewhere"}, "", {}},
+                    OptionCase{{"--drive", "D"}, "--drive wants LETTER=FOLDER[,ro]", {}},
+                    OptionCase{{"--drive", "D="}, "--drive wants LETTER=FOLDER[,ro]", {}},
+                    OptionCase{{"--drive", "D=,ro"}, "--drive wants LETTER=FOLDER[,ro]", {}},
+                    OptionCase{{"--drive", "DD=/x"}, "--drive wants LETTER=FOLDER[,ro]", {}},
+                    OptionCase{{"--drive", "/srv/data"}, "--drive wants LETTER=FOLDER[,ro]", {}},
+                    OptionCase{{"--drive", "1=/x"}, "--drive: '1' is no drive letter", {}},
+                    OptionCase{{"--drive", "t=/x"}, "--drive cannot mount T:", {}},
+                    OptionCase{{"--drive", "D=/a", "--drive", "d=/b"}, "--drive: D: is mounted already", {}}));
 
 TEST(CommandLine, EveryOptionReachesTheOptions) {
   CommandLine line = parseCommandLine({"--keys", "a b", "--dump", "-", "--no-mouse", "--display", "hercules",
@@ -60,6 +70,21 @@ TEST(CommandLine, EveryOptionReachesTheOptions) {
   EXPECT_EQ(o.printerFile, "out.prn");
   EXPECT_TRUE(o.help);
   EXPECT_EQ(line.programArguments, std::vector<std::string>{"/X"});
+}
+
+TEST(CommandLine, DrivesAreKeptInTheOrderGivenWithLetterFolderAndAccess) {
+  CommandLine line = parseCommandLine({"--drive", "d=/srv/data,ro", "--drive", "C=my,folder", "--drive=X=x,ro,ro"}, {});
+  ASSERT_EQ(line.error, "");
+  std::vector<std::string> drives;
+  for (const auto& d : line.options.drives) drives.push_back(d.letter + ("=" + d.folder) + (d.readOnly ? " ro" : ""));
+  EXPECT_EQ(drives, (std::vector<std::string>{"D=/srv/data ro", "C=my,folder", "X=x,ro ro"}));
+}
+
+TEST(CommandLine, ADriveTheProgramMountsItselfCannotBeGivenAgain) {
+  HostOptions defaults;
+  defaults.drives.push_back({'H', "/help", true});
+  CommandLine line = parseCommandLine({"--drive", "h=/other"}, defaults);
+  EXPECT_TRUE(line.error.starts_with("--drive: H: is mounted already")) << line.error;
 }
 
 TEST(CommandLine, TheProgramsDefaultsHoldUnlessAnOptionChangesThem) {

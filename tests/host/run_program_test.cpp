@@ -60,6 +60,68 @@ class PrintingProgram : public pc::Program {
   }
 };
 
+// Its tail is "READ NAME", "RDWR NAME" or "MAKE NAME": it copies the file to
+// standard output (opened for reading, or for reading and writing, then
+// written to), or creates it holding "made"; a failure writes "error N".
+class FileProgram : public pc::Program {
+ public:
+  std::string name() const override { return "FILES"; }
+  int main(pc::Machine& m, const pc::ProcessInfo& process) override {
+    m_ = &m;
+    data_ = process.dataSeg;
+    std::string tail = process.tail.substr(1);
+    std::string op = tail.substr(0, 4);
+    put(0x100, tail.substr(5) + '\0');
+    pc::Regs r = call(op == "READ" ? 0x3D00 : op == "RDWR" ? 0x3D02 : 0x3C00, 0, 0, 0x100);
+    if (r.carry) return say("error " + std::to_string(r.ax));
+    uint16_t handle = r.ax;
+    if (op != "MAKE") {
+      r = call(0x3F00, handle, 0x100, 0x200);
+      if (r.carry) return say("error " + std::to_string(r.ax));
+      call(0x4000, 1, r.ax, 0x200);
+      if (op == "RDWR") {
+        r = call(0x4000, handle, 1, 0x200);
+        if (r.carry) return say(" then error " + std::to_string(r.ax));
+      }
+    } else {
+      put(0x200, "made");
+      r = call(0x4000, handle, 4, 0x200);
+      if (r.carry) return say("error " + std::to_string(r.ax));
+    }
+    call(0x3E00, handle, 0, 0);
+    return 0;
+  }
+
+ private:
+  void put(uint16_t at, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+      m_->memory().write8(data_, static_cast<uint16_t>(at + i), static_cast<uint8_t>(text[i]));
+  }
+  pc::Regs call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    pc::Regs r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    r.ds = data_;
+    m_->interrupt(0x21, r);
+    return r;
+  }
+  int say(const std::string& text) {
+    put(0x200, text);
+    call(0x4000, 1, static_cast<uint16_t>(text.size()), 0x200);
+    return 1;
+  }
+
+  pc::Machine* m_ = nullptr;
+  uint16_t data_ = 0;
+};
+
+Outcome runFiles(std::vector<std::string> hostOptions, const std::string& tail) {
+  hostOptions.push_back(tail);
+  return runWith(std::move(hostOptions), [] { return std::make_shared<FileProgram>(); });
+}
+
 std::string fileText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -147,7 +209,7 @@ TEST_F(RunProgramTest, ABadScriptOrOptionIsAUsageError) {
 TEST_F(RunProgramTest, HelpListsTheOptionsAndRunsNothing) {
   Outcome o = run({"--help", "--keys", "Esc"});
   EXPECT_EQ(o.status, 0);
-  for (const char* option : {"--keys", "--dump", "--no-mouse", "--display", "--dos-version", "--prn"})
+  for (const char* option : {"--keys", "--dump", "--no-mouse", "--display", "--dos-version", "--prn", "--drive"})
     EXPECT_NE(o.out.find(option), std::string::npos) << option;
   EXPECT_EQ(o.out.find("HOSTPROBE"), std::string::npos);
 }
@@ -197,6 +259,70 @@ TEST_F(RunProgramTest, APrnFileThatCannotBeCreatedStopsTheRunBeforeItStarts) {
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("cannot create the printer file"), std::string::npos) << o.err;
   EXPECT_EQ(o.out, "");
+}
+
+TEST_F(RunProgramTest, DriveOptionsMountFoldersReadOnlyWhenAsked) {
+  fs::create_directories(folder_ / "data");
+  std::ofstream(folder_ / "data" / "in.txt") << "mounted";
+  std::string data = (folder_ / "data").string();
+  EXPECT_EQ(runFiles({"--drive", "D=" + data}, "READ D:\\IN.TXT").out, "mounted");
+  EXPECT_EQ(runFiles({"--drive", "d=" + data}, "MAKE D:\\NEW.TXT").status, 0);
+  EXPECT_EQ(fileText(folder_ / "data" / "NEW.TXT"), "made");
+
+  Outcome refused = runFiles({"--drive", "D=" + data + ",ro"}, "MAKE D:\\OTHER.TXT");
+  EXPECT_EQ(refused.out, "error 5");
+  EXPECT_FALSE(fs::exists(folder_ / "data" / "OTHER.TXT"));
+  EXPECT_EQ(runFiles({"--drive", "D=" + data + ",ro"}, "READ D:\\IN.TXT").out, "mounted");
+}
+
+TEST_F(RunProgramTest, DriveCMayBeAnotherFolder) {
+  std::ofstream(folder_ / "c.txt") << "drive C";
+  EXPECT_EQ(runFiles({"--drive", "C=" + folder_.string()}, "READ C.TXT").out, "drive C");
+}
+
+TEST_F(RunProgramTest, ADriveFolderThatCannotBeMountedIsAUsageError) {
+  std::ofstream(folder_ / "plain") << "not a folder";
+  for (const fs::path& folder : {folder_ / "missing", folder_ / "plain"}) {
+    Outcome o = runFiles({"--drive", "D=" + folder.string()}, "READ D:\\X");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("cannot mount " + folder.string() + " as drive D:"), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+  }
+  Outcome bad = runFiles({"--drive", "T=" + folder_.string()}, "READ T:\\X");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--drive cannot mount T:"), std::string::npos) << bad.err;
+}
+
+// TYPE OUTLNK\SECRET.TXT at the prompt, and any program, finds nothing
+// through a link that leads out of C:.
+TEST_F(RunProgramTest, ALinkLeadingOutOfDriveCIsNotThere) {
+  fs::create_directories(folder_ / "c");
+  fs::create_directories(folder_ / "outside");
+  std::ofstream(folder_ / "outside" / "SECRET.TXT") << "secret";
+  fs::create_directory_symlink("../outside", folder_ / "c" / "OUTLNK");
+  fs::create_symlink("../outside/SECRET.TXT", folder_ / "c" / "PRINTED.TXT");
+  std::string c = "C=" + (folder_ / "c").string();
+  EXPECT_EQ(runFiles({"--drive", c}, "READ OUTLNK\\SECRET.TXT").out, "error 3");
+  EXPECT_EQ(runFiles({"--drive", c}, "MAKE PRINTED.TXT").out, "error 3");
+  EXPECT_EQ(fileText(folder_ / "outside" / "SECRET.TXT"), "secret");
+}
+
+// T: is the executables' folder: a program may read there, never change it.
+TEST_F(RunProgramTest, DriveTIsReadOnly) {
+  fs::path programs = fs::read_symlink("/proc/self/exe").parent_path();
+  std::string name = "TX" + std::to_string(getpid() % 1000000) + ".TMP";
+  fs::path file = programs / name;
+  std::ofstream(file) << "original";
+  auto removeFiles = std::shared_ptr<void>(nullptr, [=](void*) {
+    fs::remove(file);
+    fs::remove(programs / ("NEW" + name));
+  });
+  EXPECT_EQ(runFiles({}, "MAKE T:\\" + name).out, "error 5");
+  EXPECT_EQ(runFiles({}, "MAKE T:\\NEW" + name).out, "error 5");
+  EXPECT_FALSE(fs::exists(programs / ("NEW" + name)));
+  EXPECT_EQ(runFiles({}, "READ T:\\" + name).out, "original");
+  EXPECT_EQ(runFiles({}, "RDWR T:\\" + name).out, "original then error 5");
+  EXPECT_EQ(fileText(file), "original");
 }
 
 TEST_F(RunProgramTest, NoMouseLeavesTheDriverOut) {

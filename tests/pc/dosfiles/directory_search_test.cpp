@@ -1,5 +1,6 @@
 // Directory search, functions 4Eh and 4Fh: which host entries a template
 // finds, in what order, what the DTA holds of each, and how a search ends.
+#include <chrono>
 #include <ctime>
 #include <utility>
 
@@ -174,6 +175,71 @@ TEST_F(DirectorySearch, SearchesInTwoDtasGoOnIndependently) {
   EXPECT_EQ(foundName(), "DEMO12.HLP");
   EXPECT_TRUE(findNext(kOther).carry);
   EXPECT_TRUE(findNext().carry);
+}
+
+// As DEL *.* does it: each file found is deleted before the next is asked for.
+TEST_F(DirectorySearch, DeletingEachFileFoundDeletesThemAll) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) hostWrite(name, "x");
+  hostWrite("keep.dat", "kept");
+  int deleted = 0;
+  for (pc::Regs r = findFirst("*.TXT", 0); !r.carry; r = findNext()) {
+    ASSERT_FALSE(remove("C:\\" + foundName()).carry) << foundName();
+    ++deleted;
+  }
+  EXPECT_EQ(deleted, 5);
+  EXPECT_EQ(allFound("*.*", 0), std::vector<std::string>{"KEEP.DAT"});
+}
+
+// Finding the next entry does not read the folder again: a search through
+// thousands of files takes about as long as one listing.
+TEST_F(DirectorySearch, ASearchThroughThousandsOfFilesTakesOneListing) {
+  constexpr int kFiles = 5000;
+  for (int i = 0; i < kFiles; ++i) std::ofstream(root / ("F" + std::to_string(i) + ".TXT")) << "x";
+  auto start = std::chrono::steady_clock::now();
+  auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+  int found = 0;
+  for (pc::Regs r = findFirst("*.*", 0); !r.carry && elapsed() < std::chrono::seconds(5); r = findNext()) ++found;
+  EXPECT_EQ(found, kFiles);
+  EXPECT_LT(elapsed(), std::chrono::seconds(5));
+}
+
+// More searches at once than listings are kept: each still goes on where it was.
+TEST_F(DirectorySearch, ManySearchesAtOnceEachGoOn) {
+  constexpr int kSearches = 40;
+  for (int f = 0; f < kSearches; ++f) {
+    for (int i = 0; i < 3; ++i) hostWrite("D" + std::to_string(f) + "/F" + std::to_string(i) + ".TXT", "x");
+  }
+  auto dta = [](int f) { return pc::FarPtr{static_cast<uint16_t>(0x1000 + f * 0x40), kBufferSeg}; };
+  std::vector<std::vector<std::string>> found(kSearches);
+  for (int f = 0; f < kSearches; ++f) {
+    ASSERT_FALSE(findFirst("C:\\D" + std::to_string(f) + "\\*.TXT", 0, dta(f)).carry);
+    found[f].push_back(foundName(dta(f)));
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (int f = kSearches - 1; f >= 0; --f) {
+      if (!findNext(dta(f)).carry) found[f].push_back(foundName(dta(f)));
+    }
+  }
+  for (int f = 0; f < kSearches; ++f) {
+    EXPECT_EQ(found[f], (std::vector<std::string>{"F0.TXT", "F1.TXT", "F2.TXT"})) << f;
+  }
+}
+
+// The state is the DTA's: a copy of it goes on from where it was copied.
+TEST_F(DirectorySearch, ACopyOfTheDtaGoesOnFromWhereItWasCopied) {
+  populate();
+  constexpr pc::FarPtr kCopy{0x0C00, kBufferSeg};
+  ASSERT_FALSE(findFirst("*.*", 0).carry);
+  ASSERT_FALSE(findNext().carry);
+  for (uint16_t i = 0; i < 0x2B; ++i) {
+    machine.memory().write8(kCopy.seg, static_cast<uint16_t>(kCopy.off + i),
+                            machine.memory().read8(kDta.seg, static_cast<uint16_t>(kDta.off + i)));
+  }
+  std::vector<std::string> original, copy;
+  for (pc::Regs r = findNext(); !r.carry; r = findNext()) original.push_back(foundName());
+  for (pc::Regs r = findNext(kCopy); !r.carry; r = findNext(kCopy)) copy.push_back(foundName(kCopy));
+  EXPECT_EQ(original, (std::vector<std::string>{"DEMO12.HLP", "README.TXT", "TXDOCS.EXE", "TXEXE"}));
+  EXPECT_EQ(copy, original);
 }
 
 TEST_F(DirectorySearch, ANotReadyDriveIsACriticalError) {
