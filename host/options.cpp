@@ -76,6 +76,10 @@ std::string setPrinter(HostOptions& o, const std::string& v) {
   o.printerFile = v;
   return {};
 }
+std::string setRawOutput(HostOptions& o, const std::string&) {
+  o.rawOutput = true;
+  return {};
+}
 std::string setHelp(HostOptions& o, const std::string&) {
   o.help = true;
   return {};
@@ -88,6 +92,7 @@ constexpr std::array kOptions{
     OptionRule{"--display", true, setDisplay},
     OptionRule{"--dos-version", true, setDosVersion},
     OptionRule{"--prn", true, setPrinter},
+    OptionRule{"--raw-output", false, setRawOutput},
     OptionRule{"--help", false, setHelp},
 };
 
@@ -179,6 +184,8 @@ std::string usageText(const std::string& program) {
          "                     VgaMonochromeInColourMode\n"
          "  --dos-version N.N  the DOS version reported (default 5.0)\n"
          "  --prn FILE         printer output goes to FILE\n"
+         "  --raw-output       copy DOS standard output to a file or pipe byte for byte\n"
+         "                     (to a terminal it is always text)\n"
          "  --help             this text\n"
          "Exit status: the program's exit code, 3 when the key script was used up while\n"
          "the program waited for input, 1 when the machine stopped on a fault, 2 for a\n"

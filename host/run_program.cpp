@@ -76,8 +76,15 @@ std::string bootError(pc::Machine& machine, const HostOptions& o, const fs::path
   return {};
 }
 
+// Linux standard output cannot be written: the run stops, as nothing more
+// that the programs write could reach it.
+struct StandardOutputFailed : pc::MachineStop {
+  StandardOutputFailed() : pc::MachineStop("cannot write standard output") {}
+};
+
 // Runs the program, then the DOS prompt when it stayed resident. The machine
-// stops on a fault or on a used-up key script; both end the run here.
+// stops on a fault, on a used-up key script or on a standard output that
+// cannot be written; each ends the run here.
 RunResult runInMachine(pc::Machine& machine, const ProgramFactory& make, const ProgramFactory& afterResident,
                        const std::string& dosPath, const std::string& tail) {
   RunResult result;
@@ -92,6 +99,8 @@ RunResult runInMachine(pc::Machine& machine, const ProgramFactory& make, const P
     result = {kExitScriptUsedUp, e.what()};
   } catch (const pc::MachineFault& e) {
     result = {kExitFault, std::string("the emulated PC stopped: ") + e.what()};
+  } catch (const StandardOutputFailed&) {
+    result = {kExitFault, ""};  // the host tells why
   }
   return result;
 }
@@ -130,6 +139,7 @@ class Host {
   std::string name_;
   HostOptions options_;
   std::string error_;  // the host could not run the program
+  std::string outputError_;  // why writing Linux standard output failed
   int errorStatus_ = kExitFault;
 };
 
@@ -147,15 +157,21 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   std::string dosPath = "T:\\" + upperCase(exe.filename().string());
   auto run = [&] { return runInMachine(*machine, make, afterResident, dosPath, tail); };
   RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
+  machine->dos().setStandardOutputSink(nullptr);
   if (!error_.empty()) return fail(errorStatus_, error_);
 
-  std::cout << linuxLineEnds(machine->dos().takeStandardOutput()) << std::flush;
   if (!result.message.empty()) std::cerr << name_ << ": " << result.message << "\n";
-  if (options_.haveDump && !writeDump(options_.dump, *machine))
-    return fail(kExitFault, "cannot write the screen to " + options_.dump);
+  std::string problem = outputError_.empty() ? "" : "cannot write standard output: " + outputError_;
+  // A dump to a standard output that failed would only fail again.
+  bool dump = options_.haveDump && (problem.empty() || options_.dump != "-");
+  if (dump && !writeDump(options_.dump, *machine) && problem.empty())
+    problem = "cannot write the screen to " + options_.dump;
+  if (!problem.empty()) return fail(kExitFault, problem);
   return result.status;
 }
 
+// DOS standard output is written as it comes, behind nothing and ahead of
+// the dump to standard output.
 RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult()>& run) {
   std::string text;
   if (options_.haveKeys && !readScript(options_.keys, text)) {
@@ -170,20 +186,36 @@ RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult(
     return {};
   }
   pc::ScriptSource source(std::move(script));
+  bool raw = options_.rawOutput && !isatty(STDOUT_FILENO);
+  StreamedOutput output(STDOUT_FILENO, raw ? OutputForm::Raw : OutputForm::Text);
+  machine.dos().setStandardOutputSink([&output](uint8_t byte) {
+    output.add(byte);
+    if (!output.error().empty()) throw StandardOutputFailed();
+  });
   machine.setInputSource(&source);
   RunResult result = run();
   machine.setInputSource(nullptr);
+  machine.dos().setStandardOutputSink(nullptr);
+  if (!output.finish()) outputError_ = output.error();
   return result;
 }
 
-// The terminal is given back before anything is written to standard output.
+// The screen is the terminal's while the program runs: its output is kept
+// (the last part of it) and written once the terminal is given back.
 RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResult()>& run) {
-  std::unique_ptr<Terminal> terminal = Terminal::open(nullptr, stdout, stdin, options_.mouse, error_);
-  if (!terminal) return {};
-  TerminalInput input(*terminal, monochromeAttributes(options_.display));
-  machine.setInputSource(&input);
-  RunResult result = run();
-  machine.setInputSource(nullptr);
+  OutputTranscript transcript;
+  RunResult result;
+  {
+    std::unique_ptr<Terminal> terminal = Terminal::open(nullptr, stdout, stdin, options_.mouse, error_);
+    if (!terminal) return {};
+    TerminalInput input(*terminal, monochromeAttributes(options_.display));
+    machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
+    machine.setInputSource(&input);
+    result = run();
+    machine.setInputSource(nullptr);
+    machine.dos().setStandardOutputSink(nullptr);
+  }
+  outputError_ = writeAll(STDOUT_FILENO, transcript.text());
   return result;
 }
 
