@@ -44,17 +44,13 @@ fs::path ownExecutable(const char* argv0) {
 }
 
 // --keys names a file holding the script, or else is the script text itself.
-bool readScript(const std::string& keys, std::string& text) {
+// Null when the file cannot be read.
+std::unique_ptr<std::istream> openScript(const std::string& keys) {
   std::error_code ec;
-  if (!fs::is_regular_file(keys, ec)) {
-    text = keys;
-    return true;
-  }
-  std::ifstream in(keys, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return static_cast<bool>(in);
+  if (!fs::is_regular_file(keys, ec)) return std::make_unique<std::istringstream>(keys);
+  auto file = std::make_unique<std::ifstream>(keys, std::ios::binary);
+  if (!*file) return nullptr;
+  return file;
 }
 
 std::string bootError(pc::Machine& machine, const HostOptions& o, const fs::path& exe) {
@@ -133,6 +129,7 @@ class Host {
     std::cerr << name_ << ": " << message << "\n";
     return status;
   }
+  std::unique_ptr<std::istream> checkedScript();
   RunResult runHeadless(pc::Machine& machine, const std::function<RunResult()>& run);
   RunResult runInTerminal(pc::Machine& machine, const std::function<RunResult()>& run);
 
@@ -170,22 +167,36 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   return result.status;
 }
 
+// The script is checked whole before the run, keeping none of it, then read
+// again from its start as its steps fall due. Null when it cannot be used.
+std::unique_ptr<std::istream> Host::checkedScript() {
+  std::unique_ptr<std::istream> text = openScript(options_.haveKeys ? options_.keys : "");
+  if (!text) {
+    error_ = "cannot read the key script " + options_.keys;
+    return nullptr;
+  }
+  std::string problem = pc::checkKeyScript(*text);
+  if (!problem.empty()) {
+    error_ = problem;  // it begins "key script: "
+    errorStatus_ = kExitUsage;
+    return nullptr;
+  }
+  text->seekg(0);
+  if (text->fail()) {
+    error_ = "cannot read the key script " + options_.keys + " again";
+    return nullptr;
+  }
+  return text;
+}
+
 // DOS standard output is written as it comes, behind nothing and ahead of
 // the dump to standard output.
 RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult()>& run) {
-  std::string text;
-  if (options_.haveKeys && !readScript(options_.keys, text)) {
-    error_ = "cannot read the key script " + options_.keys;
-    return {};
-  }
-  pc::KeyScript script;
-  std::string problem = pc::parseKeyScript(text, script);
-  if (!problem.empty()) {
-    error_ = "key script: " + problem;
-    errorStatus_ = kExitUsage;
-    return {};
-  }
-  pc::ScriptSource source(std::move(script));
+  std::unique_ptr<std::istream> text = checkedScript();
+  if (!text) return {};
+  auto reader = std::make_unique<pc::KeyScriptReader>(*text);
+  pc::KeyScriptReader& script = *reader;
+  pc::ScriptSource source(std::move(reader));
   bool raw = options_.rawOutput && !isatty(STDOUT_FILENO);
   StreamedOutput output(STDOUT_FILENO, raw ? OutputForm::Raw : OutputForm::Text);
   machine.dos().setStandardOutputSink([&output](uint8_t byte) {
@@ -197,6 +208,8 @@ RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult(
   machine.setInputSource(nullptr);
   machine.dos().setStandardOutputSink(nullptr);
   if (!output.finish()) outputError_ = output.error();
+  // Only a script file that changed since it was checked can fail now.
+  if (!script.error().empty()) std::cerr << name_ << ": the key script changed while it ran: " << script.error() << "\n";
   return result;
 }
 

@@ -236,6 +236,18 @@ TEST_F(RunProgramTest, ABadScriptOrOptionIsAUsageError) {
   EXPECT_NE(unknown.err.find("unknown option --frobnicate"), std::string::npos);
 }
 
+// The whole script is checked before the run, though it is read as it runs.
+TEST_F(RunProgramTest, ABadTokenAtTheEndOfAScriptFileStopsTheRunBeforeItStarts) {
+  fs::path script = folder_ / "long.keys";
+  std::string keys;
+  for (int i = 0; i < 50000; ++i) keys += "a ";
+  std::ofstream(script) << keys << "Nope\n";
+  Outcome o = run({"--keys", script.string()});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "") << "the program did not start";
+  EXPECT_TRUE(o.err.ends_with(": key script: token 50001 at character 100001 'Nope': unknown key name\n")) << o.err;
+}
+
 TEST_F(RunProgramTest, HelpListsTheOptionsAndRunsNothing) {
   Outcome o = run({"--help", "--keys", "Esc"});
   EXPECT_EQ(o.status, 0);
