@@ -154,7 +154,6 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   std::string dosPath = "T:\\" + upperCase(exe.filename().string());
   auto run = [&] { return runInMachine(*machine, make, afterResident, dosPath, tail); };
   RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
-  machine->dos().setStandardOutputSink(nullptr);
   if (!error_.empty()) return fail(errorStatus_, error_);
 
   if (!result.message.empty()) std::cerr << name_ << ": " << result.message << "\n";

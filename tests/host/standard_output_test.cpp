@@ -19,7 +19,7 @@ using pc_host::linuxText;
 
 struct TextCase {
   std::string dos;
-  std::string linux;
+  std::string shown;
 };
 
 TEST(DosText, ControlCharactersShowAsTheirGlyphsExceptLineEndsTabAndBackspace) {
@@ -38,7 +38,7 @@ TEST(DosText, ControlCharactersShowAsTheirGlyphsExceptLineEndsTabAndBackspace) {
       {"\x7F", "⌂"},
       {" ~", " ~"},
   };
-  for (const TextCase& c : cases) EXPECT_EQ(linuxText(c.dos), c.linux) << "byte " << int(c.dos[0]);
+  for (const TextCase& c : cases) EXPECT_EQ(linuxText(c.dos), c.shown) << "byte " << int(c.dos[0]);
 }
 
 TEST(DosText, EscapeSequencesReachLinuxAsVisibleCharacters) {
@@ -53,9 +53,9 @@ TEST(DosText, EscapeSequencesReachLinuxAsVisibleCharacters) {
   };
   for (const TextCase& c : cases) {
     std::string text = linuxText(c.dos);
-    EXPECT_EQ(text, c.linux);
-    EXPECT_EQ(text.find('\x1B'), std::string::npos) << c.linux;
-    EXPECT_EQ(text.find('\x07'), std::string::npos) << c.linux;
+    EXPECT_EQ(text, c.shown);
+    EXPECT_EQ(text.find('\x1B'), std::string::npos) << c.shown;
+    EXPECT_EQ(text.find('\x07'), std::string::npos) << c.shown;
   }
 }
 
@@ -71,7 +71,7 @@ TEST(DosText, CodePage437IsUtf8AndCrLfIsLf) {
       {"end\r", "end\r"},
       {"\n\r", "\n\r"},
   };
-  for (const TextCase& c : cases) EXPECT_EQ(linuxText(c.dos), c.linux) << c.linux;
+  for (const TextCase& c : cases) EXPECT_EQ(linuxText(c.dos), c.shown) << c.shown;
 }
 
 // Every byte alone and every byte after ESC: what comes out holds no C0 or C1
