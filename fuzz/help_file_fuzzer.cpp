@@ -1,49 +1,24 @@
 // Opening any file as a help file (TxOpenHelpFile) and, when it opens,
 // reading its screens, names, links and name index by their positions and
-// composing the screens' text lines, as the viewers do.
+// composing the screens' text lines, as the viewers do; each record and
+// each link once (support/help_reading.hpp).
 // Input: the screen number asked for (2 bytes), then the file's bytes.
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "fuzz/support/fuzz_pc.hpp"
+#include "fuzz/support/help_reading.hpp"
 #include "helpfile/open_help_file.hpp"
 #include "helpfile/screen_reading.hpp"
 #include "pc/dos/dos.hpp"
 
 namespace {
 
+using txfuzz::Check;
+
 // Enough screens and index entries to reach every area of a small file.
 constexpr int kMaxRead = 40;
-
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  abort();
-}
-
-void ReadScreen(helpfile::DosFiles& files, int16_t handle, const helpfile::FileHeader& header, int n) {
-  int16_t error = 0;
-  helpfile::ScreenEntry entry = helpfile::ReadScreenEntry(files, handle, header, n, error);
-  helpfile::ScreenRecord record = helpfile::ReadScreenRecord(files, handle, entry, error);
-  Check(record.slots.size() == record.head.slotCount, "one slot for each of slotCount");
-  Check(record.lines.size() == record.head.lines, "one stored line for each of lines");
-  std::string name = helpfile::ReadScreenName(files, handle, entry, error);
-  Check(name.size() == entry.nameLen, "a name of nameLen characters");
-  std::vector<std::string> lines;
-  for (const std::string& stored : record.lines) {
-    lines.push_back(helpfile::ComposeLine(stored, record.head.width));
-    Check(lines.back().size() == record.head.width, "a composed line of width characters");
-  }
-  for (const helpfile::LinkSlot& slot : record.slots) {
-    if (slot.linkNo == 0) continue;
-    helpfile::LinkEntry link = helpfile::ReadLinkEntry(files, handle, header, slot.linkNo, error);
-    helpfile::PlaceLinkText(lines, slot, helpfile::ReadLinkText(files, handle, link, error));
-  }
-  for (const std::string& line : lines) Check(line.size() == record.head.width, "a line keeps its width");
-}
 
 int OpenAndRead(int16_t screen, pc::Machine& machine, const pc::ProcessInfo& process) {
   helpfile::DosFiles files(machine, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}});
@@ -59,7 +34,8 @@ int OpenAndRead(int16_t screen, pc::Machine& machine, const pc::ProcessInfo& pro
   if (erFlag == 0) {
     helpfile::FileHeader h = helpfile::FileHeader::decode(header);
     int count = std::min<int>(static_cast<int16_t>(h.screenCount), kMaxRead);
-    for (int n = 1; n <= count; ++n) ReadScreen(files, handle, h, n);
+    txfuzz::HelpReading reading(files, handle, h);
+    for (int n = 1; n <= count; ++n) reading.Screen(n);
     for (int k = 1; k <= count; ++k) {
       int16_t error = 0;
       helpfile::ReadNameIndexScreen(files, handle, h, k, error);

@@ -37,13 +37,13 @@ void ReadOn(DosFiles& files, int16_t handle, std::span<uint8_t> into, FirstError
   first.note(error);
 }
 
+// Read straight into the text, which may be 64 KiB long: what does not come
+// stays blank.
 std::string ReadText(DosFiles& files, int16_t handle, uint32_t position, uint16_t length, int16_t& error) {
   FirstError first(error);
   std::string text(length, ' ');
   if (length == 0) return text;
-  std::vector<uint8_t> bytes(length, ' ');
-  ReadAt(files, handle, position, bytes, first);
-  std::copy(bytes.begin(), bytes.end(), text.begin());
+  ReadAt(files, handle, position, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size()), first);
   return text;
 }
 

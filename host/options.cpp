@@ -88,6 +88,10 @@ std::string setDrive(HostOptions& o, const std::string& v) {
   o.drives.push_back(mount);
   return {};
 }
+std::string setRawOutput(HostOptions& o, const std::string&) {
+  o.rawOutput = true;
+  return {};
+}
 std::string setHelp(HostOptions& o, const std::string&) {
   o.help = true;
   return {};
@@ -105,6 +109,7 @@ constexpr std::array kOptions{
     OptionRule{"--dos-version", true, setDosVersion},
     OptionRule{"--prn", true, setPrinter},
     OptionRule{"--drive", true, setDrive},
+    OptionRule{"--raw-output", false, setRawOutput},
     OptionRule{"--help", false, setHelp},
     OptionRule{"--version", false, setVersion},
 };
@@ -212,6 +217,8 @@ std::string usageText(const std::string& program) {
          "  --prn FILE         printer output goes to FILE\n"
          "  --drive L=FOLDER[,ro]  mount FOLDER as drive L: (read-only with ,ro);\n"
          "                     repeatable; C: may be given another folder, T: not\n"
+         "  --raw-output       copy DOS standard output to a file or pipe byte for byte\n"
+         "                     (to a terminal it is always text)\n"
          "  --help             this text\n"
          "  --version          the program's name and the Tarvix version\n"
          "Exit status: the program's exit code, 3 when the key script was used up while\n"

@@ -45,17 +45,13 @@ fs::path ownExecutable(const char* argv0) {
 }
 
 // --keys names a file holding the script, or else is the script text itself.
-bool readScript(const std::string& keys, std::string& text) {
+// Null when the file cannot be read.
+std::unique_ptr<std::istream> openScript(const std::string& keys) {
   std::error_code ec;
-  if (!fs::is_regular_file(keys, ec)) {
-    text = keys;
-    return true;
-  }
-  std::ifstream in(keys, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return static_cast<bool>(in);
+  if (!fs::is_regular_file(keys, ec)) return std::make_unique<std::istringstream>(keys);
+  auto file = std::make_unique<std::ifstream>(keys, std::ios::binary);
+  if (!*file) return nullptr;
+  return file;
 }
 
 std::string mountError(char letter, const fs::path& folder, int hostError) {
@@ -100,8 +96,15 @@ std::string printerError(pc::Dos& dos, const HostOptions& o) {
   return {};
 }
 
+// Linux standard output cannot be written: the run stops, as nothing more
+// that the programs write could reach it.
+struct StandardOutputFailed : pc::MachineStop {
+  StandardOutputFailed() : pc::MachineStop("cannot write standard output") {}
+};
+
 // Runs the program, then the DOS prompt when it stayed resident. The machine
-// stops on a fault or on a used-up key script; both end the run here.
+// stops on a fault, on a used-up key script or on a standard output that
+// cannot be written; each ends the run here.
 RunResult runInMachine(pc::Machine& machine, const ProgramFactory& make, const ProgramFactory& afterResident,
                        const std::string& dosPath, const std::string& tail) {
   RunResult result;
@@ -116,6 +119,8 @@ RunResult runInMachine(pc::Machine& machine, const ProgramFactory& make, const P
     result = {kExitScriptUsedUp, e.what()};
   } catch (const pc::MachineFault& e) {
     result = {kExitFault, std::string("the emulated PC stopped: ") + e.what()};
+  } catch (const StandardOutputFailed&) {
+    result = {kExitFault, ""};  // the host tells why
   }
   return result;
 }
@@ -148,12 +153,14 @@ class Host {
     std::cerr << name_ << ": " << message << "\n";
     return status;
   }
+  std::unique_ptr<std::istream> checkedScript();
   RunResult runHeadless(pc::Machine& machine, const std::function<RunResult()>& run);
   RunResult runInTerminal(pc::Machine& machine, const std::function<RunResult()>& run);
 
   std::string name_;
   HostOptions options_;
   std::string error_;  // the host could not run the program
+  std::string outputError_;  // why writing Linux standard output failed
   int errorStatus_ = kExitFault;
 };
 
@@ -175,41 +182,78 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
   if (!error_.empty()) return fail(errorStatus_, error_);
 
-  std::cout << linuxLineEnds(machine->dos().takeStandardOutput()) << std::flush;
   if (!result.message.empty()) std::cerr << name_ << ": " << result.message << "\n";
-  if (options_.haveDump && !writeDump(options_.dump, *machine))
-    return fail(kExitFault, "cannot write the screen to " + options_.dump);
+  std::string problem = outputError_.empty() ? "" : "cannot write standard output: " + outputError_;
+  // A dump to a standard output that failed would only fail again.
+  bool dump = options_.haveDump && (problem.empty() || options_.dump != "-");
+  if (dump && !writeDump(options_.dump, *machine) && problem.empty())
+    problem = "cannot write the screen to " + options_.dump;
+  if (!problem.empty()) return fail(kExitFault, problem);
   return result.status;
 }
 
-RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult()>& run) {
-  std::string text;
-  if (options_.haveKeys && !readScript(options_.keys, text)) {
+// The script is checked whole before the run, keeping none of it, then read
+// again from its start as its steps fall due. Null when it cannot be used.
+std::unique_ptr<std::istream> Host::checkedScript() {
+  std::unique_ptr<std::istream> text = openScript(options_.haveKeys ? options_.keys : "");
+  if (!text) {
     error_ = "cannot read the key script " + options_.keys;
-    return {};
+    return nullptr;
   }
-  pc::KeyScript script;
-  std::string problem = pc::parseKeyScript(text, script);
+  std::string problem = pc::checkKeyScript(*text);
   if (!problem.empty()) {
-    error_ = "key script: " + problem;
+    error_ = problem;  // it begins "key script: "
     errorStatus_ = kExitUsage;
-    return {};
+    return nullptr;
   }
-  pc::ScriptSource source(std::move(script));
+  text->seekg(0);
+  if (text->fail()) {
+    error_ = "cannot read the key script " + options_.keys + " again";
+    return nullptr;
+  }
+  return text;
+}
+
+// DOS standard output is written as it comes, behind nothing and ahead of
+// the dump to standard output.
+RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult()>& run) {
+  std::unique_ptr<std::istream> text = checkedScript();
+  if (!text) return {};
+  auto reader = std::make_unique<pc::KeyScriptReader>(*text);
+  pc::KeyScriptReader& script = *reader;
+  pc::ScriptSource source(std::move(reader));
+  bool raw = options_.rawOutput && !isatty(STDOUT_FILENO);
+  StreamedOutput output(STDOUT_FILENO, raw ? OutputForm::Raw : OutputForm::Text);
+  machine.dos().setStandardOutputSink([&output](uint8_t byte) {
+    output.add(byte);
+    if (!output.error().empty()) throw StandardOutputFailed();
+  });
   machine.setInputSource(&source);
   RunResult result = run();
   machine.setInputSource(nullptr);
+  machine.dos().setStandardOutputSink(nullptr);
+  if (!output.finish()) outputError_ = output.error();
+  // Only a script file that changed since it was checked can fail now.
+  if (!script.error().empty()) std::cerr << name_ << ": the key script changed while it ran: " << script.error() << "\n";
   return result;
 }
 
-// The terminal is given back before anything is written to standard output.
+// The screen is the terminal's while the program runs: its output is kept
+// (the last part of it) and written once the terminal is given back.
 RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResult()>& run) {
-  std::unique_ptr<Terminal> terminal = Terminal::open(nullptr, stdout, stdin, options_.mouse, error_);
-  if (!terminal) return {};
-  TerminalInput input(*terminal, monochromeAttributes(options_.display));
-  machine.setInputSource(&input);
-  RunResult result = run();
-  machine.setInputSource(nullptr);
+  OutputTranscript transcript;
+  RunResult result;
+  {
+    std::unique_ptr<Terminal> terminal = Terminal::open(nullptr, stdout, stdin, options_.mouse, error_);
+    if (!terminal) return {};
+    TerminalInput input(*terminal, monochromeAttributes(options_.display));
+    machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
+    machine.setInputSource(&input);
+    result = run();
+    machine.setInputSource(nullptr);
+    machine.dos().setStandardOutputSink(nullptr);
+  }
+  outputError_ = writeAll(STDOUT_FILENO, transcript.text());
   return result;
 }
 

@@ -1,15 +1,109 @@
 #include "host/standard_output.hpp"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "pc/script/cp437.hpp"
+
 namespace host {
 
-std::string linuxLineEnds(const std::string& dosText) {
-  std::string text;
-  text.reserve(dosText.size());
-  for (size_t i = 0; i < dosText.size(); ++i) {
-    if (dosText[i] == '\r' && i + 1 < dosText.size() && dosText[i + 1] == '\n') continue;
-    text += dosText[i];
+namespace {
+
+constexpr uint8_t kBackspace = 0x08, kTab = 0x09, kLineFeed = 0x0A, kCarriageReturn = 0x0D;
+
+bool staysAsItIs(uint8_t byte) {
+  return (byte >= 0x20 && byte < 0x7F) || byte == kBackspace || byte == kTab || byte == kLineFeed;
+}
+
+}  // namespace
+
+// A descriptor that is non-blocking and full is waited for.
+std::string writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n >= 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return std::strerror(errno);
+    pollfd writable{fd, POLLOUT, 0};
+    poll(&writable, 1, -1);
   }
+  return {};
+}
+
+void DosText::add(uint8_t byte, std::string& out) {
+  if (carriageReturn_) {
+    carriageReturn_ = false;
+    if (byte != kLineFeed) out += static_cast<char>(kCarriageReturn);
+  }
+  if (byte == kCarriageReturn) {
+    carriageReturn_ = true;
+  } else if (staysAsItIs(byte)) {
+    out += static_cast<char>(byte);
+  } else {
+    pc::appendUtf8(out, pc::cp437Glyph(byte));
+  }
+}
+
+void DosText::finish(std::string& out) {
+  if (carriageReturn_) out += static_cast<char>(kCarriageReturn);
+  carriageReturn_ = false;
+}
+
+std::string linuxText(std::string_view dosBytes) {
+  DosText converter;
+  std::string text;
+  text.reserve(dosBytes.size());
+  for (char c : dosBytes) converter.add(static_cast<uint8_t>(c), text);
+  converter.finish(text);
   return text;
+}
+
+// ---- StreamedOutput ----
+
+StreamedOutput::StreamedOutput(int fd, OutputForm form) : fd_(fd), form_(form) { block_.reserve(kBlock + 4); }
+
+void StreamedOutput::add(uint8_t byte) {
+  if (form_ == OutputForm::Raw)
+    block_ += static_cast<char>(byte);
+  else
+    text_.add(byte, block_);
+  if (block_.size() >= kBlock) writeBlock();
+}
+
+bool StreamedOutput::finish() {
+  text_.finish(block_);
+  writeBlock();
+  return error_.empty();
+}
+
+void StreamedOutput::writeBlock() {
+  if (error_.empty()) error_ = writeAll(fd_, block_);
+  block_.clear();
+}
+
+// ---- OutputTranscript ----
+
+OutputTranscript::OutputTranscript() : ring_(kKept, '\0') {}
+
+void OutputTranscript::add(uint8_t byte) {
+  ring_[next_] = static_cast<char>(byte);
+  next_ = (next_ + 1) % kKept;
+  ++written_;
+}
+
+std::string OutputTranscript::text() const {
+  if (written_ <= kKept) return linuxText(std::string_view(ring_).substr(0, written_));
+  std::string kept = ring_.substr(next_) + ring_.substr(0, next_);
+  size_t lineEnd = kept.find('\n');
+  if (lineEnd != std::string::npos) kept.erase(0, lineEnd + 1);
+  uint64_t leftOut = written_ - kept.size();
+  return "[" + std::to_string(leftOut) + " bytes of earlier output left out]\n" + linuxText(kept);
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 // INT 10h: the video services of the text modes.
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "pc/bios/data_area.hpp"
 #include "pc/bios/display.hpp"
@@ -45,12 +46,39 @@ Window windowOf(const Regs& r, const TextGeometry& g) {
   return {r.ch(), r.cl(), std::min<int>(r.dh(), g.rows - 1), std::min<int>(r.dl(), g.columns - 1)};
 }
 
+// A window row is at most 256 cells (its right column is in DL). Its cells
+// are moved as one run of bytes, unless a geometry from a damaged data area
+// wraps them around the end of the segment; then cell by cell.
+constexpr size_t kMostRowBytes = 2 * 256;
+
+bool inOneRun(uint16_t offset, size_t bytes) { return offset + bytes <= 0x10000; }
+
 void copyRow(Video& v, const TextGeometry& g, uint16_t page, const Window& w, int from, int to) {
+  size_t bytes = static_cast<size_t>(w.right - w.left + 1) * 2;
+  uint16_t source = g.cellOffset(page, from, w.left);
+  uint16_t target = g.cellOffset(page, to, w.left);
+  if (inOneRun(source, bytes) && inOneRun(target, bytes)) {
+    std::array<uint8_t, kMostRowBytes> row;
+    v.memory.read(g.segment, source, std::span(row.data(), bytes));
+    v.memory.write(g.segment, target, std::span(row.data(), bytes));
+    return;
+  }
   for (int column = w.left; column <= w.right; ++column)
     v.memory.write16(g.segment, g.cellOffset(page, to, column), v.memory.read16(g.segment, g.cellOffset(page, from, column)));
 }
 
 void blankRow(Video& v, const TextGeometry& g, uint16_t page, const Window& w, int row, uint8_t attribute) {
+  size_t bytes = static_cast<size_t>(w.right - w.left + 1) * 2;
+  uint16_t start = g.cellOffset(page, row, w.left);
+  if (inOneRun(start, bytes)) {
+    std::array<uint8_t, kMostRowBytes> blanks;
+    for (size_t i = 0; i < bytes; i += 2) {
+      blanks[i] = ' ';
+      blanks[i + 1] = attribute;
+    }
+    v.memory.write(g.segment, start, std::span<const uint8_t>(blanks.data(), bytes));
+    return;
+  }
   for (int column = w.left; column <= w.right; ++column)
     v.memory.write16(g.segment, g.cellOffset(page, row, column), Regs::word(attribute, ' '));
 }

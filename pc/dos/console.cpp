@@ -70,7 +70,10 @@ void Console::teletype(uint8_t c) {
 
 // A tab moves to the next multiple of 8 on the screen; the copy keeps the tab.
 void Console::write(uint8_t c) {
-  output_.push_back(static_cast<char>(c));
+  if (sink_)
+    sink_(c);
+  else
+    output_.push_back(static_cast<char>(c));
   if (c != kTab) {
     teletype(c);
     return;

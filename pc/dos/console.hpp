@@ -4,6 +4,7 @@
 // copy. While DOS waits for a key it issues INT 28h, so that resident
 // programs may run.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,8 @@ class Console {
   void readLine(uint16_t seg, uint16_t off);
 
   std::string takeOutput();
+  // The copy's bytes go to sink as they are written instead of being kept.
+  void setOutputSink(std::function<void(uint8_t)> sink) { sink_ = std::move(sink); }
   // The CON device as the file side uses it, with this same code.
   ConsoleDevice device();
 
@@ -47,6 +50,7 @@ class Console {
   Machine& machine_;
   std::optional<uint8_t> pendingScan_;
   std::string output_;
+  std::function<void(uint8_t)> sink_;
 };
 
 }  // namespace pc

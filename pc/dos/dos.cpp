@@ -43,5 +43,6 @@ uint64_t Dos::criticalPrompts() const { return state_->criticalPrompts; }
 uint64_t Dos::fileCalls() const { return state_->fileCalls; }
 int Dos::openFiles() const { return state_->files.openFiles(); }
 std::string Dos::takeStandardOutput() { return state_->console.takeOutput(); }
+void Dos::setStandardOutputSink(std::function<void(uint8_t)> sink) { state_->console.setOutputSink(std::move(sink)); }
 
 }  // namespace pc

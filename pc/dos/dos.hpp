@@ -4,6 +4,7 @@
 // input and output, critical errors through INT 24h, and the InDOS byte.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -76,6 +77,9 @@ class Dos : public Device {
   int openFiles() const;             // handles open on files (not devices), all programs
   // Text written to standard output and standard error since the last call.
   std::string takeStandardOutput();
+  // Hands that text to sink byte by byte as it is written, instead of keeping
+  // it for takeStandardOutput (a host that streams it).
+  void setStandardOutputSink(std::function<void(uint8_t)> sink);
 
  private:
   struct State;

@@ -1,6 +1,8 @@
 #include "pc/script/keyscript.hpp"
 
+#include <algorithm>
 #include <optional>
+#include <sstream>
 
 namespace pc {
 
@@ -108,62 +110,116 @@ std::string shown(std::string_view token) {
   return out;
 }
 
-class Parser {
- public:
-  explicit Parser(std::string_view text) : text_(text) {}
+}  // namespace
 
-  std::string run(KeyScript& steps) {
-    size_t pos = 0;
-    for (;;) {
-      while (pos < text_.size() && isBlank(text_[pos])) ++pos;
-      if (pos == text_.size()) break;
-      tokenStart_ = pos;
-      ++tokenNumber_;
-      std::string error = text_[pos] == '"' ? parseText(pos) : parseWord(pos);
-      if (!error.empty()) return error;
-    }
-    steps = std::move(steps_);
-    return {};
+// The grammar, read character by character from the stream's buffer.
+class KeyScriptReader::Parser {
+ public:
+  explicit Parser(std::istream& text) : text_(*text.rdbuf()) {}
+
+  bool next(ScriptStep& step) {
+    if (given_ == made_.size()) readSteps();
+    if (given_ == made_.size()) return false;
+    step = std::move(made_[given_++]);
+    return true;
   }
+
+  const std::string& error() const { return error_; }
 
  private:
-  std::string fail(size_t tokenEnd, const std::string& why) const {
-    return "key script: token " + std::to_string(tokenNumber_) + " at character " + std::to_string(tokenStart_ + 1) +
-           " '" + shown(text_.substr(tokenStart_, tokenEnd - tokenStart_)) + "': " + why;
+  static constexpr int kEnd = std::char_traits<char>::eof();
+  // Of a longer token only this much is kept: every name, action and number
+  // is shorter, and a message shows 40 characters of it.
+  static constexpr size_t kTokenKept = 64;
+
+  int peek() { return text_.sgetc(); }
+  // The next character, kept as part of the token.
+  int take() {
+    int c = text_.sbumpc();
+    if (c == kEnd) return c;
+    ++position_;
+    ++tokenLength_;
+    if (token_.size() < kTokenKept) token_ += static_cast<char>(c);
+    return c;
+  }
+  void skipBlanks() {
+    while (peek() != kEnd && isBlank(static_cast<char>(peek()))) {
+      text_.sbumpc();
+      ++position_;
+    }
+  }
+  void startToken() {
+    tokenStart_ = position_;
+    ++tokenNumber_;
+    token_.clear();
+    tokenLength_ = 0;
   }
 
-  // "text": one step per character; \" and \\ stand for themselves.
-  std::string parseText(size_t& pos) {
-    std::string typed;
-    ++pos;
-    for (;;) {
-      if (pos == text_.size()) return fail(pos, "text without its closing double quote");
-      char c = text_[pos++];
-      if (c == '"') break;
-      if (c == '\\') {
-        if (pos == text_.size()) return fail(pos, "text without its closing double quote");
-        c = text_[pos++];
-        if (c != '"' && c != '\\') return fail(pos, "in text only \\\" and \\\\ may follow a backslash");
-      } else if (!isPrintable(c)) {
-        return fail(pos, "text holds a character that is not printable (write keys such as Tab as names)");
+  // Names the token as read so far (of a long one its first characters,
+  // which is all a message shows) and drops the steps it made.
+  void fail(const std::string& why) {
+    error_ = "key script: token " + std::to_string(tokenNumber_) + " at character " + std::to_string(tokenStart_ + 1) +
+             " '" + shown(token_) + "': " + why;
+    made_.clear();
+  }
+
+  // Reads on until some steps are made: those of a word, or of one character
+  // of text. None are made at the end of the script or at a fault.
+  void readSteps() {
+    made_.clear();
+    given_ = 0;
+    while (made_.empty() && error_.empty()) {
+      if (inText_) {
+        textCharacter();
+        continue;
       }
-      typed += c;
+      skipBlanks();
+      if (peek() == kEnd) return;
+      startToken();
+      if (peek() == '"') {
+        take();
+        inText_ = true;
+        typed_ = 0;
+      } else {
+        parseWord();
+      }
     }
-    if (pos < text_.size() && !isBlank(text_[pos])) {
-      while (pos < text_.size() && !isBlank(text_[pos])) ++pos;
-      return fail(pos, "text must be followed by a blank");
+  }
+
+  // One character of "text", or its closing double quote. \" and \\ stand
+  // for themselves.
+  void textCharacter() {
+    int c = take();
+    if (c == '"') return closeText();
+    bool escaped = c == '\\';
+    if (escaped) c = take();
+    if (c == kEnd) return fail("text without its closing double quote");
+    if (escaped && c != '"' && c != '\\') return fail("in text only \\\" and \\\\ may follow a backslash");
+    if (!escaped && !isPrintable(static_cast<char>(c)))
+      return fail("text holds a character that is not printable (write keys such as Tab as names)");
+    ++typed_;
+    addKey(*characterKey(static_cast<char>(c)), {});
+  }
+
+  // After the closing double quote a blank or the end must follow, and the
+  // text must have typed something.
+  void closeText() {
+    inText_ = false;
+    if (peek() != kEnd && !isBlank(static_cast<char>(peek()))) {
+      while (peek() != kEnd && !isBlank(static_cast<char>(peek()))) take();
+      fail("text must be followed by a blank");
+    } else if (typed_ == 0) {
+      fail("empty text types nothing");
     }
-    if (typed.empty()) return fail(pos, "empty text types nothing");
-    for (char c : typed) addKey(*characterKey(c), {});
-    return {};
   }
 
   // A key with its prefixes, a pointer action or tick:N.
-  std::string parseWord(size_t& pos) {
-    size_t end = pos;
-    while (end < text_.size() && !isBlank(text_[end])) ++end;
-    std::string_view rest = text_.substr(pos, end - pos);
-    pos = end;
+  void parseWord() {
+    bool colonPastKept = false;  // a colon beyond the characters kept
+    while (peek() != kEnd && !isBlank(static_cast<char>(peek()))) {
+      if (take() == ':' && tokenLength_ > kTokenKept) colonPastKept = true;
+    }
+    std::string_view rest = token_;
 
     std::vector<uint8_t> held;
     for (bool found = true; found;) {
@@ -171,7 +227,7 @@ class Parser {
       for (const Modifier& m : kModifiers) {
         if (rest.size() <= m.prefix.size() || rest.substr(0, m.prefix.size()) != m.prefix) continue;
         for (uint8_t h : held) {
-          if (h == m.scan) return fail(end, "prefix " + std::string(m.prefix) + " given twice");
+          if (h == m.scan) return fail("prefix " + std::string(m.prefix) + " given twice");
         }
         held.push_back(m.scan);
         rest.remove_prefix(m.prefix.size());
@@ -181,52 +237,49 @@ class Parser {
 
     if (rest.size() == 1) {
       std::optional<Key> key = characterKey(rest[0]);
-      if (!key) return fail(end, "not a character of the keyboard");
-      addKey(*key, held);
-      return {};
+      if (!key) return fail("not a character of the keyboard");
+      return addKey(*key, held);
     }
-    if (std::optional<Key> key = namedKey(rest)) {
-      addKey(*key, held);
-      return {};
-    }
+    if (std::optional<Key> key = namedKey(rest)) return addKey(*key, held);
     for (const Modifier& m : kModifiers) {
-      if (rest == m.prefix) return fail(end, "prefix " + std::string(m.prefix) + " without a key after it");
+      if (rest == m.prefix) return fail("prefix " + std::string(m.prefix) + " without a key after it");
     }
     size_t colon = rest.find(':');
-    if (colon == std::string_view::npos) return fail(end, "unknown key name");
-    if (!held.empty()) return fail(end, "prefixes go only before a key");
-    return parseAction(end, rest.substr(0, colon), rest.substr(colon + 1));
+    // A colon past the kept characters ends an action name longer than any.
+    if (colon == std::string_view::npos && colonPastKept) colon = rest.size();
+    if (colon == std::string_view::npos) return fail("unknown key name");
+    if (!held.empty()) return fail("prefixes go only before a key");
+    parseAction(rest.substr(0, colon), rest.substr(std::min(colon + 1, rest.size())));
   }
 
-  std::string parseAction(size_t end, std::string_view action, std::string_view argument) {
+  void parseAction(std::string_view action, std::string_view argument) {
     if (action == "tick") {
       std::optional<int> n = number(argument, 1, kMostTicks);
-      if (!n) return fail(end, "tick:N needs a number of ticks from 1 to " + std::to_string(kMostTicks));
-      steps_.push_back(ScriptStep{{}, *n});
-      return {};
+      if (!n) return fail("tick:N needs a number of ticks from 1 to " + std::to_string(kMostTicks));
+      made_.push_back(ScriptStep{{}, *n});
+      return;
     }
     if (action != "click" && action != "rclick" && action != "down" && action != "move" && action != "up")
-      return fail(end, "unknown action (click, rclick, down, move, up, tick)");
+      return fail("unknown action (click, rclick, down, move, up, tick)");
     size_t comma = argument.find(',');
     std::optional<int> row = number(argument.substr(0, comma), 1, kLastRow);
     std::optional<int> column =
         comma == std::string_view::npos ? std::nullopt : number(argument.substr(comma + 1), 1, kLastColumn);
     if (!row || !column)
-      return fail(end, std::string(action) + ":R,C needs a row from 1 to " + std::to_string(kLastRow) +
-                           " and a column from 1 to " + std::to_string(kLastColumn));
+      return fail(std::string(action) + ":R,C needs a row from 1 to " + std::to_string(kLastRow) +
+                  " and a column from 1 to " + std::to_string(kLastColumn));
     HardwareEvent at = HardwareEvent::mouseAt(static_cast<int16_t>((*column - 1) * 8), static_cast<int16_t>((*row - 1) * 8));
     if (action == "click" || action == "rclick") {
       uint8_t button = action == "click" ? 1 : 2;
-      steps_.push_back(ScriptStep{{at, buttonsWith(button)}, 0});
-      steps_.push_back(ScriptStep{{buttonsWithout(button)}, 0});
+      made_.push_back(ScriptStep{{at, buttonsWith(button)}, 0});
+      made_.push_back(ScriptStep{{buttonsWithout(button)}, 0});
     } else if (action == "down") {
-      steps_.push_back(ScriptStep{{at, buttonsWith(1)}, 0});
+      made_.push_back(ScriptStep{{at, buttonsWith(1)}, 0});
     } else if (action == "up") {
-      steps_.push_back(ScriptStep{{at, buttonsWithout(1)}, 0});
+      made_.push_back(ScriptStep{{at, buttonsWithout(1)}, 0});
     } else {
-      steps_.push_back(ScriptStep{{at}, 0});
+      made_.push_back(ScriptStep{{at}, 0});
     }
-    return {};
   }
 
   HardwareEvent buttonsWith(uint8_t bit) {
@@ -251,21 +304,43 @@ class Parser {
     step.events.push_back(HardwareEvent::scan(key.scan));
     step.events.push_back(HardwareEvent::scan(static_cast<uint8_t>(key.scan | kBreakBit)));
     for (auto m = down.rbegin(); m != down.rend(); ++m) step.events.push_back(HardwareEvent::scan(static_cast<uint8_t>(*m | kBreakBit)));
-    steps_.push_back(std::move(step));
+    made_.push_back(std::move(step));
   }
 
-  std::string_view text_;
-  size_t tokenStart_ = 0;
-  int tokenNumber_ = 0;
-  uint8_t buttons_ = 0;  // the mouse buttons the script holds down
-  KeyScript steps_;
+  std::streambuf& text_;
+  uint64_t position_ = 0;     // characters read so far
+  uint64_t tokenStart_ = 0;
+  uint64_t tokenNumber_ = 0;
+  std::string token_;         // its first kTokenKept characters
+  uint64_t tokenLength_ = 0;  // its characters read so far
+  bool inText_ = false;       // within "text"
+  uint64_t typed_ = 0;        // characters of the text so far
+  uint8_t buttons_ = 0;       // the mouse buttons the script holds down
+  std::vector<ScriptStep> made_;  // the steps of the token just read (a click makes two)
+  size_t given_ = 0;              // of them, those given out
+  std::string error_;
 };
 
-}  // namespace
+KeyScriptReader::KeyScriptReader(std::istream& text) : parser_(std::make_unique<Parser>(text)) {}
+KeyScriptReader::~KeyScriptReader() = default;
+bool KeyScriptReader::next(ScriptStep& step) { return parser_->next(step); }
+const std::string& KeyScriptReader::error() const { return parser_->error(); }
+
+std::string checkKeyScript(std::istream& text) {
+  KeyScriptReader reader(text);
+  ScriptStep step;
+  while (reader.next(step)) {
+  }
+  return reader.error();
+}
 
 std::string parseKeyScript(std::string_view text, KeyScript& steps) {
   steps.clear();
-  return Parser(text).run(steps);
+  std::istringstream in{std::string(text)};
+  KeyScriptReader reader(in);
+  for (ScriptStep step; reader.next(step);) steps.push_back(std::move(step));
+  if (!reader.error().empty()) steps.clear();
+  return reader.error();
 }
 
 }  // namespace pc

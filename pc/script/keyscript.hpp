@@ -22,6 +22,8 @@
 //   tick:N             N steps that bring only a timer tick (N 1 to 65535)
 // Names are written exactly as above (case matters). Rows run from 1 to 50,
 // columns from 1 to 80; the pointer goes to pixel ((C-1)*8, (R-1)*8).
+#include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,39 @@ struct ScriptStep {
 };
 
 using KeyScript = std::vector<ScriptStep>;
+
+// The steps of a script in order, one at a time.
+class ScriptSteps {
+ public:
+  virtual ~ScriptSteps() = default;
+  // The next step; false at the end of the script.
+  virtual bool next(ScriptStep& step) = 0;
+};
+
+// Reads a script from a stream as its steps are asked for, a token at a
+// time. It keeps only the token it is reading (of a long one its first
+// characters, enough for every message), so memory does not grow with the
+// script, and "text" yields a step per character as it is read.
+class KeyScriptReader : public ScriptSteps {
+ public:
+  explicit KeyScriptReader(std::istream& text);
+  ~KeyScriptReader() override;
+
+  // False at the end of the script or at a bad token; error() tells which.
+  // The steps of text before a fault in it have been given by then.
+  bool next(ScriptStep& step) override;
+  // The message for the bad token reading stopped at; empty otherwise.
+  const std::string& error() const;
+
+ private:
+  class Parser;
+  std::unique_ptr<Parser> parser_;
+};
+
+// Reads a whole script once, keeping none of it: an empty string when every
+// token is sound, else the message for the first bad one (as parseKeyScript
+// gives it). A run checks its script so before it starts.
+std::string checkKeyScript(std::istream& text);
 
 // Parses a whole script into steps. Returns an empty string on success;
 // otherwise a message naming the bad token and where it stands, and leaves

@@ -9,6 +9,21 @@ namespace pc {
 
 namespace {
 
+// The steps of a script parsed beforehand.
+class StoredSteps : public ScriptSteps {
+ public:
+  explicit StoredSteps(KeyScript script) : script_(std::move(script)) {}
+  bool next(ScriptStep& step) override {
+    if (next_ == script_.size()) return false;
+    step = std::move(script_[next_++]);
+    return true;
+  }
+
+ private:
+  KeyScript script_;
+  size_t next_ = 0;
+};
+
 std::string waitingProgram(Machine& machine) {
   std::string name = machine.currentProgramName ? machine.currentProgramName() : std::string();
   return name.empty() ? "a program" : name;
@@ -16,7 +31,17 @@ std::string waitingProgram(Machine& machine) {
 
 }  // namespace
 
-ScriptSource::ScriptSource(KeyScript script) : script_(std::move(script)) {}
+ScriptSource::ScriptSource(KeyScript script) : ScriptSource(std::make_unique<StoredSteps>(std::move(script))) {}
+
+ScriptSource::ScriptSource(std::unique_ptr<ScriptSteps> steps) : steps_(std::move(steps)) { readAhead(); }
+
+void ScriptSource::readAhead() {
+  ScriptStep next;
+  if (steps_->next(next))
+    ahead_ = std::move(next);
+  else
+    ahead_.reset();
+}
 
 void ScriptSource::idle(Machine& machine) {
   if (++polls_ < 2) return;
@@ -30,8 +55,9 @@ void ScriptSource::step(Machine& machine) {
     machine.queue(HardwareEvent::tick());
     return;
   }
-  while (next_ < script_.size()) {
-    const ScriptStep& s = script_[next_++];
+  while (ahead_) {
+    ScriptStep s = std::move(*ahead_);
+    readAhead();
     if (!s.events.empty()) {
       machine.queue(HardwareEvent::tick());
       for (const HardwareEvent& e : s.events) machine.queue(e);

@@ -2,6 +2,8 @@
 // The input of a headless run: a key script fed to the machine one step at a
 // time as the running program polls for input.
 #include <cstddef>
+#include <memory>
+#include <optional>
 
 #include "pc/core/events.hpp"
 #include "pc/script/keyscript.hpp"
@@ -14,7 +16,11 @@ class ScriptSource : public InputSource {
   // last repaint can still happen before the run ends.
   static constexpr int kStepsAfterEnd = 36;
 
+  // A script parsed beforehand, its steps in memory.
   explicit ScriptSource(KeyScript script);
+  // Steps read as they fall due (a KeyScriptReader over a checked script),
+  // one step ahead of the machine.
+  explicit ScriptSource(std::unique_ptr<ScriptSteps> steps);
 
   // Every 2nd idle poll is a step: one timer tick, then the next step's
   // events. Once the script and the steps after it are used up, the run ends
@@ -22,13 +28,14 @@ class ScriptSource : public InputSource {
   void idle(Machine& machine) override;
 
   // True once every step of the script has been queued.
-  bool usedUp() const { return ticksLeft_ == 0 && next_ == script_.size(); }
+  bool usedUp() const { return ticksLeft_ == 0 && !ahead_; }
 
  private:
   void step(Machine& machine);
+  void readAhead();
 
-  KeyScript script_;
-  size_t next_ = 0;
+  std::unique_ptr<ScriptSteps> steps_;
+  std::optional<ScriptStep> ahead_;  // the next step to queue
   int ticksLeft_ = 0;  // steps of only a tick still due from tick:N
   int polls_ = 0;
   int stepsAfterEnd_ = 0;

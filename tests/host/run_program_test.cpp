@@ -2,8 +2,14 @@
 // the copy of standard output, and the program after a resident one.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <sstream>
 
 #include "host/run_program.hpp"
@@ -14,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using hosttest::ProbeProgram;
+using namespace std::string_literals;
 
 struct Outcome {
   int status = 0;
@@ -122,6 +129,43 @@ Outcome runFiles(std::vector<std::string> hostOptions, const std::string& tail) 
   return runWith(std::move(hostOptions), [] { return std::make_shared<FileProgram>(); });
 }
 
+// Writes its bytes to standard output (handle 1) through function 40h, in
+// pieces of 256, then tells `afterwards` how many bytes Linux standard
+// output holds by then.
+class OutputProgram : public pc::Program {
+ public:
+  OutputProgram(std::string bytes, std::function<void(off_t)> afterwards = {})
+      : bytes_(std::move(bytes)), afterwards_(std::move(afterwards)) {}
+  std::string name() const override { return "OUTPUT"; }
+  int main(pc::Machine& m, const pc::ProcessInfo& process) override {
+    constexpr size_t kPiece = 256;
+    for (size_t at = 0; at < bytes_.size(); at += kPiece) {
+      size_t count = std::min(kPiece, bytes_.size() - at);
+      for (size_t i = 0; i < count; ++i)
+        m.memory().write8(process.dataSeg, static_cast<uint16_t>(i), static_cast<uint8_t>(bytes_[at + i]));
+      pc::Regs r;
+      r.ax = 0x4000;
+      r.bx = 1;
+      r.cx = static_cast<uint16_t>(count);
+      r.ds = process.dataSeg;
+      r.dx = 0;
+      m.interrupt(0x21, r);
+      if (r.carry) return 1;
+    }
+    struct stat written {};
+    if (afterwards_ && fstat(STDOUT_FILENO, &written) == 0) afterwards_(written.st_size);
+    return 0;
+  }
+
+ private:
+  std::string bytes_;
+  std::function<void(off_t)> afterwards_;
+};
+
+host::ProgramFactory writing(std::string bytes, std::function<void(off_t)> afterwards = {}) {
+  return [bytes, afterwards] { return std::make_shared<OutputProgram>(bytes, afterwards); };
+}
+
 std::string fileText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -189,6 +233,54 @@ TEST_F(RunProgramTest, StandardOutputIsCopiedWithLinuxLineEnds) {
   EXPECT_EQ(o.err, "");
 }
 
+TEST_F(RunProgramTest, StandardOutputReachesLinuxAsTextWithoutEscapeSequences) {
+  Outcome o = runWith({"--keys", ""}, writing("\x1B]2;pwned\x07\x1B[?25l\x1B[?1000h\r\n\xC9\xCD\xBB\x00\x7F\r\n"s));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "←]2;pwned•←[?25l←[?1000h\n╔═╗ ⌂\n");
+}
+
+TEST_F(RunProgramTest, RawOutputWritesDosBytesUnchangedToAFileOrPipe) {
+  const std::string bytes = "\x1B[?25l\r\n\xC9\x07";
+  Outcome o = runWith({"--raw-output", "--keys", ""}, writing(bytes));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, bytes);
+}
+
+// Standard output is written while the program runs, not kept until it ends.
+TEST_F(RunProgramTest, StandardOutputIsStreamedAsTheProgramWritesIt) {
+  const size_t total = 300 * 1024;
+  off_t writtenBeforeTheEnd = -1;
+  Outcome o = runWith({"--keys", ""}, writing(std::string(total, 'x'), [&](off_t size) { writtenBeforeTheEnd = size; }));
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out.size(), total);
+  EXPECT_GE(writtenBeforeTheEnd, static_cast<off_t>(total - 64 * 1024));
+}
+
+TEST_F(RunProgramTest, AStandardOutputThatCannotBeWrittenIsStatusOneWithOneLine) {
+  int full = open("/dev/full", O_WRONLY);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  for (size_t size : {size_t{10}, size_t{200 * 1024}}) {
+    std::fflush(stdout);
+    int saved = dup(STDOUT_FILENO);
+    dup2(full, STDOUT_FILENO);
+    testing::internal::CaptureStderr();
+    std::vector<std::string> args = {"hostprobe", "--keys", "", "--dump", dump_};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    int status = host::runProgram(static_cast<int>(args.size()), argv.data(), writing(std::string(size, 'x')), {});
+    std::string err = testing::internal::GetCapturedStderr();
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::cout.clear();  // nothing of this run may spoil the next ones
+    EXPECT_EQ(status, 1) << size;
+    EXPECT_TRUE(err.ends_with(": cannot write standard output: No space left on device\n")) << size << ": " << err;
+    EXPECT_EQ(lines(err).size(), 1u) << err;
+    EXPECT_EQ(lines(fileText(dump_)).size(), 53u) << "a dump to a file is still written";
+    fs::remove(dump_);
+  }
+  close(full);
+}
+
 TEST_F(RunProgramTest, AKeyScriptMayBeAFile) {
   fs::path script = folder_ / "keys.txt";
   std::ofstream(script) << "\"file\"\nEsc\n";
@@ -204,6 +296,18 @@ TEST_F(RunProgramTest, ABadScriptOrOptionIsAUsageError) {
   Outcome unknown = run({"--frobnicate"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("unknown option --frobnicate"), std::string::npos);
+}
+
+// The whole script is checked before the run, though it is read as it runs.
+TEST_F(RunProgramTest, ABadTokenAtTheEndOfAScriptFileStopsTheRunBeforeItStarts) {
+  fs::path script = folder_ / "long.keys";
+  std::string keys;
+  for (int i = 0; i < 50000; ++i) keys += "a ";
+  std::ofstream(script) << keys << "Nope\n";
+  Outcome o = run({"--keys", script.string()});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.out, "") << "the program did not start";
+  EXPECT_TRUE(o.err.ends_with(": key script: token 50001 at character 100001 'Nope': unknown key name\n")) << o.err;
 }
 
 TEST_F(RunProgramTest, HelpListsTheOptionsAndRunsNothing) {

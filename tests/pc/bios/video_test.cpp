@@ -169,6 +169,24 @@ TEST_F(Video, ScrollingZeroLinesClearsTheWindowWithinTheScreen) {
   EXPECT_EQ(m->memory().read16(0xB800, 4000), 0x0720);
 }
 
+// Rows are moved as whole runs of cells; a page start from a damaged data
+// area that puts rows across the end of the segment still scrolls cell by
+// cell, each offset wrapping within the segment.
+TEST_F(Video, ScrollingRowsThatWrapAroundTheSegmentMovesEachCell) {
+  constexpr uint16_t kPageStart = 0xFF00;  // row 1 runs from FFA0h past FFFFh
+  m->memory().write16(0x0040, 0x004E, kPageStart);
+  auto at = [&](int row, int column) { return static_cast<uint16_t>(kPageStart + (row * 80 + column) * 2); };
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 80; ++column)
+      m->memory().write16(0xB800, at(row, column), static_cast<uint16_t>(0x0100 * (row + 1) + column));
+  call(*m, 0x10, 0x0601, 0x0700, 0x0000, 0x024F);  // rows 0-2, one line up
+  for (int column = 0; column < 80; ++column) {
+    EXPECT_EQ(m->memory().read16(0xB800, at(0, column)), 0x0200 + column) << column;
+    EXPECT_EQ(m->memory().read16(0xB800, at(1, column)), 0x0300 + column) << column;
+    EXPECT_EQ(m->memory().read16(0xB800, at(2, column)), 0x0720) << column;
+  }
+}
+
 TEST_F(Video, DisplayedScreenOfAMonochromeDisplay) {
   auto mono = biostest::biosMachine(pc::Display::Monochrome);
   mono->memory().write16(0xB000, 2 * 81, 0x7041);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,79 @@ TEST(KeyScript, LongTokensAreShortenedInTheMessage) {
   std::string error = pc::parseKeyScript(std::string(1000, 'x'), steps);
   EXPECT_NE(error.find(std::string(40, 'x') + "...'"), std::string::npos) << error;
   EXPECT_LT(error.size(), 200u);
+}
+
+// Of a long token only its first characters are kept while reading; the
+// message is the one the whole token gives.
+TEST(KeyScript, LongTokensGetTheMessagesOfTheWholeToken) {
+  const std::string x40(40, 'x');
+  const std::string a39(39, 'a');
+  const struct {
+    std::string script;
+    std::string error;
+  } cases[] = {
+      {"C-" + std::string(100, 'x'), "token 1 at character 1 'C-" + x40.substr(2) + "...': unknown key name"},
+      {std::string(70, 'x') + ":", "token 1 at character 1 '" + x40 + "...': unknown action"},
+      {std::string(70, 'x') + ":1,1", "token 1 at character 1 '" + x40 + "...': unknown action"},
+      {"C-" + std::string(70, 'x') + ":1", "token 1 at character 1 'C-" + x40.substr(2) + "...': prefixes go only before a key"},
+      {"C-C-" + std::string(70, 'x'), "token 1 at character 1 'C-C-" + x40.substr(4) + "...': prefix C- given twice"},
+      {"click:" + std::string(100, '1') + ",1", "'click:" + std::string(34, '1') + "...': click:R,C needs a row"},
+      {"click:1," + std::string(100, '1'), "'click:1," + std::string(32, '1') + "...': click:R,C needs a row"},
+      {"tick:" + std::string(100, '9'), "'tick:" + std::string(35, '9') + "...': tick:N needs a number"},
+      {"rclick:" + std::string(60, '2') + ",", "'rclick:" + std::string(33, '2') + "...': rclick:R,C needs a row"},
+      {"\"" + std::string(100, 'a') + "\x01\"", "'\"" + a39 + "...': text holds a character that is not printable"},
+      {"\"" + std::string(100, 'a') + "\"" + std::string(50, 'b'), "'\"" + a39 + "...': text must be followed by a blank"},
+      {"\"" + std::string(100, 'a'), "'\"" + a39 + "...': text without its closing double quote"},
+      {"a b \"" + std::string(100, 'a') + "\\n\"", "token 3 at character 5 '\"" + a39 + "...': in text only"},
+      {std::string(200000, ' ') + "Foo", "token 1 at character 200001 'Foo': unknown key name"},
+  };
+  for (const auto& c : cases) {
+    pc::KeyScript steps;
+    std::string error = pc::parseKeyScript(c.script, steps);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_TRUE(steps.empty());
+  }
+}
+
+// The reader gives the steps of a script one at a time as they are asked
+// for: the same steps, in order, as the whole script parsed.
+TEST(KeyScriptReader, GivesTheStepsOfTheParsedScriptOneAtATime) {
+  const std::string script = "a \"Hi \\\"x\\\"\" C-S-F1 click:2,3 tick:4 down:1,1 rclick:2,2 up:1,1 Esc";
+  std::vector<std::string> read;
+  std::istringstream text(script);
+  pc::KeyScriptReader reader(text);
+  for (pc::ScriptStep step; reader.next(step);) read.push_back(describe(step));
+  EXPECT_EQ(reader.error(), "");
+  EXPECT_EQ(read, parsed(script));
+  EXPECT_EQ(read.size(), 16u);
+}
+
+// A bad token at the very end of a long script is found before any step is
+// given, by the check a run makes first.
+TEST(KeyScriptReader, TheCheckFindsABadTokenAtTheEndOfALongScript) {
+  std::string script;
+  for (int i = 0; i < 100000; ++i) script += "a \"bc\" ";
+  std::istringstream good(script + "Esc");
+  EXPECT_EQ(pc::checkKeyScript(good), "");
+  std::istringstream bad(script + "Esc \"unclosed");
+  EXPECT_EQ(pc::checkKeyScript(bad),
+            "key script: token 200002 at character " + std::to_string(script.size() + 5) +
+                " '\"unclosed': text without its closing double quote");
+}
+
+// Text yields its steps as it is read; a fault later in it stops the reader
+// there with the message, after the steps before it.
+TEST(KeyScriptReader, StopsAtABadTokenWithItsMessage) {
+  std::istringstream text("a \"xy\tz\" b");
+  pc::KeyScriptReader reader(text);
+  std::vector<std::string> read;
+  for (pc::ScriptStep step; reader.next(step);) read.push_back(describe(step));
+  EXPECT_EQ(read, (std::vector<std::string>{"1E 9E", "2D AD", "15 95"}));
+  EXPECT_NE(reader.error().find("token 2 at character 3 '\"xy\\x09': text holds a character that is not printable"),
+            std::string::npos)
+      << reader.error();
+  pc::ScriptStep step;
+  EXPECT_FALSE(reader.next(step));
 }
 
 // Arbitrary input either parses or is refused with a message; nothing else.
