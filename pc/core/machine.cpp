@@ -160,6 +160,7 @@ void Machine::endOfInterrupt() {
 void Machine::queue(const HardwareEvent& e) { events_.push_back(e); }
 
 void Machine::idlePoll() {
+  ++idlePolls_;
   if (input_) input_->idle(*this);
 }
 

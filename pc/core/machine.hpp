@@ -91,6 +91,9 @@ class Machine {
   // A program polled for input and found none: the input source may queue
   // more events (or block, or end the run).
   void idlePoll();
+  // How many times a program has waited for input: while it waits, the world
+  // outside the machine (its files included) may change.
+  uint64_t idlePolls() const { return idlePolls_; }
   void setInputSource(InputSource* source) { input_ = source; }
   InputSource* inputSource() const { return input_; }
   uint64_t ticksDelivered() const { return ticks_; }
@@ -140,6 +143,7 @@ class Machine {
   InputSource* input_ = nullptr;
   std::unique_ptr<InputSource> defaultInput_;
   uint64_t ticks_ = 0;
+  uint64_t idlePolls_ = 0;
 
   std::map<uint16_t, uint64_t> portReads_;
   std::array<uint64_t, 256> interruptCount_{};

@@ -30,12 +30,12 @@ Outcome FileTransfers::read(Regs& r, OpenFile& f, FarPtr buffer, uint16_t count)
     got = devices_.read(*f.device, bytes);
   } else {
     if (f.access == kWriteAccess) return Outcome::error(kAccessDenied);
-    HostTransfer t = f.host.readAt(f.position, bytes);
+    HostTransfer t = f.cache.read(f.host, epoch(), f.position, bytes);
     if (t.count == 0 && t.error) return transferFailure(t.error, kReadFault);
     got = t.count;
     f.position += static_cast<uint32_t>(got);
   }
-  memory_.write(buffer.seg, buffer.off, std::span(bytes).first(got));
+  machine_.memory().write(buffer.seg, buffer.off, std::span(bytes).first(got));
   r.ax = static_cast<uint16_t>(got);
   return Outcome::done();
 }
@@ -48,6 +48,7 @@ Outcome FileTransfers::writeToDevice(Regs& r, const OpenFile& f, std::span<const
 
 Outcome FileTransfers::writeToFile(Regs& r, OpenFile& f, std::span<const uint8_t> bytes) {
   if (f.access == kReadAccess || f.writeRefused) return Outcome::error(kAccessDenied);
+  noteChange();
   if (bytes.empty()) {
     if (int e = f.host.resize(f.position)) return transferFailure(e, kWriteFault);
     r.ax = 0;
@@ -63,14 +64,14 @@ Outcome FileTransfers::writeToFile(Regs& r, OpenFile& f, std::span<const uint8_t
 
 Outcome FileTransfers::write(Regs& r, OpenFile& f, FarPtr buffer, uint16_t count) {
   std::vector<uint8_t> bytes(roomAt(buffer, count));
-  memory_.read(buffer.seg, buffer.off, bytes);
+  machine_.memory().read(buffer.seg, buffer.off, bytes);
   return f.device ? writeToDevice(r, f, bytes) : writeToFile(r, f, bytes);
 }
 
 Outcome FileTransfers::seek(Regs& r, OpenFile& f, uint8_t method, int32_t offset) {
   if (method > 2) return Outcome::error(kInvalidFunction);
   if (!f.device) {
-    int64_t base = method == 0 ? 0 : method == 1 ? f.position : static_cast<int64_t>(f.host.size());
+    int64_t base = method == 0 ? 0 : method == 1 ? f.position : static_cast<int64_t>(f.cache.size(f.host, epoch()));
     int64_t target = base + offset;
     if (target < 0) return Outcome::error(kSeekError);
     f.position = static_cast<uint32_t>(target);

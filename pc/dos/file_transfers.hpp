@@ -12,20 +12,25 @@ namespace pc {
 
 class FileTransfers {
  public:
-  FileTransfers(Memory& memory, CharacterDevices& devices) : memory_(memory), devices_(devices) {}
+  FileTransfers(Machine& machine, CharacterDevices& devices) : machine_(machine), devices_(devices) {}
 
   // Both give the count moved in AX.
   Outcome read(Regs& r, OpenFile& file, FarPtr buffer, uint16_t count);
   Outcome write(Regs& r, OpenFile& file, FarPtr buffer, uint16_t count);
   // The new position in DX:AX.
-  static Outcome seek(Regs& r, OpenFile& file, uint8_t method, int32_t offset);
+  Outcome seek(Regs& r, OpenFile& file, uint8_t method, int32_t offset);
+  // A file may have changed through DOS (created, written, removed, renamed):
+  // what open files hold of their host files' bytes no longer counts.
+  void noteChange() { ++changes_; }
 
  private:
   Outcome writeToDevice(Regs& r, const OpenFile& file, std::span<const uint8_t> bytes);
-  static Outcome writeToFile(Regs& r, OpenFile& file, std::span<const uint8_t> bytes);
+  Outcome writeToFile(Regs& r, OpenFile& file, std::span<const uint8_t> bytes);
+  CacheEpoch epoch() const { return {machine_.idlePolls(), changes_}; }
 
-  Memory& memory_;
+  Machine& machine_;
   CharacterDevices& devices_;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace pc

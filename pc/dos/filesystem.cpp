@@ -41,7 +41,7 @@ struct FileSystem::State {
   HandleTable handles{machine.memory()};
   CharacterDevices devices;
   FileOperations operations{drives, handles};
-  FileTransfers transfers{machine.memory(), devices};
+  FileTransfers transfers{machine, devices};
   DirectorySearch search{machine.memory(), drives};
 
   State(Machine& m, ConsoleDevice console) : machine(m), devices(std::move(console)) {}
@@ -103,6 +103,7 @@ void FileSystem::setPrinter(const std::string& device, std::shared_ptr<PrinterPo
 void FileSystem::create(Regs& r, uint16_t psp) {
   State& s = *state_;
   uint16_t attributes = r.cx;
+  s.transfers.noteChange();
   s.byName(r, kCreating, [&](const DosName& name) { return s.operations.create(r, psp, name, attributes); });
 }
 
@@ -138,6 +139,7 @@ void FileSystem::write(Regs& r, uint16_t psp) {
 
 void FileSystem::remove(Regs& r, uint16_t) {
   State& s = *state_;
+  s.transfers.noteChange();
   s.byName(r, kRemoving, [&](const DosName& name) { return s.operations.remove(name); });
 }
 
@@ -145,7 +147,7 @@ void FileSystem::seek(Regs& r, uint16_t psp) {
   State& s = *state_;
   uint8_t method = r.al();
   auto offset = static_cast<int32_t>(uint32_t{r.cx} << 16 | r.dx);
-  s.byHandle(r, psp, kSeeking, [&](OpenFile& f) { return FileTransfers::seek(r, f, method, offset); });
+  s.byHandle(r, psp, kSeeking, [&](OpenFile& f) { return s.transfers.seek(r, f, method, offset); });
 }
 
 void FileSystem::attributes(Regs& r, uint16_t) {
@@ -156,6 +158,7 @@ void FileSystem::attributes(Regs& r, uint16_t) {
   if (sub == 0) {
     return s.byName(r, kInspecting, [&](const DosName& name) { return s.operations.getAttributes(r, name); });
   }
+  s.transfers.noteChange();
   s.byName(r, kChanging, [&](const DosName& name) { return s.operations.setAttributes(name, wanted); });
 }
 
@@ -166,6 +169,7 @@ void FileSystem::rename(Regs& r, uint16_t) {
   if (from.error || to.error) return s.calls.fail(r, from.error ? from.error : to.error);
   if (from.device || to.device) return s.calls.fail(r, kAccessDenied);
   if (from.drive != to.drive) return s.calls.fail(r, kNotSameDevice);
+  s.transfers.noteChange();
   s.calls.perform(r, targetOf(from), kChanging, [&] { return s.operations.rename(from, to); });
 }
 

@@ -10,6 +10,7 @@
 #include "pc/core/memory.hpp"
 #include "pc/dos/drive_path.hpp"
 #include "pc/dos/file_host.hpp"
+#include "pc/dos/read_cache.hpp"
 
 namespace pc {
 
@@ -24,6 +25,7 @@ constexpr uint16_t kHandlesPerProgram = 20;
 struct OpenFile {
   std::optional<DeviceName> device;
   HostFile host;
+  ReadCache cache;  // of host's bytes
   char drive = 0;
   std::string name;  // upper case, without drive or folder
   uint8_t access = kReadWriteAccess;

@@ -235,5 +235,31 @@ TEST_F(DosFiles, ConsoleLineHoldsAtMost127Characters) {
   EXPECT_EQ(screen, std::string(127, 'k') + "\a\a\a\r\n");
 }
 
+// Reads are served from what the host gave before only while nothing can
+// have changed the file: a change through any handle, or a wait for input
+// (during which the file may change outside the machine), makes them read
+// the host again.
+TEST_F(DosFiles, ReadsSeeTheFileAsItIsAfterAChangeOrAWait) {
+  hostWrite("SHARED.TXT", "first version of the text");
+  uint16_t reader = open("SHARED.TXT", 0).ax;
+  uint16_t writer = open("SHARED.TXT", 2).ax;
+  read(reader, 5);
+  EXPECT_EQ(got, "first");
+
+  write(writer, "FIRST");  // through DOS, another handle
+  seek(reader, 0, 0);
+  read(reader, 5);
+  EXPECT_EQ(got, "FIRST");
+
+  hostWrite("SHARED.TXT", "second version, longer than the first one");
+  machine.idlePoll();  // the program waited for input meanwhile
+  seek(reader, 0, 0);
+  read(reader, 6);
+  EXPECT_EQ(got, "second");
+  EXPECT_EQ(seek(reader, 2, 0).ax, 41);  // the new length, too
+
+  for (uint16_t handle : {reader, writer}) close(handle);
+}
+
 }  // namespace
 }  // namespace dosfiles
