@@ -24,18 +24,21 @@ size_t roomAt(FarPtr at, uint16_t count) {
 }  // namespace
 
 Outcome FileTransfers::read(Regs& r, OpenFile& f, FarPtr buffer, uint16_t count) {
-  std::vector<uint8_t> bytes(roomAt(buffer, count));
+  size_t room = roomAt(buffer, count);
   size_t got = 0;
   if (f.device) {
+    std::vector<uint8_t> bytes(room);
     got = devices_.read(*f.device, bytes);
+    machine_.memory().write(buffer.seg, buffer.off, std::span(bytes).first(got));
   } else {
     if (f.access == kWriteAccess) return Outcome::error(kAccessDenied);
-    HostTransfer t = f.cache.read(f.host, epoch(), f.position, bytes);
+    // Straight into the caller's buffer: the host writes only the bytes it reads.
+    std::span<uint8_t> into(room == 0 ? nullptr : &machine_.memory().at(buffer.linear()), room);
+    HostTransfer t = f.cache.read(f.host, epoch(), f.position, into);
     if (t.count == 0 && t.error) return transferFailure(t.error, kReadFault);
     got = t.count;
     f.position += static_cast<uint32_t>(got);
   }
-  machine_.memory().write(buffer.seg, buffer.off, std::span(bytes).first(got));
   r.ax = static_cast<uint16_t>(got);
   return Outcome::done();
 }

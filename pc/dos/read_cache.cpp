@@ -23,7 +23,7 @@ ReadCache::Block* ReadCache::blockFor(const HostFile& file, CacheEpoch epoch, ui
     HostTransfer filled = file.readAt(start, held->bytes);
     held->valid = filled.error == 0;
     if (!held->valid) return nullptr;
-    held->bytes.resize(filled.count);
+    held->length = filled.count;
     held->start = start;
     held->epoch = epoch;
   }
@@ -36,8 +36,8 @@ HostTransfer ReadCache::read(const HostFile& file, CacheEpoch epoch, uint64_t po
   if (position + into.size() > start + kBlockSize) return file.readAt(position, into);  // across blocks
   Block* block = blockFor(file, epoch, start);
   if (!block) return file.readAt(position, into);  // the failure as the read itself meets it
-  uint64_t from = std::min<uint64_t>(position - start, block->bytes.size());
-  size_t count = static_cast<size_t>(std::min<uint64_t>(into.size(), block->bytes.size() - from));
+  uint64_t from = std::min<uint64_t>(position - start, block->length);
+  size_t count = static_cast<size_t>(std::min<uint64_t>(into.size(), block->length - from));
   std::copy_n(block->bytes.begin() + static_cast<std::ptrdiff_t>(from), count, into.begin());
   return {count, 0};
 }

@@ -32,7 +32,8 @@ class ReadCache {
   static constexpr size_t kBlocks = 4;
 
   struct Block {
-    std::vector<uint8_t> bytes;  // fewer than kBlockSize: the file ends there
+    std::vector<uint8_t> bytes;  // kBlockSize of them once used
+    size_t length = 0;           // those read; fewer than kBlockSize: the file ends there
     uint64_t start = 0;
     CacheEpoch epoch;
     bool valid = false;
