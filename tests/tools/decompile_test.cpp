@@ -119,6 +119,18 @@ TEST_F(DecompileCommand, ReadsABoundViewerAndWritesSourceThatCompilesToTheSameFi
   EXPECT_EQ(bytes("again.hlp"), help);
 }
 
+// --decompile=FILE is --decompile FILE; an unknown option says which there are.
+TEST_F(DecompileCommand, TakesTheOptionWithItsValueJoinedAndNamesTheKnownOptions) {
+  compiled("WINDOW 2 2 30 3\nSCREEN ONE\n");
+  ToolRun joined = txhc({"--decompile=" + path("out.hlp"), path("back.txh")});
+  ASSERT_EQ(joined.status, 0) << joined.err;
+  std::vector<uint8_t> back = bytes("back.txh");
+  EXPECT_NE(std::string(back.begin(), back.end()).find("SCREEN ONE"), std::string::npos);
+  ToolRun unknown = txhc({"--decompil", path("out.hlp"), path("back.txh")});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("unknown option --decompil; txhc knows --decompile, --help and --version"), std::string::npos);
+}
+
 TEST_F(DecompileCommand, RefusesAFileWithoutHelpData) {
   writeBytes("viewer", ViewerBytes<kinds::ProgramKind::kTxExe>());
   ToolRun run = txhc({"--decompile", path("viewer"), path("back.txh")});

@@ -100,6 +100,18 @@ TEST_F(Txbind, ReplacesAnEarlierOutput) {
   EXPECT_EQ(files(), (std::vector<std::string>{"demohlp", "in.txh", "out.hlp", "txexem.exe", "txtsrm.exe"}));
 }
 
+// The name a resident viewer shows is made from the hot key when only it is given.
+TEST_F(Txbind, NamesAHotKeyGivenAlone) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"083C", "Alt-F2"}, {"063B", "Ctrl-LeftShift-F1"}, {"0x0420", "Ctrl-D"}, {"0158", "RightShift-F12"}};
+  for (const auto& [key, name] : cases) {
+    ASSERT_EQ(txbind(bind("txtsrm.exe", "demohlp", {"--hot-key", key})).status, 0) << key;
+    const auto& field = TrailerOf(bytes("demohlp")).hotKeyName;
+    std::string shown(field.begin(), field.end());
+    EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), name) << key;
+  }
+}
+
 struct Refusal {
   const char* what;
   std::vector<std::string> files;    // within the folder
@@ -160,7 +172,12 @@ const Refusal kRefusals[] = {
     {"hot key for a stand-alone viewer",
      {"txexem.exe", "out.hlp", "existing.exe"}, {"--hot-key", "063B", "--hot-key-name", "Ctrl-F1"},
      "which has no hot key"},
-    {"hot key without a name", {"txtsrm.exe", "out.hlp", "existing.exe"}, {"--hot-key", "063B"}, "together"},
+    {"hot key without a name it could be given", {"txtsrm.exe", "out.hlp", "existing.exe"}, {"--hot-key", "0654"},
+     "has a scan code without a name here: give --hot-key-name too"},
+    {"name without a hot key", {"txtsrm.exe", "out.hlp", "existing.exe"}, {"--hot-key-name", "F1"},
+     "give --hot-key with --hot-key-name"},
+    {"help source for a help file", {"txexem.exe", "in.txh", "existing.exe"}, {},
+     "in.txh: HELPFILE is not a help file but help source: compile it with txhc first"},
     {"hot key not hex", {"txtsrm.exe", "out.hlp", "existing.exe"}, {"--hot-key", "F1X", "--hot-key-name", "F1"},
      "is not a hot key"},
     {"hot key without a scan code",

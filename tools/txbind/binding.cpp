@@ -1,5 +1,7 @@
 #include "tools/txbind/binding.hpp"
 
+#include <algorithm>
+
 #include "helpfile/help_data_writer.hpp"
 #include "helpfile/little_endian.hpp"
 #include "helpfile/program_identity.hpp"
@@ -19,8 +21,22 @@ void Move32(std::span<uint8_t> bytes, size_t at, uint32_t by) {
   helpfile::Write32(bytes, at, helpfile::Read32(bytes, at) + by);
 }
 
+// Whether bytes read like a help source: text, with a SCREEN line.
+bool LooksLikeHelpSource(std::span<const uint8_t> bytes) {
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 65536));
+  bool printable = std::all_of(text.begin(), text.end(), [](char c) {
+    return c == '\n' || c == '\r' || c == '\t' || static_cast<unsigned char>(c) >= 0x20;
+  });
+  return printable && (text.starts_with("SCREEN") || text.find("\nSCREEN") != std::string_view::npos);
+}
+
 std::string CheckHelpFile(std::span<const uint8_t> help, helpfile::HelpSource& source) {
-  if (!txhc::HasHeaderAt(help, 0)) return "HELPFILE is not a help file (it has no FCFDh at offset 48)";
+  if (!txhc::HasHeaderAt(help, 0)) {
+    if (LooksLikeHelpSource(help)) {
+      return "HELPFILE is not a help file but help source: compile it with txhc first (txhc SOURCE HELPFILE)";
+    }
+    return "HELPFILE is not a help file (it has no FCFDh at offset 48)";
+  }
   if (help.size() >= BindTrailer::kSize && BindTrailer::decode(help.last<BindTrailer::kSize>()).isTrailer()) {
     return "HELPFILE ends with a bind trailer: it is a bound program, or a viewer would take it for one";
   }

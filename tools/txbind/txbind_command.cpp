@@ -31,7 +31,8 @@ constexpr const char* kUsage =
     "                       Shift, 02h left Shift, 04h Ctrl, 08h Alt), scan code in\n"
     "                       the low byte; default 063B (Ctrl, left Shift and F1)\n"
     "  --hot-key-name TEXT  the name the viewer shows for it, up to 43 characters;\n"
-    "                       default \"Ctrl-LeftShift-F1\"; give both or neither\n";
+    "                       default \"Ctrl-LeftShift-F1\", or made from --hot-key\n"
+    "                       (\"Alt-F2\" for 083C) when that alone is given\n";
 
 struct Arguments {
   std::vector<std::string> files;
@@ -52,7 +53,7 @@ std::string ParseArguments(const std::vector<std::string>& args, Arguments& pars
     }
   }
   if (parsed.files.size() != 3) return "give VIEWER, HELPFILE and OUTPUT";
-  if (parsed.hotKey.has_value() != parsed.hotKeyName.has_value()) return "give --hot-key and --hot-key-name together";
+  if (parsed.hotKeyName && !parsed.hotKey) return "give --hot-key with --hot-key-name";
   return "";
 }
 
@@ -69,6 +70,50 @@ std::optional<uint16_t> HotKey(std::string text) {
   }
   if ((value & 0xFF) == 0) return std::nullopt;
   return static_cast<uint16_t>(value);
+}
+
+// The key of a scan code as a keyboard's key top names it; empty when unknown.
+std::string KeyOfScanCode(uint8_t scan) {
+  if (scan >= 0x3B && scan <= 0x44) return "F" + std::to_string(scan - 0x3B + 1);
+  if (scan == 0x57 || scan == 0x58) return "F" + std::to_string(scan - 0x57 + 11);
+  static constexpr std::string_view kRows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static constexpr uint8_t kRowStarts[] = {0x02, 0x10, 0x1E, 0x2C};
+  for (size_t row = 0; row < 4; ++row) {
+    if (scan >= kRowStarts[row] && scan < kRowStarts[row] + kRows[row].size()) {
+      return std::string(1, kRows[row][scan - kRowStarts[row]]);
+    }
+  }
+  switch (scan) {
+    case 0x01: return "Esc";
+    case 0x0E: return "Backspace";
+    case 0x0F: return "Tab";
+    case 0x1C: return "Enter";
+    case 0x39: return "Space";
+    default: return "";
+  }
+}
+
+// The name a viewer shows for a hot key when none is given: the shift keys
+// held, then the key ("Ctrl-LeftShift-F1" for 063B); empty when the key has
+// no name here.
+std::string HotKeyNameOf(uint16_t hotKey) {
+  std::string key = KeyOfScanCode(static_cast<uint8_t>(hotKey & 0xFF));
+  if (key.empty()) return "";
+  uint8_t shifts = static_cast<uint8_t>(hotKey >> 8);
+  std::string name;
+  if (shifts & 0x04) name += "Ctrl-";
+  if (shifts & 0x08) name += "Alt-";
+  if (shifts & 0x02) name += "LeftShift-";
+  if (shifts & 0x01) name += "RightShift-";
+  return name + key;
+}
+
+// A problem of VIEWER or HELPFILE led by the file's path, as the user gave it.
+std::string NamingTheFile(const std::string& problem, const std::filesystem::path& viewer,
+                          const std::filesystem::path& help) {
+  if (problem.starts_with("HELPFILE")) return help.string() + ": " + problem;
+  if (problem.starts_with("VIEWER")) return viewer.string() + ": " + problem;
+  return problem;
 }
 
 int Refuse(std::ostream& err, const std::string& problem) {
@@ -103,6 +148,12 @@ int RunTxbind(const std::vector<std::string>& args, std::ostream& out, std::ostr
     auto key = HotKey(*parsed.hotKey);
     if (!key) return Refuse(err, "--hot-key " + *parsed.hotKey + " is not a hot key: 1-4 hex digits, scan code not 0");
     request.hotKey = *key;
+    if (!parsed.hotKeyName) {
+      request.hotKeyName = HotKeyNameOf(*key);
+      if (request.hotKeyName.empty()) {
+        return Refuse(err, "--hot-key " + *parsed.hotKey + " has a scan code without a name here: give --hot-key-name too");
+      }
+    }
   }
   auto nameField = helpfile::NameFieldFor(outputPath.filename().string());
   if (!nameField) {
@@ -122,7 +173,7 @@ int RunTxbind(const std::vector<std::string>& args, std::ostream& out, std::ostr
   request.help = help;
   std::vector<uint8_t> bound;
   problem = BindHelpFile(request, bound);
-  if (!problem.empty()) return Refuse(err, problem);
+  if (!problem.empty()) return Refuse(err, NamingTheFile(problem, viewerPath, helpPath));
 
   struct stat info {};
   if (::stat(viewerPath.c_str(), &info) != 0) return Refuse(err, viewerPath.string() + ": cannot read its permissions");

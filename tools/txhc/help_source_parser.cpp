@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "helpfile/text_expansion.hpp"
 #include "tools/txhc/source_markup.hpp"
@@ -246,7 +247,10 @@ void Parser::directive(std::string_view text) {
     }
   }
   if (IsKeyword(words.front(), "END")) return error("END without TEXT");
-  error("unknown directive " + Quoted(words.front()) + ": expected SCREEN, WINDOW, BOX, COLORS, AUTOLINK or TEXT");
+  // A word in small letters is no mistyped keyword but text out of place.
+  bool likeText = std::any_of(words.front().begin(), words.front().end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  error("unknown directive " + Quoted(words.front()) + ": expected SCREEN, WINDOW, BOX, COLORS, AUTOLINK or TEXT" +
+        (likeText ? "; text lines go between TEXT and END" : ""));
 }
 
 void Parser::screen(const std::vector<std::string_view>&) {
@@ -299,6 +303,45 @@ std::optional<std::vector<int>> Parser::numbers(const std::vector<std::string_vi
   return values;
 }
 
+namespace {
+
+// The edits (insertions, deletions, changes of one character) between two names.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// "; did you mean "NAME"?" for the screen name nearest to an unknown one,
+// when one is a few edits away; else nothing.
+std::string NearestName(std::string_view unknown, const std::map<std::string, size_t>& names) {
+  size_t allowed = std::max<size_t>(1, unknown.size() / 3);
+  std::string best;
+  size_t bestDistance = allowed + 1;
+  for (const auto& entry : names) {
+    const std::string& name = entry.first;
+    size_t apart = name.size() > unknown.size() ? name.size() - unknown.size() : unknown.size() - name.size();
+    if (apart > allowed) continue;
+    size_t distance = EditDistance(unknown, name);
+    if (distance < bestDistance) {
+      best = name;
+      bestDistance = distance;
+    }
+  }
+  return best.empty() ? "" : "; did you mean " + Quoted(best) + "?";
+}
+
+}  // namespace
+
 void Parser::window(const std::vector<std::string_view>& words) {
   Settings& given = inScreen_ ? screens_.back().given : defaults_;
   given.window.failed = true;
@@ -316,7 +359,8 @@ void Parser::window(const std::vector<std::string_view>& words) {
   for (const Range& r : ranges) {
     if (r.value < r.low || r.value > r.high) {
       return error(std::string("window ") + r.what + " " + std::to_string(r.value) + " is outside " +
-                   std::to_string(r.low) + "-" + std::to_string(r.high));
+                   std::to_string(r.low) + "-" + std::to_string(r.high) +
+                   " (a window and its frame must fit the 80 x 25 screen)");
     }
   }
   take(&Settings::window, "WINDOW", Window{(*v)[0], (*v)[1], (*v)[2], (*v)[3]});
@@ -451,7 +495,8 @@ void Parser::assemble() {
         if (!link.empty) {
           auto target = screenNumbers.find(link.target);
           if (target == screenNumbers.end()) {
-            errors_.push_back({draft.text[k].sourceLine, "link to unknown screen " + Quoted(link.target)});
+            errors_.push_back({draft.text[k].sourceLine,
+                               "link to unknown screen " + Quoted(link.target) + NearestName(link.target, screenNumbers)});
             continue;
           }
           auto key = std::make_pair(static_cast<uint16_t>(target->second), link.text);

@@ -107,12 +107,21 @@ int RunTxhc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << "txhc (Tarvix) " TX_VERSION "\n";
     return 0;
   }
+  if (!args.empty() && args[0].starts_with("--decompile=")) {  // --decompile=HELPFILE OUTPUT
+    std::vector<std::string> spread{"--decompile", args[0].substr(std::string_view("--decompile=").size())};
+    spread.insert(spread.end(), args.begin() + 1, args.end());
+    return RunTxhc(spread, out, err);
+  }
   if (!args.empty() && args[0] == "--decompile") {
-    if (args.size() != 3) return Usage(err, "--decompile needs HELPFILE and OUTPUT");
+    if (args.size() != 3) return Usage(err, "--decompile needs HELPFILE and OUTPUT: txhc --decompile HELPFILE OUTPUT");
     return Decompile(args[1], args[2], out, err);
   }
+  for (const std::string& arg : args) {
+    if (arg.starts_with("--") && arg != "--") {
+      return Usage(err, "unknown option " + arg + "; txhc knows --decompile, --help and --version");
+    }
+  }
   if (args.size() != 2) return Usage(err, "give SOURCE and OUTPUT");
-  if (args[0].starts_with("--")) return Usage(err, "unknown option " + args[0]);
   return Compile(args[0], args[1], out, err);
 }
 
