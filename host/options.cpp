@@ -49,6 +49,14 @@ struct OptionRule {
 std::string setKeys(HostOptions& o, const std::string& v) {
   o.keys = v;
   o.haveKeys = true;
+  o.keysFromFile = false;
+  return {};
+}
+std::string setKeysFile(HostOptions& o, const std::string& v) {
+  if (v.empty()) return "--keys-file needs a file name";
+  o.keys = v;
+  o.haveKeys = true;
+  o.keysFromFile = true;
   return {};
 }
 std::string setDump(HostOptions& o, const std::string& v) {
@@ -103,6 +111,7 @@ std::string setVersion(HostOptions& o, const std::string&) {
 
 constexpr std::array kOptions{
     OptionRule{"--keys", true, setKeys},
+    OptionRule{"--keys-file", true, setKeysFile},
     OptionRule{"--dump", true, setDump},
     OptionRule{"--no-mouse", false, setNoMouse},
     OptionRule{"--display", true, setDisplay},
@@ -204,8 +213,9 @@ std::string usageText(const std::string& program) {
          "Runs the DOS program " + program + " in an emulated PC, in this terminal.\n"
          "The current directory is drive C:, the program's own folder drive T: (read-only).\n"
          "Host options (before the program's arguments; -- ends them):\n"
-         "  --keys SCRIPT      run headless, with input from a key script: the name of\n"
-         "                     a file holding it, or else the script text itself\n"
+         "  --keys SCRIPT      run headless, with input from the key script SCRIPT\n"
+         "                     (\"Tab Enter Esc\"; key names in host/README.md)\n"
+         "  --keys-file FILE   the same with the script read from FILE\n"
          "  --dump FILE        run headless and write the final screen to FILE (- for\n"
          "                     standard output); without --keys the run has no input\n"
          "  --no-mouse         leave the mouse driver out\n"

@@ -19,8 +19,9 @@ struct DriveMount {
 };
 
 struct HostOptions {
-  std::string keys;         // --keys: a key script, as given (file name or script text)
+  std::string keys;         // --keys: the key script; --keys-file: the file holding it
   bool haveKeys = false;
+  bool keysFromFile = false;
   std::string dump;         // --dump: file for the final screen, "-" for standard output
   bool haveDump = false;
   bool mouse = true;        // --no-mouse leaves the mouse driver out

@@ -14,6 +14,7 @@
 #include "host/printer_file.hpp"
 #include "host/printer_spooler.hpp"
 #include "host/standard_output.hpp"
+#include "pc/script/keyscript.hpp"
 #include "host/terminal.hpp"
 #include "host/terminal_input.hpp"
 #include "pc/bios/bios.hpp"
@@ -44,14 +45,24 @@ fs::path ownExecutable(const char* argv0) {
   return ec ? fs::absolute(argv0) : exe;
 }
 
-// --keys names a file holding the script, or else is the script text itself.
-// Null when the file cannot be read.
-std::unique_ptr<std::istream> openScript(const std::string& keys) {
+// --keys gives the script text itself, --keys-file a file holding it. Null
+// when the file cannot be read.
+std::unique_ptr<std::istream> openScript(const HostOptions& o) {
+  if (!o.keysFromFile) return std::make_unique<std::istringstream>(o.haveKeys ? o.keys : "");
   std::error_code ec;
-  if (!fs::is_regular_file(keys, ec)) return std::make_unique<std::istringstream>(keys);
-  auto file = std::make_unique<std::ifstream>(keys, std::ios::binary);
+  if (fs::is_directory(o.keys, ec)) return nullptr;
+  auto file = std::make_unique<std::ifstream>(o.keys, std::ios::binary);
   if (!*file) return nullptr;
   return file;
+}
+
+// A bad key name is told what the names are; a script given with --keys that
+// is the name of a file was most likely meant as one.
+std::string scriptProblem(const HostOptions& o, std::string problem) {
+  if (problem.ends_with("unknown key name")) problem += "; " + pc::keyScriptVocabulary();
+  std::error_code ec;
+  if (o.keysFromFile || !fs::is_regular_file(o.keys, ec)) return problem;
+  return problem + " (" + o.keys + " is a file: a script in a file is read with --keys-file " + o.keys + ")";
 }
 
 std::string mountError(char letter, const fs::path& folder, int hostError) {
@@ -195,14 +206,14 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
 // The script is checked whole before the run, keeping none of it, then read
 // again from its start as its steps fall due. Null when it cannot be used.
 std::unique_ptr<std::istream> Host::checkedScript() {
-  std::unique_ptr<std::istream> text = openScript(options_.haveKeys ? options_.keys : "");
+  std::unique_ptr<std::istream> text = openScript(options_);
   if (!text) {
     error_ = "cannot read the key script " + options_.keys;
     return nullptr;
   }
   std::string problem = pc::checkKeyScript(*text);
   if (!problem.empty()) {
-    error_ = problem;  // it begins "key script: "
+    error_ = scriptProblem(options_, problem);  // it begins "key script: "
     errorStatus_ = kExitUsage;
     return nullptr;
   }

@@ -68,6 +68,20 @@ std::optional<Key> characterKey(char c) {
   return std::nullopt;
 }
 
+}  // namespace
+
+std::string keyScriptVocabulary() {
+  std::string names;
+  for (const NamedKey& k : kNamedKeys) {
+    bool functionKey = k.name.size() > 1 && k.name[0] == 'F' && k.name[1] >= '0' && k.name[1] <= '9';
+    if (!functionKey) names += " " + std::string(k.name);
+  }
+  return "keys are one character, \"text\"," + names + " F1-F12" +
+         ", with C- S- RS- A- before a key; actions click:R,C rclick:R,C down:R,C move:R,C up:R,C tick:N";
+}
+
+namespace {
+
 std::optional<Key> namedKey(std::string_view name) {
   for (const NamedKey& k : kNamedKeys) {
     if (k.name == name) return Key{k.scan, false};

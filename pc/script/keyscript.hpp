@@ -80,4 +80,8 @@ std::string checkKeyScript(std::istream& text);
 // the steps empty.
 std::string parseKeyScript(std::string_view text, KeyScript& steps);
 
+// The tokens a script may hold, in one line, for a message about a token it
+// may not: "keys are one character, "text", Esc Enter ...".
+std::string keyScriptVocabulary();
+
 }  // namespace pc

@@ -284,15 +284,36 @@ TEST_F(RunProgramTest, AStandardOutputThatCannotBeWrittenIsStatusOneWithOneLine)
 TEST_F(RunProgramTest, AKeyScriptMayBeAFile) {
   fs::path script = folder_ / "keys.txt";
   std::ofstream(script) << "\"file\"\nEsc\n";
-  Outcome o = run({"--keys", script.string(), "--dump", dump_});
+  Outcome o = run({"--keys-file", script.string(), "--dump", dump_});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(dumpRow(fileText(dump_), 15), "TYPED:file");
+}
+
+// --keys is always the script itself, even where a file of that name exists.
+TEST_F(RunProgramTest, KeysAreNeverReadFromAFileOfTheSameName) {
+  std::ofstream(folder_ / "Esc") << "\"from the file\" Esc\n";
+  fs::path before = fs::current_path();
+  fs::current_path(folder_);
+  Outcome o = run({"--keys", "Esc", "--dump", dump_});
+  fs::current_path(before);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(dumpRow(fileText(dump_), 15), "TYPED:from the file");
+  fs::path script = folder_ / "keys.txt";
+  std::ofstream(script) << "Esc\n";
+  Outcome path = run({"--keys", script.string()});
+  EXPECT_EQ(path.status, 2);
+  EXPECT_NE(path.err.find("is a file: a script in a file is read with --keys-file"), std::string::npos) << path.err;
+  Outcome missing = run({"--keys-file", (folder_ / "none.txt").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("cannot read the key script"), std::string::npos) << missing.err;
 }
 
 TEST_F(RunProgramTest, ABadScriptOrOptionIsAUsageError) {
   Outcome bad = run({"--keys", "NoSuchKey"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_NE(bad.err.find("key script"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("unknown key name; keys are one character, \"text\", Esc Enter Tab"), std::string::npos)
+      << bad.err;
   Outcome unknown = run({"--frobnicate"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("unknown option --frobnicate"), std::string::npos);
@@ -304,10 +325,11 @@ TEST_F(RunProgramTest, ABadTokenAtTheEndOfAScriptFileStopsTheRunBeforeItStarts) 
   std::string keys;
   for (int i = 0; i < 50000; ++i) keys += "a ";
   std::ofstream(script) << keys << "Nope\n";
-  Outcome o = run({"--keys", script.string()});
+  Outcome o = run({"--keys-file", script.string()});
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.out, "") << "the program did not start";
-  EXPECT_TRUE(o.err.ends_with(": key script: token 50001 at character 100001 'Nope': unknown key name\n")) << o.err;
+  EXPECT_NE(o.err.find(": key script: token 50001 at character 100001 'Nope': unknown key name;"), std::string::npos)
+      << o.err;
 }
 
 TEST_F(RunProgramTest, HelpListsTheOptionsAndRunsNothing) {
