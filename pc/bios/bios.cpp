@@ -32,6 +32,7 @@ void Bios::install() {
   installKeyboardServices(*this);
   installSystemServices(*this);
   installVideo(*this);
+  installCrtController(*this);
 }
 
 void placeService(Bios& bios, uint8_t vector, uint16_t entry, const char* name, NativeCode code) {

@@ -1,0 +1,53 @@
+// Real DOS programs on the x86 processor: loading, console output, video
+// memory and the CRT controller, hooking and chaining, exceptions.
+#include <gtest/gtest.h>
+
+#include "pc/bios/bios.hpp"
+#include "pc/cpu/cpu.hpp"
+#include "tests/pc/cpu/real_machine.hpp"
+
+namespace {
+
+using cputest::RealMachine;
+
+TEST(RealProgram, ComWritesThroughDosAndEndsWithItsCode) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("HELLO.COM", " one two"), 7);
+  EXPECT_EQ(rm.output(), "Hello from a real program\r\nWritten to handle 1\r\n one two");
+  EXPECT_EQ(rm.row(1).substr(0, 25), "Hello from a real program");
+  EXPECT_EQ(rm.row(3).substr(0, 8), " one two");
+}
+
+TEST(RealProgram, VideoMemoryAndTheCursorThroughTheCrtController) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("VIDEO.COM"), 0);  // RET to PSP:0000, INT 20h
+  EXPECT_EQ(rm.row(3).substr(3, 6), "Direct");
+  pc::TextScreen s = pc::displayedScreen(rm.machine());
+  EXPECT_EQ(s.cell(2, 3) >> 8, 0x1E);
+  EXPECT_EQ(s.cursorRow, 4);
+  EXPECT_EQ(s.cursorColumn, 9);
+}
+
+TEST(RealProgram, DivideByZeroEndsTheProgramWithDosMessage) {
+  RealMachine rm;
+  rm.run("DIVIDE.COM");
+  EXPECT_EQ(rm.output(), "Dividing\r\nDivide overflow\r\n");
+}
+
+TEST(RealProgram, HookOnDosChainsToItAndIsTakenAway) {
+  RealMachine rm;
+  pc::FarPtr dos = rm.machine().vector(0x21);
+  // The hook sees the first 09h and the 25h that sets the vector back; the
+  // second 09h goes straight to DOS, with the text as the hook left it.
+  EXPECT_EQ(rm.run("HOOK21.COM"), 2);
+  EXPECT_EQ(rm.output(), "*hained\r\n*hained\r\n");
+  EXPECT_EQ(rm.machine().vector(0x21), dos);
+}
+
+TEST(RealProgram, ExeIsRelocatedWithItsOwnStack) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("RELOCS.EXE"), 42);
+  EXPECT_EQ(rm.output(), "Relocated data\r\n");
+}
+
+}  // namespace
