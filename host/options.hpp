@@ -20,6 +20,7 @@ struct HostOptions {
   uint8_t dosMinor = 0;
   std::string printerFile;  // --prn: where printer output goes
   bool help = false;
+  bool cpu = false;         // an x86 processor, for the real DOS programs of the prompt
 };
 
 struct CommandLine {

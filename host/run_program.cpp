@@ -140,6 +140,7 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   config.dosMajor = options_.dosMajor;
   config.dosMinor = options_.dosMinor;
   config.mouse = options_.mouse;
+  config.cpu = options_.cpu;
   std::unique_ptr<pc::Machine> machine = pc::boot(config);
   std::string error = bootError(*machine, options_, exe);
   if (!error.empty()) return fail(kExitFault, error);
