@@ -33,6 +33,7 @@ void Bios::install() {
   installSystemServices(*this);
   installVideo(*this);
   installCrtController(*this);
+  installClockServices(*this);
 }
 
 void placeService(Bios& bios, uint8_t vector, uint16_t entry, const char* name, NativeCode code) {

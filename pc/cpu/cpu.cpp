@@ -228,7 +228,7 @@ void Cpu::Engine::deliverHardwareInterrupts() {
 // on the stack it runs on, and the processor state of any x86 code below it
 // kept and put back.
 void Cpu::Engine::callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool interruptFlag) {
-  if (static_cast<size_t>(depth) >= saved.size()) {
+  while (saved.size() <= static_cast<size_t>(depth)) {
     uc_context* c = nullptr;
     check(uc_context_alloc(uc, &c), "cannot keep state");
     saved.push_back(c);

@@ -4,6 +4,9 @@
 
 #include "pc/bios/bios.hpp"
 #include "pc/cpu/cpu.hpp"
+#include "pc/dos/dos.hpp"
+#include "pc/script/keyscript.hpp"
+#include "pc/script/script_source.hpp"
 #include "tests/pc/cpu/real_machine.hpp"
 
 namespace {
@@ -48,6 +51,54 @@ TEST(RealProgram, ExeIsRelocatedWithItsOwnStack) {
   RealMachine rm;
   EXPECT_EQ(rm.run("RELOCS.EXE"), 42);
   EXPECT_EQ(rm.output(), "Relocated data\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RealProgram, TimerTicksWaitWhileInterruptsAreOffAndComeAfterSti) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("MASKED.COM"), 0);
+  EXPECT_GT(rm.machine().ticksDelivered(), 1u);
+}
+
+TEST(RealProgram, HookedKeyboardInterruptRunsX86CodeThatChainsToTheBios) {
+  RealMachine rm;
+  pc::KeyScript script;
+  ASSERT_EQ(pc::parseKeyScript("\"ok\" Enter", script), "");
+  pc::ScriptSource keys(script);
+  rm.machine().setInputSource(&keys);
+  pc::FarPtr bios = rm.machine().vector(0x09);
+  // A make and a break code for each of o, k, Enter; Enter's break may come after.
+  int count = rm.run("KEYS.COM");
+  EXPECT_EQ(rm.output(), "ok");
+  EXPECT_GE(count, 5);
+  EXPECT_LE(count, 6);
+  EXPECT_EQ(rm.machine().vector(0x09), bios);
+}
+
+TEST(RealProgram, DateAndTimeAsSetThroughDos) {
+  RealMachine rm;
+  rm.run("CLOCK.COM");
+  EXPECT_EQ(rm.output(), "1999-12-31 5 23:55:09");
+}
+
+TEST(RealProgram, ResidentProgramStaysAnswersAndIsRemovedByItsOwnUninstall) {
+  RealMachine rm;
+  pc::FarPtr multiplex = rm.machine().vector(0x2F);
+  EXPECT_EQ(rm.run("RESIDENT.COM"), 0);
+  EXPECT_TRUE(rm.machine().dos().lastRunStayedResident());
+  EXPECT_NE(rm.machine().vector(0x2F), multiplex);
+  EXPECT_EQ(rm.run("RESIDENT.COM"), 1);
+  pc::Regs r;
+  r.ax = 0xED00;
+  rm.machine().interrupt(0x2F, r);  // native code calling the x86 handler
+  EXPECT_EQ(r.ax, 0xEDED);
+  EXPECT_EQ(rm.run("RESIDENT.COM", " /U"), 0);
+  EXPECT_EQ(rm.run("RESIDENT.COM", " /U"), 2);
+  EXPECT_EQ(rm.output(), "Resident\r\nAlready resident\r\nRemoved\r\nNot resident\r\n");
+  EXPECT_EQ(rm.machine().vector(0x2F), multiplex);
 }
 
 }  // namespace
