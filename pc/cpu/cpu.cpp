@@ -1,5 +1,8 @@
 #include "pc/cpu/cpu.hpp"
 
+#include "pc/cpu/real_program.hpp"
+#include "pc/dos/dos.hpp"
+
 #include <unicorn/unicorn.h>
 
 #include <cstdio>
@@ -65,6 +68,7 @@ struct Cpu::Engine {
   void execute(uint32_t until);
   void deliverHardwareInterrupts();
   void callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool interruptFlag);
+  uc_context* contextOfThisLevel();
   template <typename Body>
   void guarded(Body body);
 
@@ -227,19 +231,29 @@ void Cpu::Engine::deliverHardwareInterrupts() {
 // Native code calls x86 code: the registers it gives, a return to the stub
 // on the stack it runs on, and the processor state of any x86 code below it
 // kept and put back.
-void Cpu::Engine::callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool interruptFlag) {
+// Where the state of the x86 code running now is kept while code nested in
+// it (called from native code, or a program it EXECs) runs.
+uc_context* Cpu::Engine::contextOfThisLevel() {
   while (saved.size() <= static_cast<size_t>(depth)) {
     uc_context* c = nullptr;
     check(uc_context_alloc(uc, &c), "cannot keep state");
     saved.push_back(c);
   }
-  uc_context* outer = saved[static_cast<size_t>(depth)];
-  check(uc_context_save(uc, outer), "cannot keep state");
-  struct Restore {
-    uc_engine* uc;
-    uc_context* context;
-    ~Restore() { uc_context_restore(uc, context); }
-  } restore{uc, outer};
+  uc_context* context = saved[static_cast<size_t>(depth)];
+  check(uc_context_save(uc, context), "cannot keep state");
+  return context;
+}
+
+namespace {
+struct RestoreContext {
+  uc_engine* uc;
+  uc_context* context;
+  ~RestoreContext() { uc_context_restore(uc, context); }
+};
+}  // namespace
+
+void Cpu::Engine::callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool interruptFlag) {
+  RestoreContext restore{uc, contextOfThisLevel()};
 
   loadServiceRegs(r);
   setReg(UC_X86_REG_SS, machine.stack().ss);
@@ -355,6 +369,7 @@ Cpu* Cpu::of(Machine& machine) { return dynamic_cast<Cpu*>(machine.foreignCode()
 
 void Cpu::run(const CpuStart& s) {
   Engine& e = *engine_;
+  RestoreContext restore{e.uc, e.contextOfThisLevel()};  // a program EXECed by x86 code
   Regs r;
   r.ax = s.ax;
   r.bx = s.bx;
@@ -407,6 +422,7 @@ Cpu& attachCpu(Machine& machine) {
   auto cpu = std::make_unique<Cpu>(machine);
   Cpu& attached = *cpu;
   machine.attach(std::move(cpu), nullptr, nullptr, nullptr);
+  machine.dos().setProgramLoader(RealProgramLoader(machine));
   return attached;
 }
 

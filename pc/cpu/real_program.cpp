@@ -100,4 +100,36 @@ std::shared_ptr<Program> MakeRealProgram(Machine& machine, const std::string& do
   return std::make_shared<RealProgram>(*cpu, programName(dosPath), std::move(*exe));
 }
 
+namespace {
+
+// An overlay is the file's image at the segment, its fixups relocated by
+// the factor given; it gets no PSP and does not run.
+bool placeOverlay(Machine& machine, std::span<const uint8_t> file, uint16_t segment, uint16_t relocation) {
+  Cpu* cpu = Cpu::of(machine);
+  std::optional<Executable> exe = ReadExecutable(file);
+  if (!cpu || !exe) return false;
+  Memory& m = machine.memory();
+  m.write(segment, 0, exe->image);
+  for (const FarPtr& fixup : exe->fixups) {
+    auto seg = static_cast<uint16_t>(segment + fixup.seg);
+    m.write16(seg, fixup.off, static_cast<uint16_t>(m.read16(seg, fixup.off) + relocation));
+  }
+  uint32_t begin = Memory::linear(segment, 0);
+  cpu->codeWritten(begin, begin + static_cast<uint32_t>(exe->image.size()));
+  return true;
+}
+
+}  // namespace
+
+ProgramLoader RealProgramLoader(Machine& machine) {
+  ProgramLoader loader;
+  loader.program = [&machine](const std::string& dosPath, std::span<const uint8_t> file) {
+    return MakeRealProgram(machine, dosPath, file);
+  };
+  loader.overlay = [&machine](std::span<const uint8_t> file, uint16_t segment, uint16_t relocation) {
+    return placeOverlay(machine, file, segment, relocation);
+  };
+  return loader;
+}
+
 }  // namespace pc

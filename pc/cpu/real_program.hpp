@@ -12,6 +12,7 @@
 
 #include "pc/cpu/cpu.hpp"
 #include "pc/cpu/executable.hpp"
+#include "pc/dos/exec.hpp"
 #include "pc/dos/program.hpp"
 
 namespace pc {
@@ -40,5 +41,8 @@ class RealProgram : public Program {
 // machine has no processor or the file is no valid program.
 std::shared_ptr<Program> MakeRealProgram(Machine& machine, const std::string& dosPath,
                                          std::span<const uint8_t> file);
+
+// EXEC's loader for real programs and overlays (function 4Bh AL 00h, 03h).
+ProgramLoader RealProgramLoader(Machine& machine);
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "pc/dos/dosdata.hpp"
+#include "pc/dos/exec.hpp"
 #include "pc/dos/kernel.hpp"
 #include "pc/dos/system_functions.hpp"
 
@@ -226,6 +227,7 @@ std::array<Handler, 256> buildTable() {
   t[0x48] = allocate;
   t[0x49] = release;
   t[0x4A] = resize;
+  t[0x4B] = execute;
   t[0x4C] = exitProgram;
   t[0x4D] = returnCode;
   t[0x4E] = searchFunction<&FileSystem::findFirst>;

@@ -6,6 +6,7 @@
 #include "pc/dos/arena.hpp"
 #include "pc/dos/console.hpp"
 #include "pc/dos/date_time.hpp"
+#include "pc/dos/exec.hpp"
 #include "pc/dos/filesystem.hpp"
 #include "pc/dos/process.hpp"
 
@@ -24,6 +25,7 @@ struct Kernel {
   uint64_t fileCalls = 0;        // handle functions served (3Ch-44h, 56h): work, not waiting
   DosDate date;                  // functions 2Ah, 2Bh
   uint8_t switchCharacter = '/'; // function 37h
+  ProgramLoader loader;          // function 4Bh
 };
 
 // The INT 21h services: one small handler per function number.

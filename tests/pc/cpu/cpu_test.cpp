@@ -2,6 +2,8 @@
 // memory and the CRT controller, hooking and chaining, exceptions.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "pc/bios/bios.hpp"
 #include "pc/cpu/cpu.hpp"
 #include "pc/dos/dos.hpp"
@@ -99,6 +101,20 @@ TEST(RealProgram, ResidentProgramStaysAnswersAndIsRemovedByItsOwnUninstall) {
   EXPECT_EQ(rm.run("RESIDENT.COM", " /U"), 2);
   EXPECT_EQ(rm.output(), "Resident\r\nAlready resident\r\nRemoved\r\nNot resident\r\n");
   EXPECT_EQ(rm.machine().vector(0x2F), multiplex);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RealProgram, ExeExecsAComAndReadsItsReturnCode) {
+  RealMachine rm;
+  std::vector<uint8_t> hello = cputest::ProgramBytes("HELLO.COM");
+  std::ofstream(rm.folder() / "hello.com", std::ios::binary).write(reinterpret_cast<const char*>(hello.data()),
+                                                                   static_cast<std::streamsize>(hello.size()));
+  EXPECT_EQ(rm.run("EXEC.EXE"), 0x17);
+  EXPECT_EQ(rm.output(), "Hello from a real program\r\nWritten to handle 1\r\n child");
+  EXPECT_EQ(rm.machine().dos().openFiles(), 0);
 }
 
 }  // namespace
