@@ -78,7 +78,8 @@ std::string withDrive(Kernel& k, const std::string& path) {
 
 void execute(Kernel& k, Regs& r) {
   uint8_t mode = r.al();
-  if (mode != 0x00 && mode != 0x03) return fail(r, kInvalidFunction);
+  // Without a loader DOS runs no program files: EXEC is an unknown function.
+  if (!k.loader.program || (mode != 0x00 && mode != 0x03)) return fail(r, kInvalidFunction);
   Memory& m = k.machine.memory();
   std::string path = withDrive(k, asciz(m, r.ds, r.dx));
   std::vector<uint8_t> bytes;

@@ -2,8 +2,8 @@
 // Function 4Bh, EXEC: AL 00h loads and runs a program file as the current
 // program's child, AL 03h loads an overlay at a segment the caller owns.
 // What a file's bytes are is the program loader's business (the x86
-// processor gives one for real DOS programs); without one EXEC finds no
-// program in any file.
+// processor gives one for real DOS programs); without one EXEC is a
+// function this DOS does not have (error 1).
 #include <cstdint>
 #include <functional>
 #include <memory>
