@@ -74,4 +74,24 @@ TEST_F(RealProgramsAtThePrompt, TxsaveSavesTheRealProgramsScreen) {
   EXPECT_EQ(text, "Real program: ERFLAG - press the hot key");
 }
 
+// A third-party DOS TSR from Debian's ethflop package: without arguments it
+// prints its usage, the '$'-ended text in its own file.
+TEST_F(RealProgramsAtThePrompt, EthflopPrintsItsUsageExactly) {
+  fs::path ethflop = "/usr/share/ethflop/ethflop.com";
+  if (!fs::exists(ethflop)) GTEST_SKIP() << "the ethflop package is not installed";
+  fs::copy_file(ethflop, folder_ / "ETHFLOP.COM");
+  std::ifstream in(ethflop, std::ios::binary);
+  std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  size_t begin = file.find("ethflop v");
+  ASSERT_NE(begin, std::string::npos);
+  std::string usage;
+  for (size_t i = begin; i < file.size() && file[i] != '$'; ++i) {
+    if (file[i] != '\r') usage.push_back(file[i]);
+  }
+  int status = -1;
+  std::string out = run(TXDOS_PATH, "\"ETHFLOP\" Enter \"EXIT\" Enter", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out.substr(0, out.find("\nC:\\>EXIT")), "C:\\>ETHFLOP\n" + usage);
+}
+
 }  // namespace
