@@ -19,7 +19,7 @@ class RealProgramsAtThePrompt : public ::testing::Test {
     std::random_device random;
     folder_ = fs::temp_directory_path() / ("tx-apps-" + std::to_string(random()));
     fs::create_directories(folder_);
-    for (const char* name : {"HELLO.COM", "WAITKEY.COM"}) fs::copy_file(fs::path(TX_REALMODE_DIR) / name, folder_ / name);
+    for (const char* name : {"HELLO.COM", "WAITKEY.COM", "RESIDENT.COM"}) fs::copy_file(fs::path(TX_REALMODE_DIR) / name, folder_ / name);
   }
   ~RealProgramsAtThePrompt() override { fs::remove_all(folder_); }
 
@@ -72,6 +72,27 @@ TEST_F(RealProgramsAtThePrompt, TxsaveSavesTheRealProgramsScreen) {
   std::string text;
   for (size_t i = 7; i < 7 + 2 * 40; i += 2) text.push_back(saved[i]);
   EXPECT_EQ(text, "Real program: ERFLAG - press the hot key");
+}
+
+// A real TSR and the resident viewer, installed in either order, both work
+// over a real program and are removed in the reverse order, leaving memory
+// as it was.
+TEST_F(RealProgramsAtThePrompt, RealTsrAndResidentViewerInEitherOrder) {
+  int status = -1;
+  std::string before = run(TXDOS_PATH, "\"MEM\" Enter \"EXIT\" Enter", status);
+  std::string free = before.substr(before.find("Largest"), before.find(" bytes") - before.find("Largest"));
+  for (const auto& [first, second] : {std::pair{"RESIDENT", "DEMOHLP"}, std::pair{"DEMOHLP", "RESIDENT"}}) {
+    std::string keys = std::string("\"") + first + "\" Enter \"" + second + "\" Enter \"WAITKEY\" Enter C-S-F1";
+    std::string out = run(TXDOS_PATH, keys, status);
+    EXPECT_NE(out.find("Error codes in ErFlag"), std::string::npos) << first;
+    keys = std::string("\"") + first + "\" Enter \"" + second + "\" Enter \"WAITKEY\" Enter C-S-F1 Esc Enter \"" +
+           second + " /U\" Enter \"" + first + " /U\" Enter \"MEM\" Enter \"EXIT\" Enter";
+    out = run(TXDOS_PATH, keys, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("Removed"), std::string::npos) << out;
+    EXPECT_NE(out.find("uninstalled"), std::string::npos) << out;
+    EXPECT_NE(out.find(free + " bytes"), std::string::npos) << out;
+  }
 }
 
 // A third-party DOS TSR from Debian's ethflop package: without arguments it

@@ -1,7 +1,8 @@
 ; A TSR: hooks INT 2Fh with x86 code answering AX=ED00h with AX=0EDEDh,
 ; chaining the rest; stays resident by 31h keeping its PSP and code. Run
 ; again with "/U" it asks the copy in memory (through INT 2Fh AX=ED01h) for
-; its PSP and old vector, puts the vector back and frees its memory.
+; its PSP and old vector, puts the vector back and frees its memory. Its
+; environment it frees as it goes resident.
         org 100h
         jmp start
 
@@ -38,6 +39,9 @@ start:  mov si, 81h
         int 21h
         mov dx, installed
         mov ah, 09h
+        int 21h
+        mov es, [2Ch]           ; the environment is not needed once resident
+        mov ah, 49h
         int 21h
         mov dx, (resident_end - $$ + 100h + 15) / 16
         mov ax, 3100h
