@@ -118,3 +118,30 @@ TEST(RealProgram, ExeExecsAComAndReadsItsReturnCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RealProgram, InvalidInstructionStopsTheMachineWithItsAddress) {
+  RealMachine rm;
+  try {
+    rm.run("INVALID.COM");
+    FAIL() << "no fault";
+  } catch (const pc::MachineFault& fault) {
+    EXPECT_NE(std::string(fault.what()).find("invalid instruction at "), std::string::npos) << fault.what();
+  }
+  EXPECT_EQ(rm.output(), "!");
+}
+
+// The end of the input crosses the processor's hooks from inside a BIOS call
+// of x86 code, and names the program that waits.
+TEST(RealProgram, ScriptUsedUpWhileARealProgramWaitsNamesIt) {
+  RealMachine rm;
+  try {
+    rm.run("WAITKEY.COM");
+    FAIL() << "no end of input";
+  } catch (const pc::ScriptExhausted& end) {
+    EXPECT_EQ(end.waitingProgram, "WAITKEY");
+  }
+}
+
+}  // namespace
