@@ -65,6 +65,16 @@ TEST(RealProgram, TimerTicksWaitWhileInterruptsAreOffAndComeAfterSti) {
   EXPECT_GT(rm.machine().ticksDelivered(), 1u);
 }
 
+// The virtual clock counts code run: two runs see the same ticks at the same points.
+TEST(RealProgram, TheVirtualClockIsTheSameEveryRun) {
+  RealMachine first, second;
+  first.run("MASKED.COM");
+  second.run("MASKED.COM");
+  EXPECT_EQ(first.machine().ticksDelivered(), second.machine().ticksDelivered());
+  EXPECT_EQ(pc::Cpu::of(first.machine())->codeBytesRun(), pc::Cpu::of(second.machine())->codeBytesRun());
+  EXPECT_EQ(first.machine().memory().read32(0x40, 0x6C), second.machine().memory().read32(0x40, 0x6C));
+}
+
 TEST(RealProgram, HookedKeyboardInterruptRunsX86CodeThatChainsToTheBios) {
   RealMachine rm;
   pc::KeyScript script;
