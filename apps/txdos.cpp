@@ -1,6 +1,10 @@
 // The txdos executable: the DOS prompt in the emulated PC, where programs
 // run one after another and resident ones stay.
 #include "apps/all_programs.hpp"
+#include "apps/prompt_host_options.hpp"
 #include "host/run_program.hpp"
 
-int main(int argc, char** argv) { return host::runProgram(argc, argv, apps::DosPromptFactory()); }
+// With the x86 processor, so that real DOS programs run at the prompt.
+int main(int argc, char** argv) {
+  return host::runProgram(argc, argv, apps::DosPromptFactory(), apps::PromptHostOptions());
+}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "apps/all_programs.hpp"
+#include "apps/prompt_host_options.hpp"
 #include "host/run_program.hpp"
 #include "programs/kinds/kinds.hpp"
 #include "programs/tsr/resident_viewer.hpp"
@@ -10,5 +11,5 @@
 int main(int argc, char** argv) {
   return host::runProgram(argc, argv, [] {
     return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsr, kinds::ThisProgramNameField());
-  }, {}, apps::DosPromptFactory());
+  }, apps::PromptHostOptions(), apps::DosPromptFactory());
 }

@@ -33,6 +33,7 @@ struct HostOptions {
   bool help = false;
   bool version = false;  // --version: name and version, then nothing else
   std::vector<DriveMount> drives;  // mounted first: those the executable's main() sets, then --drive's
+  bool cpu = false;         // an x86 processor, for the real DOS programs of the prompt
 };
 
 struct CommandLine {

@@ -182,6 +182,7 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   config.dosMajor = options_.dosMajor;
   config.dosMinor = options_.dosMinor;
   config.mouse = options_.mouse;
+  config.cpu = options_.cpu;
   std::unique_ptr<pc::Machine> machine = pc::boot(config);
   RunResult mounted = mountDrives(machine->dos(), options_, exe);
   if (!mounted.message.empty()) return fail(mounted.status, mounted.message);

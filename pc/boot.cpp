@@ -1,6 +1,7 @@
 // The default PC: BIOS first (it owns the vectors DOS chains to), then DOS,
-// then the mouse driver when the configuration has one.
+// then the mouse driver and the x86 processor when the configuration has them.
 #include "pc/bios/bios.hpp"
+#include "pc/cpu/cpu.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/mouse/mouse.hpp"
 
@@ -25,6 +26,7 @@ std::unique_ptr<Machine> boot(const MachineConfig& config) {
     machine->attach(std::move(mouse), nullptr, nullptr, md);
     md->install();
   }
+  if (config.cpu) attachCpu(*machine);
   return machine;
 }
 

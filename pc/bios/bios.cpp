@@ -32,6 +32,8 @@ void Bios::install() {
   installKeyboardServices(*this);
   installSystemServices(*this);
   installVideo(*this);
+  installCrtController(*this);
+  installClockServices(*this);
 }
 
 void placeService(Bios& bios, uint8_t vector, uint16_t entry, const char* name, NativeCode code) {

@@ -14,6 +14,8 @@ void installVideo(Bios& bios);             // INT 10h; sets the display's initia
 void installKeyboardInterrupt(Bios& bios);  // INT 09h, INT 05h, INT 1Bh
 void installKeyboardServices(Bios& bios);  // INT 16h
 void installTimer(Bios& bios);             // INT 08h, INT 1Ch
+void installClockServices(Bios& bios);     // INT 1Ah
+void installCrtController(Bios& bios);     // ports 3B4h/3B5h and 3D4h/3D5h
 void installSystemServices(Bios& bios);    // INT 11h, 12h, 13h, 14h, 17h
 
 }  // namespace pc

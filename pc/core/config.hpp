@@ -1,5 +1,6 @@
 #pragma once
-// How the emulated PC is put together: display adapter, DOS version, mouse.
+// How the emulated PC is put together: display adapter, DOS version, mouse,
+// and whether it has an x86 processor for real DOS programs.
 #include <cstdint>
 
 namespace pc {
@@ -25,6 +26,7 @@ struct MachineConfig {
   uint8_t dosMajor = 5;
   uint8_t dosMinor = 0;
   bool mouse = true;
+  bool cpu = false;
 };
 
 }  // namespace pc

@@ -61,6 +61,15 @@ void Machine::attach(std::unique_ptr<Device> owner, Bios* bios, Dos* dos, MouseD
 
 void Machine::place(FarPtr at, std::string name, NativeCode code) {
   code_[at.linear()] = Placed{std::move(name), std::make_shared<const NativeCode>(std::move(code))};
+  if (foreign_) foreign_->nativeCodePlaced(at);
+}
+
+void Machine::setForeignCode(ForeignCode* code) {
+  foreign_ = code;
+  if (!foreign_) return;
+  for (const auto& [linear, placed] : code_) {
+    foreign_->nativeCodePlaced(FarPtr{static_cast<uint16_t>(linear & 0xF), static_cast<uint16_t>(linear >> 4)});
+  }
 }
 
 bool Machine::hasCodeAt(FarPtr at) const { return code_.count(at.linear()) != 0; }
@@ -91,7 +100,8 @@ void Machine::interrupt(uint8_t n, Regs& r) {
 }
 
 void Machine::callAsInterrupt(FarPtr handler, Regs& r) {
-  const Placed& code = codeAt(handler);
+  bool native = foreign_ == nullptr || hasCodeAt(handler);
+  const Placed* code = native ? &codeAt(handler) : nullptr;
   bool saved = interruptFlag_;
   interruptFlag_ = false;
   struct RestoreFlag {
@@ -99,15 +109,24 @@ void Machine::callAsInterrupt(FarPtr handler, Regs& r) {
     bool flag;
     ~RestoreFlag() { m.interruptFlag_ = flag; }
   } restore{*this, saved};
-  run(code, r);
+  if (code)
+    run(*code, r);
+  else
+    foreign_->callInterrupt(handler, r, saved);
 }
 
-void Machine::jump(FarPtr target, Regs& r) { run(codeAt(target), r); }
+void Machine::jump(FarPtr target, Regs& r) {
+  if (foreign_ && !hasCodeAt(target))
+    foreign_->callFar(target, r);
+  else
+    run(codeAt(target), r);
+}
 
 // ---- ports ----
 
 uint8_t Machine::in(uint16_t port) {
   ++portReads_[port];
+  if (auto device = ports_.find(port); device != ports_.end()) return device->second.read();
   switch (port) {
     case 0x20: return inService_;
     case 0x60: return keyboardData_;
@@ -119,6 +138,7 @@ uint8_t Machine::in(uint16_t port) {
 }
 
 void Machine::out(uint16_t port, uint8_t value) {
+  if (auto device = ports_.find(port); device != ports_.end()) return device->second.write(value);
   switch (port) {
     case 0x20:
       if (value == 0x20) endOfInterrupt();

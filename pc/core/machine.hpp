@@ -1,7 +1,8 @@
 #pragma once
-// The emulated PC. There is no x86 processor: DOS programs are C++ code that
-// uses the machine as a real-mode program uses a PC. Native handlers are placed
-// at far addresses; a vector holding such an address runs the handler.
+// The emulated PC. Its own DOS programs are C++ code that uses the machine as a
+// real-mode program uses a PC. Native handlers are placed at far addresses; a
+// vector holding such an address runs the handler. An optional x86 processor
+// (pc/cpu, attached as the machine's foreign code) runs real DOS programs.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -13,6 +14,7 @@
 
 #include "pc/core/config.hpp"
 #include "pc/core/events.hpp"
+#include "pc/core/foreign_code.hpp"
 #include "pc/core/memory.hpp"
 #include "pc/core/regs.hpp"
 
@@ -71,6 +73,10 @@ class Machine {
   void callAsInterrupt(FarPtr handler, Regs& r);
   // JMP FAR / CALL FAR: runs the code at the address with the flags as they are.
   void jump(FarPtr target, Regs& r);
+  // The processor that runs the code at addresses where no native code is
+  // placed (null: such an address is a fault). It learns of every placement.
+  void setForeignCode(ForeignCode* code);
+  ForeignCode* foreignCode() const { return foreign_; }
 
   // ---- processor state ----
   bool interruptsEnabled() const { return interruptFlag_; }
@@ -81,6 +87,12 @@ class Machine {
   // ---- ports ----
   uint8_t in(uint16_t port);
   void out(uint16_t port, uint8_t value);
+  // A device behind a port beyond the machine's own (a component's registers).
+  struct PortDevice {
+    std::function<uint8_t()> read;
+    std::function<void(uint8_t)> write;
+  };
+  void connectPort(uint16_t port, PortDevice device) { ports_[port] = std::move(device); }
 
   // ---- hardware events ----
   void queue(const HardwareEvent& e);
@@ -122,6 +134,7 @@ class Machine {
   MachineConfig config_;
   Memory memory_;
   std::map<uint32_t, Placed> code_;
+  ForeignCode* foreign_ = nullptr;
   std::vector<std::unique_ptr<Device>> devices_;
   Bios* bios_ = nullptr;
   Dos* dos_ = nullptr;
@@ -145,6 +158,7 @@ class Machine {
   uint64_t ticks_ = 0;
   uint64_t idlePolls_ = 0;
 
+  std::map<uint16_t, PortDevice> ports_;
   std::map<uint16_t, uint64_t> portReads_;
   std::array<uint64_t, 256> interruptCount_{};
 };

@@ -51,6 +51,8 @@ class Memory {
 
   uint8_t& at(uint32_t linearAddress);
   uint8_t at(uint32_t linearAddress) const;
+  // The whole address space as one buffer of kSize bytes (the processor maps it).
+  uint8_t* base() { return bytes_.get(); }
 
  private:
   struct Free {

@@ -33,6 +33,7 @@ void Dos::setPrinter(const std::string& device, std::shared_ptr<PrinterPort> por
 int Dos::run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail) {
   return state_->processes.run(std::move(program), dosPath, tail);
 }
+void Dos::setProgramLoader(ProgramLoader loader) { state_->loader = std::move(loader); }
 bool Dos::lastRunStayedResident() const { return state_->processes.lastRunStayedResident(); }
 uint16_t Dos::currentPsp() const { return state_->processes.current(); }
 std::string Dos::currentProgramName() const { return state_->processes.currentProgramName(); }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pc/core/machine.hpp"
+#include "pc/dos/exec.hpp"
 #include "pc/dos/program.hpp"
 
 namespace pc {
@@ -66,6 +67,8 @@ class Dos : public Device {
   // that stays resident keeps its memory and handlers; its object is kept.
   int run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail);
   bool lastRunStayedResident() const;
+  // What EXEC (function 4Bh) makes of a program file's bytes.
+  void setProgramLoader(ProgramLoader loader);
   uint16_t currentPsp() const;
   std::string currentProgramName() const;
 

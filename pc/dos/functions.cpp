@@ -3,7 +3,9 @@
 #include <array>
 
 #include "pc/dos/dosdata.hpp"
+#include "pc/dos/exec.hpp"
 #include "pc/dos/kernel.hpp"
+#include "pc/dos/system_functions.hpp"
 
 namespace pc {
 
@@ -194,16 +196,24 @@ std::array<Handler, 256> buildTable() {
   t[0x0A] = readLine;
   t[0x0B] = inputStatus;
   t[0x0C] = flushThenInput;
+  t[0x0D] = resetDisk;
   t[0x0E] = selectDrive;
   t[0x19] = currentDrive;
   t[0x1A] = setDta;
   t[0x25] = setVector;
+  t[0x29] = parseFileName;
+  t[0x2A] = getDate;
+  t[0x2B] = setDate;
+  t[0x2C] = getTime;
+  t[0x2D] = setTime;
   t[0x2F] = getDta;
   t[0x30] = version;
   t[0x31] = keepProgram;
   t[0x33] = breakFlag;
   t[0x34] = inDosAddress;
   t[0x35] = getVector;
+  t[0x36] = freeSpace;
+  t[0x37] = switchCharacter;
   t[0x3C] = fileFunction<&FileSystem::create>;
   t[0x3D] = fileFunction<&FileSystem::open>;
   t[0x3E] = fileFunction<&FileSystem::close>;
@@ -213,10 +223,13 @@ std::array<Handler, 256> buildTable() {
   t[0x42] = fileFunction<&FileSystem::seek>;
   t[0x43] = fileFunction<&FileSystem::attributes>;
   t[0x44] = fileFunction<&FileSystem::ioctl>;
+  t[0x47] = currentFolder;
   t[0x48] = allocate;
   t[0x49] = release;
   t[0x4A] = resize;
+  t[0x4B] = execute;
   t[0x4C] = exitProgram;
+  t[0x4D] = returnCode;
   t[0x4E] = searchFunction<&FileSystem::findFirst>;
   t[0x4F] = searchFunction<&FileSystem::findNext>;
   t[0x50] = setPsp;

@@ -5,6 +5,8 @@
 #include "pc/core/machine.hpp"
 #include "pc/dos/arena.hpp"
 #include "pc/dos/console.hpp"
+#include "pc/dos/date_time.hpp"
+#include "pc/dos/exec.hpp"
 #include "pc/dos/filesystem.hpp"
 #include "pc/dos/process.hpp"
 
@@ -21,6 +23,9 @@ struct Kernel {
   bool breakChecking = false;    // function 33h's Ctrl-Break flag
   uint64_t criticalPrompts = 0;  // critical errors that reached DOS's own INT 24h handler
   uint64_t fileCalls = 0;        // handle functions served (3Ch-44h, 56h): work, not waiting
+  DosDate date;                  // functions 2Ah, 2Bh
+  uint8_t switchCharacter = '/'; // function 37h
+  ProgramLoader loader;          // function 4Bh
 };
 
 // The INT 21h services: one small handler per function number.

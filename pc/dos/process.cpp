@@ -55,6 +55,7 @@ int Processes::run(std::shared_ptr<Program> program, const std::string& dosPath,
   dta_ = caller.dta;
   machine_.stack() = caller.stack;
   lastStayedResident_ = end.stayResident;
+  lastReturnCode_ = static_cast<uint16_t>((end.stayResident ? 0x0300 : 0) | end.exitCode);
   return end.exitCode;
 }
 

@@ -34,6 +34,8 @@ class Processes {
   [[noreturn]] void terminate(uint8_t exitCode);
   [[noreturn]] void stayResident(uint8_t exitCode, uint16_t keepParagraphs);
   bool lastRunStayedResident() const { return lastStayedResident_; }
+  // Function 4Dh: AH 0 for a program that ended, 3 for one that stayed resident; AL its code.
+  uint16_t lastReturnCode() const { return lastReturnCode_; }
 
   uint16_t current() const { return current_; }
   void setCurrent(uint16_t psp) { current_ = psp; }
@@ -64,6 +66,7 @@ class Processes {
   FarPtr dta_;
   int running_ = 0;
   bool lastStayedResident_ = false;
+  uint16_t lastReturnCode_ = 0;
   std::map<uint16_t, std::shared_ptr<Program>> byPsp_;
   // Resident programs by PSP, kept alive while their memory (and with it the
   // handlers placed there) is theirs.

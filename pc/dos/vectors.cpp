@@ -2,6 +2,7 @@
 // function dispatcher, the default critical-error and Ctrl-Break handlers,
 // absolute disk access (not available on drives over host folders), idle and
 // multiplex.
+#include "pc/dos/divide_overflow.hpp"
 #include "pc/dos/dosdata.hpp"
 #include "pc/dos/kernel.hpp"
 
@@ -42,6 +43,7 @@ void placeDosVectors(Kernel& k) {
   });
   place(k, 0x28, "DOS idle", [](Regs&) {});
   place(k, 0x2F, "DOS multiplex", [](Regs&) {});
+  placeDivideOverflow(k);
 }
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #include "programs/prompt/command_line.hpp"
 #include "programs/prompt/internal_commands.hpp"
 #include "programs/prompt/program_file.hpp"
+#include "programs/prompt/real_program_file.hpp"
 
 namespace prompt {
 
@@ -13,18 +14,31 @@ namespace {
 
 constexpr int kNotEnoughMemory = -8;  // what DOS's run gives for a program it cannot load
 
+void Run(pc::Machine& machine, PromptSession& session, std::shared_ptr<pc::Program> program,
+         const std::string& dosPath, const TypedCommand& command) {
+  std::string tail = command.arguments.empty() ? "" : " " + command.arguments;
+  if (machine.dos().run(std::move(program), dosPath, tail) == kNotEnoughMemory) {
+    session.dos.write("Not enough memory\r\n");
+  }
+}
+
+// A file without an identity block runs on the processor if it is a real program.
+void RunRealProgram(pc::Machine& machine, PromptSession& session, const ProgramFile& file,
+                    const TypedCommand& command) {
+  RealProgramFile real = LoadRealProgramFile(machine, session.dos, file.dosPath);
+  if (real.program) return Run(machine, session, real.program, file.dosPath, command);
+  session.dos.write(real.refusal.empty() ? std::string("Bad command or file name\r\n") : real.refusal);
+}
+
 // A command that is no internal command names a program file.
 void RunProgram(pc::Machine& machine, PromptSession& session, const TypedCommand& command) {
   ProgramFile file;
-  if (FindProgramFile(session.dos, command.word, file) != kProgramFound) {
-    return session.dos.write("Bad command or file name\r\n");
-  }
+  int found = FindProgramFile(session.dos, command.word, file);
+  if (found == kNotAProgram) return RunRealProgram(machine, session, file, command);
+  if (found != kProgramFound) return session.dos.write("Bad command or file name\r\n");
   const ProgramMaker* make = session.registry.find(kinds::KindOfField(file.kindField));
   if (!make) return session.dos.write("Cannot run a " + file.kindName() + " program here\r\n");
-  std::string tail = command.arguments.empty() ? "" : " " + command.arguments;
-  if (machine.dos().run((*make)(file.nameField), file.dosPath, tail) == kNotEnoughMemory) {
-    session.dos.write("Not enough memory\r\n");
-  }
+  Run(machine, session, (*make)(file.nameField), file.dosPath, command);
 }
 
 }  // namespace

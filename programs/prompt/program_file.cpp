@@ -70,6 +70,7 @@ int FindProgramFile(DosServices& dos, std::string_view word, ProgramFile& progra
     helpfile::ProgramIdentity identity;
     int result = ReadIdentity(dos, handle, identity);
     dos.close(handle);
+    program = {path, "", ""};
     if (result != kProgramFound) return result;
     program = {path, identity.kindField, identity.nameField};
     return kProgramFound;

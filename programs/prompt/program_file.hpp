@@ -24,6 +24,7 @@ constexpr int kProgramFound = 0;
 constexpr int kNoProgramFile = 1;   // no file of that name
 constexpr int kNotAProgram = 2;     // a file without one identity block
 
+// A file found without one identity block gives kNotAProgram, and its path.
 int FindProgramFile(DosServices& dos, std::string_view word, ProgramFile& program);
 
 }  // namespace prompt

@@ -85,3 +85,53 @@ TEST(Machine, ProgramWaitingWithoutInputEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the processor sees of the machine: calls to addresses where no
+// native code is placed, and every placement, also those made before.
+class RecordingForeignCode : public pc::ForeignCode {
+ public:
+  void callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) override {
+    calls.push_back({handler, true, interruptFlag});
+    r.ax = 0x4321;
+  }
+  void callFar(FarPtr target, Regs&) override { calls.push_back({target, false, false}); }
+  void nativeCodePlaced(FarPtr at) override { placed.push_back(at); }
+  struct Call {
+    FarPtr at;
+    bool asInterrupt;
+    bool interruptFlag;
+  };
+  std::vector<Call> calls;
+  std::vector<FarPtr> placed;
+};
+
+TEST(Machine, AddressesWithoutNativeCodeGoToTheForeignCode) {
+  Machine m;
+  m.place({0x0010, 0x1000}, "before", [](Regs&) {});
+  RecordingForeignCode foreign;
+  m.setForeignCode(&foreign);
+  m.place({0x0020, 0x1000}, "after", [](Regs& r) { r.bx = 7; });
+  ASSERT_EQ(foreign.placed.size(), 2u);
+  EXPECT_EQ(foreign.placed[0].linear(), 0x10010u);
+  EXPECT_EQ(foreign.placed[1].linear(), 0x10020u);
+
+  m.setVector(0x60, {0x0000, 0x2000});
+  Regs r;
+  m.interrupt(0x60, r);
+  EXPECT_EQ(r.ax, 0x4321);
+  m.jump({0x0005, 0x2000}, r);
+  m.jump({0x0020, 0x1000}, r);  // native code stays native
+  EXPECT_EQ(r.bx, 7);
+  ASSERT_EQ(foreign.calls.size(), 2u);
+  EXPECT_TRUE(foreign.calls[0].asInterrupt);
+  EXPECT_TRUE(foreign.calls[0].interruptFlag);  // the flag as it was before the INT
+  EXPECT_FALSE(foreign.calls[1].asInterrupt);
+  EXPECT_TRUE(m.interruptsEnabled());
+
+  m.setForeignCode(nullptr);
+  EXPECT_THROW(m.interrupt(0x60, r), pc::MachineFault);
+}
+
+}  // namespace

@@ -1,0 +1,429 @@
+#include "pc/cpu/cpu.hpp"
+
+#include "pc/cpu/real_program.hpp"
+#include "pc/dos/dos.hpp"
+
+#include <unicorn/unicorn.h>
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pc {
+
+namespace {
+
+constexpr uint16_t kCarry = 0x0001, kZero = 0x0040, kTrap = 0x0100, kInterrupt = 0x0200;
+constexpr uint16_t kFlagsAtStart = 0x0202;
+constexpr uint8_t kHalt = 0xF4, kIret = 0xCF;
+
+std::string hexAddress(uint16_t seg, uint16_t off) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X:%04X", seg, off);
+  return text;
+}
+
+FarPtr farOf(uint32_t linear) { return FarPtr{static_cast<uint16_t>(linear & 0xF), static_cast<uint16_t>(linear >> 4)}; }
+
+}  // namespace
+
+struct Cpu::Engine {
+  Machine& machine;
+  uc_engine* uc = nullptr;
+  std::exception_ptr pending;      // thrown inside a hook, rethrown when the run returns
+  std::string fault;               // an invalid instruction, reported when the run returns
+  bool deliveryDue = false;        // a block hook stopped the run to deliver interrupts
+  uint64_t codeBytes = 0;
+  uint64_t bytesPerTick = kCodeBytesPerTick;
+  uint64_t nextTick = kCodeBytesPerTick;
+  std::map<uint32_t, uc_hook> nativeEntries;  // a code hook at each address native code is placed
+  std::vector<uc_context*> saved;             // one context per nesting level of calls from native code
+  int depth = 0;
+
+  explicit Engine(Machine& m);
+  ~Engine();
+
+  // ---- registers ----
+  uint16_t reg(int id) const {
+    uint64_t v = 0;
+    uc_reg_read(uc, id, &v);
+    return static_cast<uint16_t>(v);
+  }
+  void setReg(int id, uint16_t value) {
+    uint64_t v = value;
+    uc_reg_write(uc, id, &v);
+  }
+  Regs serviceRegs() const;
+  void loadServiceRegs(const Regs& r);
+  void push(uint16_t value);
+  void setCsIp(FarPtr at) {
+    setReg(UC_X86_REG_CS, at.seg);
+    setReg(UC_X86_REG_IP, at.off);
+  }
+
+  // ---- running ----
+  void execute(uint32_t until);
+  void deliverHardwareInterrupts();
+  void callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool interruptFlag);
+  uc_context* contextOfThisLevel();
+  template <typename Body>
+  void guarded(Body body);
+
+  // ---- hooks ----
+  void onInterrupt(uint32_t n);
+  void onNativeEntry(uint32_t linear);
+  void onBlock(uint32_t size);
+  void enterX86Interrupt(FarPtr handler);
+  void runNativeInterrupt(uint8_t n);
+};
+
+namespace {
+
+Cpu::Engine& engineOf(void* data) { return *static_cast<Cpu::Engine*>(data); }
+
+void interruptHook(uc_engine*, uint32_t n, void* data) { engineOf(data).onInterrupt(n); }
+
+void nativeEntryHook(uc_engine*, uint64_t address, uint32_t, void* data) {
+  engineOf(data).onNativeEntry(static_cast<uint32_t>(address));
+}
+
+void blockHook(uc_engine*, uint64_t, uint32_t size, void* data) { engineOf(data).onBlock(size); }
+
+uint32_t inHook(uc_engine*, uint32_t port, int size, void* data) {
+  Cpu::Engine& e = engineOf(data);
+  uint32_t value = 0xFFFF;
+  e.guarded([&] {
+    auto p = static_cast<uint16_t>(port);
+    value = e.machine.in(p);
+    if (size == 2) value |= uint32_t{e.machine.in(static_cast<uint16_t>(p + 1))} << 8;
+  });
+  return value;
+}
+
+void outHook(uc_engine*, uint32_t port, int size, uint32_t value, void* data) {
+  Cpu::Engine& e = engineOf(data);
+  e.guarded([&] {
+    auto p = static_cast<uint16_t>(port);
+    e.machine.out(p, static_cast<uint8_t>(value));
+    if (size == 2) e.machine.out(static_cast<uint16_t>(p + 1), static_cast<uint8_t>(value >> 8));
+  });
+}
+
+bool invalidInstructionHook(uc_engine* uc, void* data) {
+  Cpu::Engine& e = engineOf(data);
+  e.fault = "invalid instruction at " + hexAddress(e.reg(UC_X86_REG_CS), e.reg(UC_X86_REG_IP));
+  uc_emu_stop(uc);
+  return false;
+}
+
+void check(uc_err error, const char* what) {
+  if (error != UC_ERR_OK) throw MachineFault(std::string("x86 processor: ") + what + ": " + uc_strerror(error));
+}
+
+}  // namespace
+
+Cpu::Engine::Engine(Machine& m) : machine(m) {
+  check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc), "cannot start");
+  check(uc_mem_map_ptr(uc, 0, Memory::kSize, UC_PROT_ALL, m.memory().base()), "cannot map memory");
+  uc_hook h;
+  check(uc_hook_add(uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(interruptHook), this, 1, 0), "hook");
+  check(uc_hook_add(uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(blockHook), this, 1, 0), "hook");
+  check(uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(inHook), this, 1, 0, UC_X86_INS_IN), "hook");
+  check(uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(outHook), this, 1, 0, UC_X86_INS_OUT), "hook");
+  check(uc_hook_add(uc, &h, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(invalidInstructionHook), this, 1, 0),
+        "hook");
+  m.memory().write8(kReturnStub.seg, kReturnStub.off, kHalt);
+}
+
+Cpu::Engine::~Engine() {
+  for (uc_context* c : saved) uc_context_free(c);
+  uc_close(uc);
+}
+
+// A C++ exception must never unwind through Unicorn: it is kept, the run is
+// stopped, and execute() throws it again once uc_emu_start has returned.
+template <typename Body>
+void Cpu::Engine::guarded(Body body) {
+  try {
+    body();
+  } catch (...) {
+    if (!pending) pending = std::current_exception();
+    uc_emu_stop(uc);
+  }
+}
+
+Regs Cpu::Engine::serviceRegs() const {
+  Regs r;
+  r.ax = reg(UC_X86_REG_AX);
+  r.bx = reg(UC_X86_REG_BX);
+  r.cx = reg(UC_X86_REG_CX);
+  r.dx = reg(UC_X86_REG_DX);
+  r.si = reg(UC_X86_REG_SI);
+  r.di = reg(UC_X86_REG_DI);
+  r.bp = reg(UC_X86_REG_BP);
+  r.ds = reg(UC_X86_REG_DS);
+  r.es = reg(UC_X86_REG_ES);
+  uint16_t flags = reg(UC_X86_REG_EFLAGS);
+  r.carry = flags & kCarry;
+  r.zero = flags & kZero;
+  return r;
+}
+
+void Cpu::Engine::loadServiceRegs(const Regs& r) {
+  setReg(UC_X86_REG_AX, r.ax);
+  setReg(UC_X86_REG_BX, r.bx);
+  setReg(UC_X86_REG_CX, r.cx);
+  setReg(UC_X86_REG_DX, r.dx);
+  setReg(UC_X86_REG_SI, r.si);
+  setReg(UC_X86_REG_DI, r.di);
+  setReg(UC_X86_REG_BP, r.bp);
+  setReg(UC_X86_REG_DS, r.ds);
+  setReg(UC_X86_REG_ES, r.es);
+}
+
+void Cpu::Engine::push(uint16_t value) {
+  auto sp = static_cast<uint16_t>(reg(UC_X86_REG_SP) - 2);
+  setReg(UC_X86_REG_SP, sp);
+  machine.memory().write16(reg(UC_X86_REG_SS), sp, value);
+}
+
+// Runs from CS:IP until the code reaches `until`, delivering hardware
+// interrupts where a block hook stopped for them and waiting out HLT.
+void Cpu::Engine::execute(uint32_t until) {
+  ++depth;
+  struct Leave {
+    int& depth;
+    ~Leave() { --depth; }
+  } leave{depth};
+  for (;;) {
+    uint32_t begin = Memory::linear(reg(UC_X86_REG_CS), reg(UC_X86_REG_IP));
+    if (begin == until) return;
+    uc_err error = uc_emu_start(uc, begin, until, 0, 0);
+    if (pending) std::rethrow_exception(std::exchange(pending, nullptr));
+    if (!fault.empty()) throw MachineFault("x86 processor: " + std::exchange(fault, {}));
+    check(error, "run stopped");
+    if (deliveryDue) {
+      deliveryDue = false;
+      deliverHardwareInterrupts();
+      continue;
+    }
+    uint32_t at = Memory::linear(reg(UC_X86_REG_CS), reg(UC_X86_REG_IP));
+    if (at == until) return;
+    if (machine.memory().at(at - 1) == kHalt) {  // HLT: wait for the next interrupt
+      machine.idlePoll();
+      deliverHardwareInterrupts();
+    }
+  }
+}
+
+void Cpu::Engine::deliverHardwareInterrupts() {
+  if (!(reg(UC_X86_REG_EFLAGS) & kInterrupt)) return;
+  CpuStack outer = machine.stack();
+  machine.stack() = CpuStack{reg(UC_X86_REG_SS), reg(UC_X86_REG_SP)};
+  machine.sti();
+  machine.deliverPending();
+  machine.stack() = outer;
+}
+
+// Native code calls x86 code: the registers it gives, a return to the stub
+// on the stack it runs on, and the processor state of any x86 code below it
+// kept and put back.
+// Where the state of the x86 code running now is kept while code nested in
+// it (called from native code, or a program it EXECs) runs.
+uc_context* Cpu::Engine::contextOfThisLevel() {
+  while (saved.size() <= static_cast<size_t>(depth)) {
+    uc_context* c = nullptr;
+    check(uc_context_alloc(uc, &c), "cannot keep state");
+    saved.push_back(c);
+  }
+  uc_context* context = saved[static_cast<size_t>(depth)];
+  check(uc_context_save(uc, context), "cannot keep state");
+  return context;
+}
+
+namespace {
+struct RestoreContext {
+  uc_engine* uc;
+  uc_context* context;
+  ~RestoreContext() { uc_context_restore(uc, context); }
+};
+}  // namespace
+
+void Cpu::Engine::callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool interruptFlag) {
+  RestoreContext restore{uc, contextOfThisLevel()};
+
+  loadServiceRegs(r);
+  setReg(UC_X86_REG_SS, machine.stack().ss);
+  setReg(UC_X86_REG_SP, machine.stack().sp);
+  auto resultFlags = static_cast<uint16_t>(0x0002 | (r.carry ? kCarry : 0) | (r.zero ? kZero : 0));
+  if (asInterrupt) push(static_cast<uint16_t>(resultFlags | (interruptFlag ? kInterrupt : 0)));
+  push(kReturnStub.seg);
+  push(kReturnStub.off);
+  setReg(UC_X86_REG_EFLAGS, static_cast<uint16_t>(resultFlags | (asInterrupt || !machine.interruptsEnabled() ? 0 : kInterrupt)));
+  setCsIp(target);
+  execute(kReturnStub.linear());
+  r = serviceRegs();
+}
+
+// ---- hooks ----
+
+void Cpu::Engine::onInterrupt(uint32_t n) {
+  guarded([&] {
+    auto number = static_cast<uint8_t>(n);
+    FarPtr handler = machine.vector(number);
+    if (machine.hasCodeAt(handler))
+      runNativeInterrupt(number);
+    else
+      enterX86Interrupt(handler);
+  });
+}
+
+// What INT does on a PC, which Unicorn leaves to the hook: FLAGS, CS and IP
+// pushed, IF and TF cleared, CS:IP from the vector.
+void Cpu::Engine::enterX86Interrupt(FarPtr handler) {
+  uint16_t flags = reg(UC_X86_REG_EFLAGS);
+  uint16_t cs = reg(UC_X86_REG_CS), ip = reg(UC_X86_REG_IP);
+  push(flags);
+  push(cs);
+  push(ip);
+  setReg(UC_X86_REG_EFLAGS, static_cast<uint16_t>(flags & ~(kInterrupt | kTrap)));
+  setCsIp(handler);
+}
+
+// A native service called by INT from x86 code: it sees the registers, the
+// interrupt flag and the stack of the caller, and its carry and zero results
+// come back in FLAGS, as its IRET or RETF 2 would leave them.
+void Cpu::Engine::runNativeInterrupt(uint8_t n) {
+  Regs r = serviceRegs();
+  uint16_t flags = reg(UC_X86_REG_EFLAGS);
+  CpuStack outer = machine.stack();
+  machine.stack() = CpuStack{reg(UC_X86_REG_SS), static_cast<uint16_t>(reg(UC_X86_REG_SP) - 6)};
+  if (flags & kInterrupt)
+    machine.sti();
+  else
+    machine.cli();
+  machine.interrupt(n, r);
+  machine.stack() = outer;
+  loadServiceRegs(r);
+  flags = reg(UC_X86_REG_EFLAGS);
+  flags = static_cast<uint16_t>((flags & ~(kCarry | kZero)) | (r.carry ? kCarry : 0) | (r.zero ? kZero : 0));
+  setReg(UC_X86_REG_EFLAGS, flags);
+  // Bytes DOS read from a file may be code about to run.
+  if (n == 0x21 && (flags & kCarry) == 0 && r.ah() == 0x3F) {
+    uint32_t begin = Memory::linear(r.ds, r.dx);
+    uc_ctl_remove_cache(uc, begin, begin + r.ax);
+  }
+}
+
+// x86 code jumped or called into native code (chaining to a handler it
+// replaced): the native code runs on the frame the caller built, its carry
+// and zero go into the FLAGS of that frame, and the IRET byte placed at the
+// entry returns.
+void Cpu::Engine::onNativeEntry(uint32_t linear) {
+  guarded([&] {
+    FarPtr at = farOf(linear);
+    if (!machine.hasCodeAt(at)) return;
+    Regs r = serviceRegs();
+    uint16_t ss = reg(UC_X86_REG_SS), sp = reg(UC_X86_REG_SP);
+    CpuStack outer = machine.stack();
+    machine.stack() = CpuStack{ss, sp};
+    if (reg(UC_X86_REG_EFLAGS) & kInterrupt)
+      machine.sti();
+    else
+      machine.cli();
+    machine.jump(at, r);
+    machine.stack() = outer;
+    loadServiceRegs(r);
+    Memory& m = machine.memory();
+    auto framed = static_cast<uint16_t>(sp + 4);
+    uint16_t flags = m.read16(ss, framed);
+    m.write16(ss, framed,
+              static_cast<uint16_t>((flags & ~(kCarry | kZero)) | (r.carry ? kCarry : 0) | (r.zero ? kZero : 0)));
+  });
+}
+
+void Cpu::Engine::onBlock(uint32_t size) {
+  codeBytes += size;
+  if (bytesPerTick && codeBytes >= nextTick) {
+    nextTick = codeBytes + bytesPerTick;
+    machine.queue(HardwareEvent::tick());
+  }
+  if (machine.hasPendingEvents() && (reg(UC_X86_REG_EFLAGS) & kInterrupt)) {
+    deliveryDue = true;
+    uc_emu_stop(uc);
+  }
+}
+
+// ---- Cpu ----
+
+Cpu::Cpu(Machine& machine) : engine_(std::make_unique<Engine>(machine)) { machine.setForeignCode(this); }
+
+Cpu::~Cpu() {
+  if (engine_->machine.foreignCode() == this) engine_->machine.setForeignCode(nullptr);
+}
+
+Cpu* Cpu::of(Machine& machine) { return dynamic_cast<Cpu*>(machine.foreignCode()); }
+
+void Cpu::run(const CpuStart& s) {
+  Engine& e = *engine_;
+  RestoreContext restore{e.uc, e.contextOfThisLevel()};  // a program EXECed by x86 code
+  Regs r;
+  r.ax = s.ax;
+  r.bx = s.bx;
+  r.cx = s.cx;
+  r.dx = s.dx;
+  r.si = s.si;
+  r.di = s.di;
+  r.bp = s.bp;
+  r.ds = s.ds;
+  r.es = s.es;
+  e.loadServiceRegs(r);
+  e.setReg(UC_X86_REG_SS, s.ss);
+  e.setReg(UC_X86_REG_SP, s.sp);
+  e.setReg(UC_X86_REG_EFLAGS, kFlagsAtStart);
+  e.setCsIp(FarPtr{s.ip, s.cs});
+  e.execute(kReturnStub.linear());
+  throw MachineFault("x86 processor: a program ran into " + hexAddress(kReturnStub.seg, kReturnStub.off));
+}
+
+void Cpu::codeWritten(uint32_t begin, uint32_t end) { uc_ctl_remove_cache(engine_->uc, begin, end); }
+
+void Cpu::setCodeBytesPerTick(uint64_t bytes) {
+  engine_->bytesPerTick = bytes;
+  engine_->nextTick = engine_->codeBytes + bytes;
+}
+
+uint64_t Cpu::codeBytesRun() const { return engine_->codeBytes; }
+
+void Cpu::callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) {
+  engine_->callFromNative(handler, r, true, interruptFlag);
+}
+
+void Cpu::callFar(FarPtr target, Regs& r) { engine_->callFromNative(target, r, false, false); }
+
+// x86 code that jumps to native code finds an IRET there, and a code hook
+// that runs the native code first.
+void Cpu::nativeCodePlaced(FarPtr at) {
+  Engine& e = *engine_;
+  uint32_t linear = at.linear();
+  e.machine.memory().at(linear) = kIret;
+  uc_ctl_remove_cache(e.uc, linear, linear + 1);
+  if (e.nativeEntries.count(linear)) return;
+  uc_hook h;
+  check(uc_hook_add(e.uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(nativeEntryHook), &e, linear, linear),
+        "hook");
+  e.nativeEntries[linear] = h;
+}
+
+Cpu& attachCpu(Machine& machine) {
+  auto cpu = std::make_unique<Cpu>(machine);
+  Cpu& attached = *cpu;
+  machine.attach(std::move(cpu), nullptr, nullptr, nullptr);
+  machine.dos().setProgramLoader(RealProgramLoader(machine));
+  return attached;
+}
+
+}  // namespace pc

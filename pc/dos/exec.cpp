@@ -1,0 +1,103 @@
+#include "pc/dos/exec.hpp"
+
+#include <vector>
+
+#include "pc/dos/dosdata.hpp"
+#include "pc/dos/kernel.hpp"
+
+namespace pc {
+
+namespace {
+
+constexpr uint16_t kInvalidFunction = 0x01, kNotEnoughMemory = 0x08, kInvalidFormat = 0x0B;
+constexpr uint16_t kBufferParagraphs = 0x100;
+constexpr size_t kMostBytes = 0xA0000;  // no real-mode program is larger than conventional memory
+constexpr uint16_t kMaxPath = 128;
+
+void fail(Regs& r, uint16_t error) {
+  r.ax = error;
+  r.carry = true;
+}
+
+std::string asciz(const Memory& m, uint16_t seg, uint16_t off) {
+  std::string text;
+  for (uint16_t i = 0; i < kMaxPath; ++i) {
+    uint8_t c = m.read8(seg, static_cast<uint16_t>(off + i));
+    if (c == 0) break;
+    text.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+  }
+  return text;
+}
+
+// The file's bytes through DOS's own file functions, by way of a block of
+// memory the read goes to. Returns 0 or the DOS error code.
+uint16_t readProgramFile(Kernel& k, const Regs& caller, std::vector<uint8_t>& bytes) {
+  uint16_t psp = k.processes.current();
+  Regs r = caller;
+  r.ax = 0x3D00;
+  k.files.open(r, psp);
+  if (r.carry) return r.ax;
+  uint16_t handle = r.ax;
+  uint16_t buffer = 0, largest = 0;
+  uint16_t error = k.arena.allocate(kBufferParagraphs, dosdata::kDosOwner, buffer, largest);
+  while (!error) {
+    r = Regs{};
+    r.bx = handle;
+    r.cx = kBufferParagraphs * 16;
+    r.ds = buffer;
+    k.files.read(r, psp);
+    if (r.carry) error = r.ax;
+    if (error || r.ax == 0) break;
+    std::vector<uint8_t> chunk(r.ax);
+    k.machine.memory().read(buffer, 0, chunk);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    if (bytes.size() > kMostBytes) error = kInvalidFormat;
+  }
+  if (buffer) k.arena.release(buffer);
+  r = Regs{};
+  r.bx = handle;
+  k.files.close(r, psp);
+  return error;
+}
+
+// The command tail the parameter block points to: its length, then the text.
+std::string commandTail(const Memory& m, FarPtr at) {
+  uint8_t length = m.read8(at.seg, at.off);
+  std::string tail;
+  for (uint8_t i = 0; i < length && i < 126; ++i) tail.push_back(static_cast<char>(m.read8(at.seg, static_cast<uint16_t>(at.off + 1 + i))));
+  return tail;
+}
+
+std::string withDrive(Kernel& k, const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':') return path;
+  std::string drive = std::string(1, k.files.defaultDrive()) + ":";
+  return path.empty() || path.front() != '\\' ? drive + "\\" + path : drive + path;
+}
+
+}  // namespace
+
+void execute(Kernel& k, Regs& r) {
+  uint8_t mode = r.al();
+  // Without a loader DOS runs no program files: EXEC is an unknown function.
+  if (!k.loader.program || (mode != 0x00 && mode != 0x03)) return fail(r, kInvalidFunction);
+  Memory& m = k.machine.memory();
+  std::string path = withDrive(k, asciz(m, r.ds, r.dx));
+  std::vector<uint8_t> bytes;
+  if (uint16_t error = readProgramFile(k, r, bytes)) return fail(r, error);
+  if (mode == 0x03) {
+    uint16_t segment = m.read16(r.es, r.bx), relocation = m.read16(r.es, static_cast<uint16_t>(r.bx + 2));
+    if (!k.loader.overlay || !k.loader.overlay(bytes, segment, relocation)) return fail(r, kInvalidFormat);
+    r.carry = false;
+    return;
+  }
+  std::shared_ptr<Program> program = k.loader.program ? k.loader.program(path, bytes) : nullptr;
+  if (!program) return fail(r, kInvalidFormat);
+  std::string tail = commandTail(m, m.readFar(r.es, static_cast<uint16_t>(r.bx + 2)));
+  Regs kept = r;
+  int code = k.processes.run(std::move(program), path, tail);
+  r = kept;
+  if (code < 0) return fail(r, kNotEnoughMemory);
+  r.carry = false;
+}
+
+}  // namespace pc

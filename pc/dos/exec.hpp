@@ -1,0 +1,30 @@
+#pragma once
+// Function 4Bh, EXEC: AL 00h loads and runs a program file as the current
+// program's child, AL 03h loads an overlay at a segment the caller owns.
+// What a file's bytes are is the program loader's business (the x86
+// processor gives one for real DOS programs); without one EXEC is a
+// function this DOS does not have (error 1).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "pc/core/regs.hpp"
+#include "pc/dos/program.hpp"
+
+namespace pc {
+
+struct Kernel;
+
+struct ProgramLoader {
+  // The program in a file, run under the DOS path; null when it is none.
+  std::function<std::shared_ptr<Program>(const std::string& dosPath, std::span<const uint8_t> file)> program;
+  // Places a file's image at the segment, EXE fixups plus the relocation
+  // factor; false when the file is no program.
+  std::function<bool(std::span<const uint8_t> file, uint16_t segment, uint16_t relocation)> overlay;
+};
+
+void execute(Kernel& k, Regs& r);  // 4Bh
+
+}  // namespace pc

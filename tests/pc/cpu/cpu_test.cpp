@@ -1,0 +1,157 @@
+// Real DOS programs on the x86 processor: loading, console output, video
+// memory and the CRT controller, hooking and chaining, exceptions.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "pc/bios/bios.hpp"
+#include "pc/cpu/cpu.hpp"
+#include "pc/dos/dos.hpp"
+#include "pc/script/keyscript.hpp"
+#include "pc/script/script_source.hpp"
+#include "tests/pc/cpu/real_machine.hpp"
+
+namespace {
+
+using cputest::RealMachine;
+
+TEST(RealProgram, ComWritesThroughDosAndEndsWithItsCode) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("HELLO.COM", " one two"), 7);
+  EXPECT_EQ(rm.output(), "Hello from a real program\r\nWritten to handle 1\r\n one two");
+  EXPECT_EQ(rm.row(1).substr(0, 25), "Hello from a real program");
+  EXPECT_EQ(rm.row(3).substr(0, 8), " one two");
+}
+
+TEST(RealProgram, VideoMemoryAndTheCursorThroughTheCrtController) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("VIDEO.COM"), 0);  // RET to PSP:0000, INT 20h
+  EXPECT_EQ(rm.row(3).substr(3, 6), "Direct");
+  pc::TextScreen s = pc::displayedScreen(rm.machine());
+  EXPECT_EQ(s.cell(2, 3) >> 8, 0x1E);
+  EXPECT_EQ(s.cursorRow, 4);
+  EXPECT_EQ(s.cursorColumn, 9);
+}
+
+TEST(RealProgram, DivideByZeroEndsTheProgramWithDosMessage) {
+  RealMachine rm;
+  rm.run("DIVIDE.COM");
+  EXPECT_EQ(rm.output(), "Dividing\r\nDivide overflow\r\n");
+}
+
+TEST(RealProgram, HookOnDosChainsToItAndIsTakenAway) {
+  RealMachine rm;
+  pc::FarPtr dos = rm.machine().vector(0x21);
+  // The hook sees the first 09h and the 25h that sets the vector back; the
+  // second 09h goes straight to DOS, with the text as the hook left it.
+  EXPECT_EQ(rm.run("HOOK21.COM"), 2);
+  EXPECT_EQ(rm.output(), "*hained\r\n*hained\r\n");
+  EXPECT_EQ(rm.machine().vector(0x21), dos);
+}
+
+TEST(RealProgram, ExeIsRelocatedWithItsOwnStack) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("RELOCS.EXE"), 42);
+  EXPECT_EQ(rm.output(), "Relocated data\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RealProgram, TimerTicksWaitWhileInterruptsAreOffAndComeAfterSti) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("MASKED.COM"), 0);
+  EXPECT_GT(rm.machine().ticksDelivered(), 1u);
+}
+
+// The virtual clock counts code run: two runs see the same ticks at the same points.
+TEST(RealProgram, TheVirtualClockIsTheSameEveryRun) {
+  RealMachine first, second;
+  first.run("MASKED.COM");
+  second.run("MASKED.COM");
+  EXPECT_EQ(first.machine().ticksDelivered(), second.machine().ticksDelivered());
+  EXPECT_EQ(pc::Cpu::of(first.machine())->codeBytesRun(), pc::Cpu::of(second.machine())->codeBytesRun());
+  EXPECT_EQ(first.machine().memory().read32(0x40, 0x6C), second.machine().memory().read32(0x40, 0x6C));
+}
+
+TEST(RealProgram, HookedKeyboardInterruptRunsX86CodeThatChainsToTheBios) {
+  RealMachine rm;
+  pc::KeyScript script;
+  ASSERT_EQ(pc::parseKeyScript("\"ok\" Enter", script), "");
+  pc::ScriptSource keys(script);
+  rm.machine().setInputSource(&keys);
+  pc::FarPtr bios = rm.machine().vector(0x09);
+  // A make and a break code for each of o, k, Enter; Enter's break may come after.
+  int count = rm.run("KEYS.COM");
+  EXPECT_EQ(rm.output(), "ok");
+  EXPECT_GE(count, 5);
+  EXPECT_LE(count, 6);
+  EXPECT_EQ(rm.machine().vector(0x09), bios);
+}
+
+TEST(RealProgram, DateAndTimeAsSetThroughDos) {
+  RealMachine rm;
+  rm.run("CLOCK.COM");
+  EXPECT_EQ(rm.output(), "1999-12-31 5 23:55:09");
+}
+
+TEST(RealProgram, ResidentProgramStaysAnswersAndIsRemovedByItsOwnUninstall) {
+  RealMachine rm;
+  pc::FarPtr multiplex = rm.machine().vector(0x2F);
+  EXPECT_EQ(rm.run("RESIDENT.COM"), 0);
+  EXPECT_TRUE(rm.machine().dos().lastRunStayedResident());
+  EXPECT_NE(rm.machine().vector(0x2F), multiplex);
+  EXPECT_EQ(rm.run("RESIDENT.COM"), 1);
+  pc::Regs r;
+  r.ax = 0xED00;
+  rm.machine().interrupt(0x2F, r);  // native code calling the x86 handler
+  EXPECT_EQ(r.ax, 0xEDED);
+  EXPECT_EQ(rm.run("RESIDENT.COM", " /U"), 0);
+  EXPECT_EQ(rm.run("RESIDENT.COM", " /U"), 2);
+  EXPECT_EQ(rm.output(), "Resident\r\nAlready resident\r\nRemoved\r\nNot resident\r\n");
+  EXPECT_EQ(rm.machine().vector(0x2F), multiplex);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RealProgram, ExeExecsAComAndReadsItsReturnCode) {
+  RealMachine rm;
+  std::vector<uint8_t> hello = cputest::ProgramBytes("HELLO.COM");
+  std::ofstream(rm.folder() / "hello.com", std::ios::binary).write(reinterpret_cast<const char*>(hello.data()),
+                                                                   static_cast<std::streamsize>(hello.size()));
+  EXPECT_EQ(rm.run("EXEC.EXE"), 0x17);
+  EXPECT_EQ(rm.output(), "Hello from a real program\r\nWritten to handle 1\r\n child");
+  EXPECT_EQ(rm.machine().dos().openFiles(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RealProgram, InvalidInstructionStopsTheMachineWithItsAddress) {
+  RealMachine rm;
+  try {
+    rm.run("INVALID.COM");
+    FAIL() << "no fault";
+  } catch (const pc::MachineFault& fault) {
+    EXPECT_NE(std::string(fault.what()).find("invalid instruction at "), std::string::npos) << fault.what();
+  }
+  EXPECT_EQ(rm.output(), "!");
+}
+
+// The end of the input crosses the processor's hooks from inside a BIOS call
+// of x86 code, and names the program that waits.
+TEST(RealProgram, ScriptUsedUpWhileARealProgramWaitsNamesIt) {
+  RealMachine rm;
+  try {
+    rm.run("WAITKEY.COM");
+    FAIL() << "no end of input";
+  } catch (const pc::ScriptExhausted& end) {
+    EXPECT_EQ(end.waitingProgram, "WAITKEY");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Real DOS programs typed at the prompt of a machine with the x86 processor:
+// a file without an identity block runs as an MZ .EXE by its signature or as
+// a .COM by its extension, from the current drive or T:.
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "pc/dos/dos.hpp"
+#include "tests/programs/prompt/prompt_fixture.hpp"
+
+namespace txdostest {
+namespace {
+
+std::vector<uint8_t> Assembled(const std::string& name) {
+  std::ifstream in(std::string(TX_REALMODE_DIR) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RealPrompt : public Prompt {
+ protected:
+  RealPrompt() {
+    pc::MachineConfig config;
+    config.cpu = true;
+    Boot(config);
+  }
+};
+
+TEST_F(RealPrompt, ComOnTheCurrentDriveRunsWithItsTail) {
+  driveC.write("HELLO.COM", Assembled("HELLO.COM"));
+  std::string out = Run(Typed("hello  a b") + Typed("exit"));
+  EXPECT_EQ(out,
+            "C:\\>hello  a b\r\nHello from a real program\r\nWritten to handle 1\r\n a b\r\n"
+            "C:\\>exit\r\n");
+  EXPECT_EQ(machine->dos().openFiles(), 0);
+}
+
+TEST_F(RealPrompt, ExeOnDriveTRunsByItsSignatureWhateverItsName) {
+  driveT.write("relocs.exe", Assembled("RELOCS.EXE"));
+  driveT.write("renamed", Assembled("RELOCS.EXE"));
+  std::string out = Run(Typed("relocs") + Typed("renamed") + Typed("exit"));
+  EXPECT_EQ(out,
+            "C:\\>relocs\r\nRelocated data\r\n\r\n"
+            "C:\\>renamed\r\nRelocated data\r\n\r\n"
+            "C:\\>exit\r\n");
+}
+
+TEST_F(RealPrompt, FilesThatAreNoRealProgramAreRefusedAsDosRefusesThem) {
+  driveC.write("notes.txt", Assembled("HELLO.COM"));    // neither MZ nor .COM
+  std::vector<uint8_t> broken{'M', 'Z', 0, 0, 1, 0};    // header cut off
+  driveC.write("broken.exe", broken);
+  driveC.write("huge.com", std::vector<uint8_t>(0x10000, 0x90));
+  std::string out = Run(Typed("notes.txt") + Typed("broken") + Typed("huge") + Typed("exit"));
+  EXPECT_EQ(out,
+            "C:\\>notes.txt\r\nBad command or file name\r\n\r\n"
+            "C:\\>broken\r\nError in EXE file\r\n\r\n"
+            "C:\\>huge\r\nProgram too big to fit in memory\r\n\r\n"
+            "C:\\>exit\r\n");
+}
+
+TEST_F(Prompt, WithoutTheProcessorARealProgramIsABadCommand) {
+  driveC.write("HELLO.COM", Assembled("HELLO.COM"));
+  std::string out = Run(Typed("hello") + Typed("exit"));
+  EXPECT_EQ(out, "C:\\>hello\r\nBad command or file name\r\n\r\nC:\\>exit\r\n");
+}
+
+}  // namespace
+}  // namespace txdostest
