@@ -76,6 +76,11 @@ std::string setPrinter(HostOptions& o, const std::string& v) {
   o.printerFile = v;
   return {};
 }
+std::string setRun(HostOptions& o, const std::string& v) {
+  if (v.find_first_not_of(" \t") == std::string::npos) return "--run needs a command";
+  o.run = v;
+  return {};
+}
 std::string setHelp(HostOptions& o, const std::string&) {
   o.help = true;
   return {};
@@ -88,6 +93,7 @@ constexpr std::array kOptions{
     OptionRule{"--display", true, setDisplay},
     OptionRule{"--dos-version", true, setDosVersion},
     OptionRule{"--prn", true, setPrinter},
+    OptionRule{"--run", true, setRun},
     OptionRule{"--help", false, setHelp},
 };
 
@@ -179,6 +185,9 @@ std::string usageText(const std::string& program) {
          "                     VgaMonochromeInColourMode\n"
          "  --dos-version N.N  the DOS version reported (default 5.0)\n"
          "  --prn FILE         printer output goes to FILE\n"
+         "  --run COMMAND      a resident program goes on into this Linux command (run\n"
+         "                     by /bin/sh -c) instead of the DOS prompt; the run ends\n"
+         "                     when it ends\n"
          "  --help             this text\n"
          "Exit status: the program's exit code, 3 when the key script was used up while\n"
          "the program waited for input, 1 when the machine stopped on a fault, 2 for a\n"

@@ -19,6 +19,7 @@ struct HostOptions {
   uint8_t dosMajor = 5;     // --dos-version N.N
   uint8_t dosMinor = 0;
   std::string printerFile;  // --prn: where printer output goes
+  std::string run;          // --run: a Linux command to go on into after staying resident
   bool help = false;
 };
 
