@@ -51,6 +51,14 @@ std::optional<uint16_t> TakeKey(pc::Machine& machine) {
   return take.ax;
 }
 
+// Whether a key came while DOS was idle: the BIOS's buffer is not empty, or
+// events still wait for delivery. The child's output is then not waited for.
+bool KeyArrived(pc::Machine& machine) {
+  const pc::Memory& memory = machine.memory();
+  return machine.hasPendingEvents() ||
+         pc::bda::read16(memory, pc::bda::kBufferHead) != pc::bda::read16(memory, pc::bda::kBufferTail);
+}
+
 void LetDosBeIdle(pc::Machine& machine) {
   pc::Regs idle;
   machine.interrupt(0x28, idle);
@@ -88,7 +96,9 @@ void Session::run() {
     mirror_.update(model_);
     sendPending();
     if ((closed_ || !got) && child_.ended()) return;
-    if (pacing_.mayReadKeys()) lookAtKeyboard();
+    bool mayReadKeys = pacing_.mayReadKeys();
+    if (mayReadKeys) lookAtKeyboard();
+    if (mayReadKeys && KeyArrived(machine_)) continue;
     if (!closed_) child_.waitForOutput(pacing_.waitMs());
   }
 }

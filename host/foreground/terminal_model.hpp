@@ -24,7 +24,12 @@ class TerminalModel {
   TerminalModel(const TerminalModel&) = delete;
   TerminalModel& operator=(const TerminalModel&) = delete;
 
-  // The child's output, in slices of kSlice bytes.
+  // The child's output, in slices of kSlice bytes. libvterm moves its whole
+  // screen for every line that scrolls, so of a long run of plain lines
+  // (printable characters, each line ended by CR LF) only the last ones that
+  // can still show are fed: 2 x rows lines of plain text leave no cell of
+  // what came before them, whatever the screen and cursor were (with the
+  // whole screen as the scrolling region, as after a reset).
   void feed(const char* bytes, size_t size);
   static constexpr size_t kSlice = 4096;
 
@@ -49,6 +54,7 @@ class TerminalModel {
   static int onTermProp(VTermProp prop, VTermValue* value, void* user);
   static void onOutput(const char* bytes, size_t size, void* user);
   void markRows(int startRow, int endRow);
+  void feedAll(const char* bytes, size_t size);
 
   int columns_;
   int rows_;

@@ -101,3 +101,37 @@ TEST(ModelTest, AnswersQueriesToTheChild) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cell and the cursor of two models.
+std::string Screen(const TerminalModel& m) {
+  std::string s;
+  for (int r = 0; r < m.rows(); ++r)
+    for (int c = 0; c < m.columns(); ++c) {
+      VTermScreenCell cell = m.cell(r, c);
+      s += std::to_string(cell.chars[0]) + "/" + std::to_string(PcAttribute(cell, false)) + " ";
+    }
+  return s + "@" + std::to_string(m.cursor().row) + "," + std::to_string(m.cursor().col);
+}
+
+// Long runs of plain lines are partly left out of the model: the screen must
+// be what feeding every byte gives, whatever came before the run (short and
+// wrapping lines, colours, cursor moves, a CR LF-less line end, UTF-8).
+TEST(ModelTest, LeavingOutHiddenLinesChangesNoCell) {
+  std::string text = "\033[5;20Hstart\033[31m";
+  for (int i = 0; i < 400; ++i) {
+    text += std::string(static_cast<size_t>(i * 7 % 150), static_cast<char>('a' + i % 26));
+    text += i % 37 == 0 ? "\n" : "\r\n";
+    if (i % 97 == 0) text += "\033[2;3H\033[1mé═\033[0m";
+    if (i == 300) text += "x\033[10;10H";
+  }
+  text += "tail";
+  TerminalModel whole(80, 25, {});
+  whole.feed(text.data(), text.size());
+  TerminalModel byByte(80, 25, {});
+  for (char c : text) byByte.feed(&c, 1);
+  EXPECT_EQ(Screen(whole), Screen(byByte));
+}
+
+}  // namespace
