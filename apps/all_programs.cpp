@@ -1,5 +1,6 @@
 #include "apps/all_programs.hpp"
 
+#include "host/foreground/linux_program.hpp"
 #include "programs/capture/txsave.hpp"
 #include "programs/exe/viewer_builds.hpp"
 #include "programs/kinds/kinds.hpp"
@@ -17,6 +18,7 @@ void RegisterPrograms(prompt::ProgramRegistry& registry) {
   registry.add(kinds::ProgramKind::kTxTsr, [](const std::string& nameField) { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsr, nameField); });
   registry.add(kinds::ProgramKind::kTxTsrM, [](const std::string& nameField) { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsrM, nameField); });
   registry.add(kinds::ProgramKind::kTxSave, [](const std::string&) { return std::make_shared<capture::TxSave>(); });
+  registry.setHostCommand([](const std::string& command) { return std::make_shared<foreground::LinuxProgram>(command); });
 }
 
 std::function<std::shared_ptr<pc::Program>()> DosPromptFactory() {

@@ -100,6 +100,11 @@ std::string setRawOutput(HostOptions& o, const std::string&) {
   o.rawOutput = true;
   return {};
 }
+std::string setRun(HostOptions& o, const std::string& v) {
+  if (v.find_first_not_of(" \t") == std::string::npos) return "--run needs a command";
+  o.run = v;
+  return {};
+}
 std::string setHelp(HostOptions& o, const std::string&) {
   o.help = true;
   return {};
@@ -119,6 +124,7 @@ constexpr std::array kOptions{
     OptionRule{"--prn", true, setPrinter},
     OptionRule{"--drive", true, setDrive},
     OptionRule{"--raw-output", false, setRawOutput},
+    OptionRule{"--run", true, setRun},
     OptionRule{"--help", false, setHelp},
     OptionRule{"--version", false, setVersion},
 };
@@ -229,6 +235,9 @@ std::string usageText(const std::string& program) {
          "                     repeatable; C: may be given another folder, T: not\n"
          "  --raw-output       copy DOS standard output to a file or pipe byte for byte\n"
          "                     (to a terminal it is always text)\n"
+         "  --run COMMAND      a resident program goes on into this Linux command (run\n"
+         "                     by /bin/sh -c) instead of the DOS prompt; the run ends\n"
+         "                     when it ends\n"
          "  --help             this text\n"
          "  --version          the program's name and the Tarvix version\n"
          "Exit status: the program's exit code, 3 when the key script was used up while\n"

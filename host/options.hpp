@@ -30,6 +30,7 @@ struct HostOptions {
   uint8_t dosMinor = 0;
   std::string printerFile;  // --prn: where printer output goes
   bool rawOutput = false;   // --raw-output: DOS's standard output bytes unchanged (not to a terminal)
+  std::string run;          // --run: a Linux command to go on into after staying resident
   bool help = false;
   bool version = false;  // --version: name and version, then nothing else
   std::vector<DriveMount> drives;  // mounted first: those the executable's main() sets, then --drive's

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "host/foreground/linux_program.hpp"
 #include "host/printer_file.hpp"
 #include "host/printer_spooler.hpp"
 #include "host/standard_output.hpp"
@@ -190,7 +191,9 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   if (!error.empty()) return fail(kExitFault, error);
 
   std::string dosPath = "T:\\" + upperCase(exe.filename().string());
-  auto run = [&] { return runInMachine(*machine, make, afterResident, dosPath, tail); };
+  ProgramFactory after = afterResident;
+  if (!options_.run.empty()) after = [command = options_.run] { return std::make_shared<foreground::LinuxProgram>(command); };
+  auto run = [&] { return runInMachine(*machine, make, after, dosPath, tail); };
   RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
   if (!error_.empty()) return fail(errorStatus_, error_);
 

@@ -1,6 +1,7 @@
 #include "pc/script/cp437.hpp"
 
 #include <array>
+#include <map>
 
 namespace pc {
 
@@ -28,6 +29,18 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 }  // namespace
 
 char32_t cp437Glyph(uint8_t byte) { return kGlyphs[byte]; }
+
+uint8_t cp437ByteFor(char32_t c) {
+  if (c < 0x7F) return c < 0x20 ? 0 : static_cast<uint8_t>(c);
+  static const std::map<char32_t, uint8_t> kBytes = [] {
+    std::map<char32_t, uint8_t> bytes;
+    for (int b = 0x7F; b < 0x100; ++b) bytes.emplace(kGlyphs[b], static_cast<uint8_t>(b));
+    for (int b = 0x01; b < 0x20; ++b) bytes.emplace(kGlyphs[b], static_cast<uint8_t>(b));
+    return bytes;
+  }();
+  auto it = kBytes.find(c);
+  return it == kBytes.end() ? 0 : it->second;
+}
 
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {

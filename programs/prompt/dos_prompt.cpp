@@ -45,7 +45,7 @@ void RunProgram(pc::Machine& machine, PromptSession& session, const TypedCommand
 
 int DosPrompt::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   DosServices dos(machine, process.dataSeg);
-  PromptSession session{dos, registry_};
+  PromptSession session{machine, dos, registry_};
   for (;;) {
     dos.write(std::string(1, dos.currentDrive()) + ":\\>");
     TypedCommand command = ParseTypedCommand(dos.readLine());

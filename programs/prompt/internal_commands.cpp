@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "pc/dos/dos.hpp"
+
 namespace prompt {
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 constexpr uint8_t kEndOfText = 0x1A;  // Ctrl-Z: TYPE stops there
 constexpr uint8_t kDirectoryAttribute = 0x10;
 constexpr uint16_t kNoMoreFiles = 18;
+constexpr int kNotEnoughMemory = -8;  // what DOS's run gives for a program it cannot load
 
 std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
 
@@ -122,10 +125,24 @@ void Dir(PromptSession& s, const TypedCommand& c) {
   s.dos.write(Line(total));
 }
 
+// ---- LINUX ----
+
+// Runs a command line of the host system as the foreground program, through
+// the maker the prompt was given; alone it starts the user's shell.
+void Linux(PromptSession& s, const TypedCommand& c) {
+  const HostCommandMaker* make = s.registry.hostCommand();
+  if (!make) return s.dos.write(Line("LINUX is not available here"));
+  std::string command = c.arguments.empty() ? "exec \"${SHELL:-/bin/sh}\"" : c.arguments;
+  std::shared_ptr<pc::Program> program = (*make)(command);
+  if (s.machine.dos().run(program, "T:\\" + program->name(), c.tail) == kNotEnoughMemory)
+    s.dos.write(Line("Not enough memory"));
+}
+
 // ---- HELP ----
 
 void Help(PromptSession& s, const TypedCommand&) {
   s.dos.write(Line("Commands: CLS  DIR [files]  ECHO [text]  EXIT  HELP  MEM  TYPE file  VER"));
+  if (s.registry.hostCommand()) s.dos.write(Line("          LINUX [command] runs a Linux command (alone: a shell)."));
   s.dos.write(Line("          A: to Z: changes the current drive."));
   std::string programs = "Programs:";
   for (const std::string& kind : s.registry.kinds()) programs += " " + kind;
@@ -135,7 +152,7 @@ void Help(PromptSession& s, const TypedCommand&) {
 
 constexpr std::array kCommands{
     InternalCommand{"CLS", Cls, false},   InternalCommand{"DIR", Dir, true},   InternalCommand{"ECHO", Echo, true},
-    InternalCommand{"HELP", Help, true},  InternalCommand{"MEM", Mem, true},   InternalCommand{"TYPE", Type, true},
+    InternalCommand{"HELP", Help, true},  InternalCommand{"LINUX", Linux, true}, InternalCommand{"MEM", Mem, true},   InternalCommand{"TYPE", Type, true},
     InternalCommand{"VER", Ver, true},
 };
 

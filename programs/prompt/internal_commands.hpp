@@ -1,6 +1,7 @@
 #pragma once
 // The commands the prompt carries out itself: CLS, VER, MEM, ECHO, TYPE,
-// DIR, HELP and the drive changes A: to Z:. EXIT is the prompt's own loop.
+// DIR, HELP, LINUX (a command of the host
+// system as the foreground program) and the drive changes A: to Z:. EXIT is the prompt's own loop.
 #include <string_view>
 
 #include "programs/prompt/command_line.hpp"
@@ -11,6 +12,7 @@ namespace prompt {
 
 // What a command works with while the prompt runs.
 struct PromptSession {
+  pc::Machine& machine;
   DosServices& dos;
   const ProgramRegistry& registry;
 };

@@ -16,6 +16,9 @@
 namespace prompt {
 
 using ProgramMaker = std::function<std::shared_ptr<pc::Program>(const std::string& nameField)>;
+// Makes the foreground program that runs a command line of the host system
+// (the LINUX command); the prompt itself knows nothing of that system.
+using HostCommandMaker = std::function<std::shared_ptr<pc::Program>(const std::string& commandLine)>;
 
 class ProgramRegistry {
  public:
@@ -27,8 +30,13 @@ class ProgramRegistry {
   // alphabetical order.
   std::vector<std::string> kinds() const;
 
+  void setHostCommand(HostCommandMaker maker) { hostCommand_ = std::move(maker); }
+  // The maker of host command programs, or null when this prompt has none.
+  const HostCommandMaker* hostCommand() const { return hostCommand_ ? &hostCommand_ : nullptr; }
+
  private:
   std::map<kinds::ProgramKind, ProgramMaker> makers_;
+  HostCommandMaker hostCommand_;
 };
 
 }  // namespace prompt

@@ -9,6 +9,7 @@
 #include "pc/dos/dos.hpp"
 #include "programs/kinds/kinds.hpp"
 #include "tests/programs/prompt/prompt_fixture.hpp"
+#include "tests/support/foreground_program.hpp"
 
 namespace txdostest {
 namespace {
@@ -138,6 +139,26 @@ TEST_F(Prompt, HelpListsTheCommandsAndTheRegisteredPrograms) {
   std::string out = Run("\"help\" Enter \"exit\" Enter");
   EXPECT_NE(out.find("Commands: CLS  DIR [files]  ECHO [text]  EXIT  HELP  MEM  TYPE file  VER\r\n"), std::string::npos);
   EXPECT_NE(out.find("Programs: TXDOCS TXEXE, and their bound copies.\r\n"), std::string::npos);
+}
+
+TEST_F(Prompt, LinuxIsNotAvailableWithoutAHostCommandMaker) {
+  std::string out = Run("\"linux ls -l\" Enter \"help\" Enter \"exit\" Enter");
+  EXPECT_NE(out.find("LINUX is not available here\r\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("LINUX [command]"), std::string::npos) << out;
+}
+
+// The host command's program gets the command line as typed and runs as the
+// foreground; the prompt comes back after it.
+TEST_F(Prompt, LinuxRunsTheHostCommandsProgram) {
+  std::vector<std::string> commands;
+  registry.setHostCommand([&](const std::string& command) -> std::shared_ptr<pc::Program> {
+    commands.push_back(command);
+    return std::make_shared<txtest::Foreground>([](pc::Machine&, const pc::ProcessInfo&) { return 42; });
+  });
+  std::string out = Run("\"LINUX exit 42\" Enter \"linux Echo 'A b'\" Enter \"help\" Enter \"exit\" Enter");
+  EXPECT_EQ(commands, (std::vector<std::string>{"exit 42", "Echo 'A b'"}));
+  EXPECT_NE(out.find("LINUX [command] runs a Linux command (alone: a shell).\r\n"), std::string::npos) << out;
+  EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

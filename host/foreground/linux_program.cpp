@@ -1,0 +1,165 @@
+#include "host/foreground/linux_program.hpp"
+
+#include <optional>
+
+#include "host/foreground/child_process.hpp"
+#include "host/foreground/output_pacing.hpp"
+#include "host/foreground/screen_mirror.hpp"
+#include "host/foreground/terminal_model.hpp"
+#include "host/foreground/xterm_keys.hpp"
+#include "pc/bios/data_area.hpp"
+#include "pc/bios/text_geometry.hpp"
+#include "pc/core/machine.hpp"
+#include "pc/script/script_source.hpp"
+
+namespace foreground {
+
+namespace {
+
+constexpr size_t kReadBuffer = 64 * 1024;
+constexpr size_t kReadPerLook = 4 * kReadBuffer;  // then the keyboard gets its turn
+
+// A run fed by a key script (or by nothing) rather than by a person.
+bool Scripted(const pc::Machine& machine) {
+  return machine.inputSource() == nullptr || dynamic_cast<const pc::ScriptSource*>(machine.inputSource());
+}
+
+// Text to DOS standard output (INT 21h function 40h on handle 1), from the
+// program's data block.
+void WriteStandardOutput(pc::Machine& machine, const pc::ProcessInfo& process, const std::string& text) {
+  size_t size = std::min<size_t>(text.size(), 0x0C00);
+  for (size_t i = 0; i < size; ++i) machine.memory().write8(process.dataSeg, static_cast<uint16_t>(i), static_cast<uint8_t>(text[i]));
+  pc::Regs r;
+  r.setAh(0x40);
+  r.bx = 1;
+  r.cx = static_cast<uint16_t>(size);
+  r.ds = process.dataSeg;
+  r.dx = 0;
+  machine.interrupt(0x21, r);
+}
+
+// The next key of the BIOS, without waiting; the enhanced functions, so that
+// F11, F12 and the Ctrl and Alt forms of the grey keys come too.
+std::optional<uint16_t> TakeKey(pc::Machine& machine) {
+  pc::Regs ready;
+  ready.setAh(0x11);
+  machine.interrupt(0x16, ready);
+  if (ready.zero) return std::nullopt;
+  pc::Regs take;
+  take.setAh(0x10);
+  machine.interrupt(0x16, take);
+  return take.ax;
+}
+
+// Whether a key came while DOS was idle: the BIOS's buffer is not empty, or
+// events still wait for delivery. The child's output is then not waited for.
+bool KeyArrived(pc::Machine& machine) {
+  const pc::Memory& memory = machine.memory();
+  return machine.hasPendingEvents() ||
+         pc::bda::read16(memory, pc::bda::kBufferHead) != pc::bda::read16(memory, pc::bda::kBufferTail);
+}
+
+void LetDosBeIdle(pc::Machine& machine) {
+  pc::Regs idle;
+  machine.interrupt(0x28, idle);
+}
+
+class Session {
+ public:
+  Session(pc::Machine& machine, ChildProcess& child, int columns, int rows)
+      : machine_(machine),
+        child_(child),
+        model_(columns, rows, [this](const char* bytes, size_t size) { toChild_.append(bytes, size); }),
+        mirror_(machine),
+        pacing_(Scripted(machine)) {}
+
+  // Runs until the child has ended and its last output is shown.
+  void run();
+
+ private:
+  bool readOutput();
+  void lookAtKeyboard();
+  void sendPending();
+
+  pc::Machine& machine_;
+  ChildProcess& child_;
+  TerminalModel model_;
+  ScreenMirror mirror_;
+  OutputPacing pacing_;
+  std::string toChild_;
+  bool closed_ = false;
+};
+
+void Session::run() {
+  for (;;) {
+    bool got = readOutput();
+    mirror_.update(model_);
+    sendPending();
+    if ((closed_ || !got) && child_.ended()) return;
+    bool mayReadKeys = pacing_.mayReadKeys();
+    if (mayReadKeys) lookAtKeyboard();
+    if (mayReadKeys && KeyArrived(machine_)) continue;
+    if (!closed_) child_.waitForOutput(pacing_.waitMs());
+  }
+}
+
+// Feeds what the child wrote to the model; true when something came.
+bool Session::readOutput() {
+  char buffer[kReadBuffer];
+  size_t total = 0;
+  while (total < kReadPerLook && !closed_) {
+    size_t n = child_.read(buffer, sizeof buffer, closed_);
+    if (n == 0) break;
+    model_.feed(buffer, n);
+    total += n;
+  }
+  if (total > 0) pacing_.outputCame();
+  return total > 0;
+}
+
+void Session::lookAtKeyboard() {
+  uint64_t ticks = machine_.ticksDelivered();
+  if (std::optional<uint16_t> key = TakeKey(machine_)) {
+    uint8_t flags = pc::bda::read8(machine_.memory(), pc::bda::kShiftFlags);
+    if (std::optional<XtermKey> x = XtermKeyFor(*key, flags)) {
+      if (x->key == VTERM_KEY_NONE)
+        model_.character(x->character, x->modifiers);
+      else
+        model_.key(x->key, x->modifiers);
+      sendPending();
+      pacing_.keySent();
+    }
+  } else {
+    LetDosBeIdle(machine_);
+  }
+  if (machine_.ticksDelivered() != ticks) pacing_.tickPassed();
+}
+
+void Session::sendPending() {
+  if (toChild_.empty() || closed_) return;
+  size_t sent = child_.write(toChild_.data(), toChild_.size());
+  toChild_.erase(0, sent);
+}
+
+}  // namespace
+
+int LinuxProgram::main(pc::Machine& machine, const pc::ProcessInfo& process) {
+  pc::TextGeometry geometry = pc::TextGeometry::current(machine.memory());
+  std::string error;
+  std::unique_ptr<ChildProcess> child = ChildProcess::start(command_, geometry.columns, geometry.rows, error);
+  if (!child) {
+    WriteStandardOutput(machine, process, "Cannot run " + command_ + ": " + error + "\r\n");
+    return kCannotRun;
+  }
+  Session(machine, *child, geometry.columns, geometry.rows).run();
+  ChildEnd end = *child->ended();
+  if (end.signal != 0) {
+    WriteStandardOutput(machine, process, "Terminated by signal " + std::to_string(end.signal) + " (" +
+                                              SignalName(end.signal) + ")\r\n");
+  } else if (end.exitCode == kCannotRun) {
+    WriteStandardOutput(machine, process, "Cannot run " + command_ + ": command not found\r\n");
+  }
+  return end.exitCode;
+}
+
+}  // namespace foreground

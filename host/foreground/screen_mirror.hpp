@@ -1,0 +1,34 @@
+#pragma once
+// The terminal model's screen as a DOS screen: its cells written into the
+// active page of video memory as code page 437 characters and PC attributes,
+// its cursor set through the BIOS (INT 10h functions 01h and 02h), so that
+// every DOS program (a context lookup, a screen capture) reads it as it reads
+// any program's screen.
+#include <cstdint>
+
+#include "host/foreground/terminal_model.hpp"
+#include "pc/core/machine.hpp"
+
+namespace foreground {
+
+class ScreenMirror {
+ public:
+  explicit ScreenMirror(pc::Machine& machine);
+
+  // Writes the rows the model changed, then the cursor where it moved.
+  void update(TerminalModel& model);
+
+ private:
+  void writeRow(const TerminalModel& model, int row);
+  void placeCursor(const TerminalModel& model);
+
+  pc::Machine& machine_;
+  bool monochrome_;
+  uint16_t visibleShape_;  // the cursor shape the BIOS had at the start
+  int cursorRow_ = -1;
+  int cursorColumn_ = -1;
+  bool cursorShown_ = true;
+  bool cursorKnown_ = false;
+};
+
+}  // namespace foreground

@@ -1,0 +1,123 @@
+#include "host/foreground/terminal_model.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace foreground {
+
+TerminalModel::TerminalModel(int columns, int rows, Sender sender)
+    : columns_(columns), rows_(rows), sender_(std::move(sender)), changedRows_(static_cast<size_t>(rows), true) {
+  vterm_ = vterm_new(rows, columns);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, onOutput, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  callbacks_.damage = onDamage;
+  callbacks_.moverect = onMoveRect;
+  callbacks_.movecursor = onMoveCursor;
+  callbacks_.settermprop = onTermProp;
+  vterm_screen_set_callbacks(screen_, &callbacks_, this);
+  vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCROLL);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+TerminalModel::~TerminalModel() { vterm_free(vterm_); }
+
+namespace {
+
+bool PlainByte(unsigned char c) { return (c >= 0x20 && c != 0x7F) || c == '\r' || c == '\n'; }
+
+// The part of bytes that can be left out: whole plain lines, each ended by
+// CR LF, followed by at least `keep` more plain lines; [begin, end), empty
+// when there is none.
+std::pair<size_t, size_t> HiddenLines(const char* bytes, size_t size, int keep) {
+  size_t runEnd = size;
+  while (runEnd > 0) {
+    // The last run of plain bytes before runEnd, and its line ends from the back.
+    size_t runStart = runEnd;
+    while (runStart > 0 && PlainByte(static_cast<unsigned char>(bytes[runStart - 1]))) --runStart;
+    std::vector<size_t> lineEnds;  // just past each CR LF, from the back
+    for (size_t i = runEnd; i >= runStart + 2; --i)
+      if (bytes[i - 1] == '\n' && bytes[i - 2] == '\r') lineEnds.push_back(i);
+    if (lineEnds.size() > static_cast<size_t>(keep) + 1) {
+      size_t end = lineEnds[static_cast<size_t>(keep)];
+      size_t begin = lineEnds.back();
+      if (begin < end) return {begin, end};
+    }
+    runEnd = runStart > 0 ? runStart - 1 : 0;
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
+void TerminalModel::feed(const char* bytes, size_t size) {
+  auto [begin, end] = HiddenLines(bytes, size, 2 * rows_);
+  if (begin < end) {
+    feedAll(bytes, begin);
+    feedAll(bytes + end, size - end);
+  } else {
+    feedAll(bytes, size);
+  }
+  vterm_screen_flush_damage(screen_);
+}
+
+void TerminalModel::feedAll(const char* bytes, size_t size) {
+  while (size > 0) {
+    size_t slice = std::min(size, kSlice);
+    vterm_input_write(vterm_, bytes, slice);
+    bytes += slice;
+    size -= slice;
+  }
+}
+
+void TerminalModel::key(VTermKey key, VTermModifier modifiers) { vterm_keyboard_key(vterm_, key, modifiers); }
+
+void TerminalModel::character(uint32_t character, VTermModifier modifiers) {
+  vterm_keyboard_unichar(vterm_, character, modifiers);
+}
+
+VTermScreenCell TerminalModel::cell(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  return cell;
+}
+
+std::vector<bool> TerminalModel::takeChangedRows() {
+  std::vector<bool> changed(static_cast<size_t>(rows_), false);
+  changed.swap(changedRows_);
+  return changed;
+}
+
+void TerminalModel::markRows(int startRow, int endRow) {
+  for (int row = std::max(startRow, 0); row < std::min(endRow, rows_); ++row) changedRows_[static_cast<size_t>(row)] = true;
+}
+
+int TerminalModel::onDamage(VTermRect rect, void* user) {
+  static_cast<TerminalModel*>(user)->markRows(rect.start_row, rect.end_row);
+  return 1;
+}
+
+int TerminalModel::onMoveRect(VTermRect dest, VTermRect, void* user) {
+  static_cast<TerminalModel*>(user)->markRows(dest.start_row, dest.end_row);
+  return 0;  // libvterm then reports the moved cells as damage
+}
+
+int TerminalModel::onMoveCursor(VTermPos pos, VTermPos, int visible, void* user) {
+  auto* model = static_cast<TerminalModel*>(user);
+  model->cursor_ = pos;
+  model->cursorVisible_ = visible != 0;
+  return 1;
+}
+
+int TerminalModel::onTermProp(VTermProp prop, VTermValue* value, void* user) {
+  if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<TerminalModel*>(user)->cursorVisible_ = value->boolean != 0;
+  return 1;
+}
+
+void TerminalModel::onOutput(const char* bytes, size_t size, void* user) {
+  auto* model = static_cast<TerminalModel*>(user);
+  if (model->sender_) model->sender_(bytes, size);
+}
+
+}  // namespace foreground

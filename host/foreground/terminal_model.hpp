@@ -1,0 +1,70 @@
+#pragma once
+// The child's terminal as libvterm models it: an xterm of the PC's text
+// screen size whose cells, cursor and modes follow the bytes the child
+// writes. libvterm 0.1.4 needs some care, taken here: the alternate screen is
+// switched on, the bytes are fed in slices (one large write overflowed its
+// stack), and what it answers to the child's queries (device attributes,
+// cursor position) goes back to the child, as a terminal's answers do.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <vterm.h>
+
+namespace foreground {
+
+class TerminalModel {
+ public:
+  // Bytes the terminal sends to the child: keys and answers to queries.
+  using Sender = std::function<void(const char* bytes, size_t size)>;
+
+  TerminalModel(int columns, int rows, Sender sender);
+  ~TerminalModel();
+  TerminalModel(const TerminalModel&) = delete;
+  TerminalModel& operator=(const TerminalModel&) = delete;
+
+  // The child's output, in slices of kSlice bytes. libvterm moves its whole
+  // screen for every line that scrolls, so of a long run of plain lines
+  // (printable characters, each line ended by CR LF) only the last ones that
+  // can still show are fed: 2 x rows lines of plain text leave no cell of
+  // what came before them, whatever the screen and cursor were (with the
+  // whole screen as the scrolling region, as after a reset).
+  void feed(const char* bytes, size_t size);
+  static constexpr size_t kSlice = 4096;
+
+  // A key as xterm sends it in the terminal's present modes (cursor keys in
+  // application mode after the child asked for it, and so on).
+  void key(VTermKey key, VTermModifier modifiers);
+  void character(uint32_t character, VTermModifier modifiers);
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  VTermScreenCell cell(int row, int column) const;
+  VTermPos cursor() const { return cursor_; }
+  bool cursorVisible() const { return cursorVisible_; }
+
+  // Rows changed since the last call (true for each changed row); clears them.
+  std::vector<bool> takeChangedRows();
+
+ private:
+  static int onDamage(VTermRect rect, void* user);
+  static int onMoveRect(VTermRect dest, VTermRect src, void* user);
+  static int onMoveCursor(VTermPos pos, VTermPos oldpos, int visible, void* user);
+  static int onTermProp(VTermProp prop, VTermValue* value, void* user);
+  static void onOutput(const char* bytes, size_t size, void* user);
+  void markRows(int startRow, int endRow);
+  void feedAll(const char* bytes, size_t size);
+
+  int columns_;
+  int rows_;
+  Sender sender_;
+  VTerm* vterm_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  VTermPos cursor_{0, 0};
+  bool cursorVisible_ = true;
+  std::vector<bool> changedRows_;
+};
+
+}  // namespace foreground

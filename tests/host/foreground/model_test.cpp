@@ -1,0 +1,137 @@
+// What the child's bytes become on the PC screen: characters as code page
+// 437 bytes and pens as PC attributes, through the libvterm model.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/foreground/cell_attributes.hpp"
+#include "host/foreground/terminal_model.hpp"
+
+namespace {
+
+using foreground::PcAttribute;
+using foreground::PcCharacter;
+using foreground::TerminalModel;
+
+struct PenCase {
+  const char* name;
+  const char* bytes;  // SGR sequences, then the character X at row 0, column 0
+  uint8_t colour;     // the attribute on a colour adapter
+  uint8_t mono;       // on a monochrome adapter
+};
+
+class PenTest : public testing::TestWithParam<PenCase> {};
+
+TEST_P(PenTest, BecomesThePcAttribute) {
+  TerminalModel model(80, 25, {});
+  std::string bytes = std::string(GetParam().bytes) + "X";
+  model.feed(bytes.data(), bytes.size());
+  VTermScreenCell cell = model.cell(0, 0);
+  ASSERT_EQ(cell.chars[0], U'X');
+  EXPECT_EQ(PcAttribute(cell, false), GetParam().colour);
+  EXPECT_EQ(PcAttribute(cell, true), GetParam().mono);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pens, PenTest,
+    testing::Values(PenCase{"Default", "", 0x07, 0x07}, PenCase{"RedOnGreen", "\033[31;42m", 0x24, 0x07},
+                    PenCase{"YellowOnBlue", "\033[33;44m", 0x16, 0x07},
+                    PenCase{"CyanOnMagenta", "\033[36;45m", 0x53, 0x07},
+                    PenCase{"BrightWhite", "\033[97m", 0x0F, 0x07},
+                    PenCase{"BrightBackgroundLosesIntensity", "\033[30;103m", 0x60, 0x07},
+                    PenCase{"BoldIsIntensity", "\033[1;34m", 0x09, 0x0F},
+                    PenCase{"ReverseSwaps", "\033[7;32m", 0x02 << 4 | 0x00, 0x70},
+                    PenCase{"ReverseDefault", "\033[7m", 0x70, 0x70},
+                    PenCase{"BoldReverse", "\033[1;7m", 0x78, 0x78},
+                    PenCase{"Blink", "\033[5;35m", 0x85, 0x87},
+                    PenCase{"UnderlineOnMono", "\033[4m", 0x07, 0x01},
+                    PenCase{"Palette196IsNearestRed", "\033[38;5;196m", 0x04, 0x07},
+                    PenCase{"Palette21IsBlue", "\033[38;5;21m", 0x01, 0x07},
+                    PenCase{"PaletteGrey250IsLightGrey", "\033[38;5;250m", 0x07, 0x07},
+                    PenCase{"PaletteGrey238IsDarkGrey", "\033[38;5;238m", 0x08, 0x07},
+                    PenCase{"RgbOrangeIsBrown", "\033[38;2;170;85;0m", 0x06, 0x07},
+                    PenCase{"RgbBackground", "\033[48;2;0;0;170m", 0x17, 0x07},
+                    PenCase{"ResetAfterColours", "\033[31;44m\033[0m", 0x07, 0x07}),
+    [](const testing::TestParamInfo<PenCase>& info) { return std::string(info.param.name); });
+
+struct CharacterCase {
+  char32_t character;
+  uint8_t byte;
+};
+
+TEST(CharacterTest, OwnGlyphNearGlyphOrBlank) {
+  const CharacterCase cases[] = {
+      {U'A', 'A'},   {U'~', '~'},    {U'═', 0xCD},   {U'☺', 0x01},  {U'⌂', 0x7F},  {U'é', 0x82},
+      {U'█', 0xDB},  {U'\u00A0', 0xFF}, {U'’', '\''}, {U'“', '"'},   {U'—', '-'},   {U'╭', 0xDA},
+      {U'━', 0xC4},  {U'┃', 0xB3},   {U'中', ' '},   {U'\u0001', ' '}, {U'€', ' '},
+  };
+  for (const CharacterCase& c : cases)
+    EXPECT_EQ(PcCharacter(c.character), c.byte) << "U+" << std::hex << static_cast<uint32_t>(c.character);
+}
+
+TEST(ModelTest, AltScreenCursorAndLargeWrites) {
+  TerminalModel model(80, 25, {});
+  // The alternate screen keeps the main one for the return.
+  std::string bytes = "MAIN\033[?1049h\033[2J\033[HALT\033[5;10H";
+  model.feed(bytes.data(), bytes.size());
+  EXPECT_EQ(model.cell(0, 0).chars[0], U'A');
+  EXPECT_EQ(model.cursor().row, 4);
+  EXPECT_EQ(model.cursor().col, 9);
+  bytes = "\033[?1049l";
+  model.feed(bytes.data(), bytes.size());
+  EXPECT_EQ(model.cell(0, 0).chars[0], U'M');
+  // Hidden cursor.
+  bytes = "\033[?25l";
+  model.feed(bytes.data(), bytes.size());
+  EXPECT_FALSE(model.cursorVisible());
+  // Megabytes in one call go in slices.
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += "line " + std::to_string(i) + "\r\n";
+  model.feed(big.data(), big.size());
+  EXPECT_EQ(model.cell(23, 0).chars[0], U'l');
+  EXPECT_EQ(model.cell(23, 5).chars[0], U'1');  // "line 199999"
+}
+
+TEST(ModelTest, AnswersQueriesToTheChild) {
+  std::string answered;
+  TerminalModel model(80, 25, [&](const char* b, size_t n) { answered.append(b, n); });
+  std::string bytes = "\033[3;7H\033[6n";
+  model.feed(bytes.data(), bytes.size());
+  EXPECT_EQ(answered, "\033[3;7R");
+}
+
+}  // namespace
+
+namespace {
+
+// Every cell and the cursor of two models.
+std::string Screen(const TerminalModel& m) {
+  std::string s;
+  for (int r = 0; r < m.rows(); ++r)
+    for (int c = 0; c < m.columns(); ++c) {
+      VTermScreenCell cell = m.cell(r, c);
+      s += std::to_string(cell.chars[0]) + "/" + std::to_string(PcAttribute(cell, false)) + " ";
+    }
+  return s + "@" + std::to_string(m.cursor().row) + "," + std::to_string(m.cursor().col);
+}
+
+// Long runs of plain lines are partly left out of the model: the screen must
+// be what feeding every byte gives, whatever came before the run (short and
+// wrapping lines, colours, cursor moves, a CR LF-less line end, UTF-8).
+TEST(ModelTest, LeavingOutHiddenLinesChangesNoCell) {
+  std::string text = "\033[5;20Hstart\033[31m";
+  for (int i = 0; i < 400; ++i) {
+    text += std::string(static_cast<size_t>(i * 7 % 150), static_cast<char>('a' + i % 26));
+    text += i % 37 == 0 ? "\n" : "\r\n";
+    if (i % 97 == 0) text += "\033[2;3H\033[1mé═\033[0m";
+    if (i == 300) text += "x\033[10;10H";
+  }
+  text += "tail";
+  TerminalModel whole(80, 25, {});
+  whole.feed(text.data(), text.size());
+  TerminalModel byByte(80, 25, {});
+  for (char c : text) byByte.feed(&c, 1);
+  EXPECT_EQ(Screen(whole), Screen(byByte));
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Linux commands as the foreground of the delivered programs, headless: the
+// child's screen in the dump, keys typed into it, a resident viewer popping
+// up over it and giving it back, TXSAVE capturing it, the DOS prompt's LINUX
+// command, exit statuses and a command that cannot be run.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+  std::string dump;
+};
+
+std::string FileText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class ForegroundRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tx_foreground_" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // Runs a program of bin/ in the folder with --run COMMAND --keys KEYS and
+  // the screen dumped at the end.
+  Outcome run(const std::string& program, const std::string& command, const std::string& keys) {
+    std::vector<std::string> args{"--keys", keys, "--dump", "screen.txt"};
+    if (!command.empty()) args.insert(args.begin(), {"--run", command});
+    return runWith(program, args);
+  }
+  Outcome runWith(const std::string& program, const std::vector<std::string>& args) {
+    std::string line = "cd " + Quoted(folder_.string()) + " && " + Quoted(std::string(TX_BIN_DIR "/") + program);
+    for (const std::string& a : args) line += " " + Quoted(a);
+    line += " >out.txt 2>err.txt </dev/null";
+    Outcome o;
+    int status = std::system(line.c_str());
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = FileText(folder_ / "out.txt");
+    o.err = FileText(folder_ / "err.txt");
+    o.dump = FileText(folder_ / "screen.txt");
+    return o;
+  }
+  // Row 1 to 25 of the dump, without trailing blanks.
+  static std::string row(const Outcome& o, int n) {
+    std::vector<std::string> lines = Lines(o.dump);
+    if (lines.size() < 25) return "<no dump>";
+    std::string r = lines[static_cast<size_t>(n - 1)];
+    return r.substr(0, r.find_last_not_of(' ') + 1);
+  }
+  static bool screenShows(const Outcome& o, const std::string& text) {
+    std::vector<std::string> lines = Lines(o.dump);
+    for (size_t i = 0; i < lines.size() && i < 25; ++i)
+      if (lines[i].find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(ForegroundRun, TheChildsTextIsTheScreenAndTypedKeysReachIt) {
+  Outcome o = run("demohlp", "printf 'name: '; read x; echo \"HELLO $x\"; exit 0", "\"tarvix\" Enter");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(row(o, 1), "name: tarvix");
+  EXPECT_EQ(row(o, 2), "HELLO tarvix");
+  EXPECT_NE(o.out.find("Press Ctrl-LeftShift-F1 to activate"), std::string::npos) << o.out;
+}
+
+struct EndCase {
+  const char* name;
+  const char* command;
+  int status;
+  const char* line;  // on standard output after the resident program's sign-on; "" for none
+};
+
+class EndTest : public ForegroundRun, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndTest, TheChildsEndIsTheRunsStatus) {
+  const EndCase& c = GetParam();
+  Outcome o = run("demohlp", c.command, "");
+  EXPECT_EQ(o.status, c.status) << o.err;
+  std::vector<std::string> out = Lines(o.out);
+  ASSERT_FALSE(out.empty());
+  if (*c.line) {
+    EXPECT_EQ(out.back(), c.line) << o.out;
+  } else {
+    EXPECT_EQ(out.back(), "Press Ctrl-LeftShift-F1 to activate") << o.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndTest,
+    testing::Values(EndCase{"Success", "true", 0, ""}, EndCase{"ExitCode", "exit 7", 7, ""},
+                    EndCase{"Killed", "kill -9 $$", 137, "Terminated by signal 9 (Killed)"},
+                    EndCase{"Terminated", "kill -TERM $$", 143, "Terminated by signal 15 (Terminated)"},
+                    EndCase{"NotFound", "no_such_tarvix_command", 127,
+                            "Cannot run no_such_tarvix_command: command not found"}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ForegroundRun, TheHotKeyPopsUpTheScreenOfTheWordAndEscGivesTheScreenBack) {
+  const std::string command = "printf '\\033[1;33;44mcolours\\033[0m see ERFLAG'; read x";
+  Outcome plain = run("demohlp", command, "tick:2");
+  EXPECT_EQ(plain.status, 3) << plain.err;
+  EXPECT_EQ(row(plain, 1), "colours see ERFLAG");
+
+  Outcome up = run("demohlp", command, "C-S-F1");
+  EXPECT_TRUE(screenShows(up, "Error codes in ErFlag")) << up.dump;
+
+  Outcome back = run("demohlp", command, "C-S-F1 Esc");
+  EXPECT_EQ(back.dump, plain.dump);  // characters, attributes and cursor
+  EXPECT_NE(plain.dump.find("\n1E1E1E1E1E1E1E07"), std::string::npos) << plain.dump;
+}
+
+TEST_F(ForegroundRun, TxSaveCapturesTheChildsScreen) {
+  Outcome o = run("txsave", "printf 'CAPTURE THIS'; read x", "C-PrtSc \"SHOT\" Enter");
+  EXPECT_EQ(o.status, 3) << o.err;
+  std::string saved = FileText(folder_ / "SHOT.BLD");
+  ASSERT_EQ(saved.size(), 4007u);
+  std::string text;
+  for (size_t i = 7; i < 7 + 2 * 12; i += 2) text += saved[i];
+  EXPECT_EQ(text, "CAPTURE THIS");
+  EXPECT_EQ(static_cast<uint8_t>(saved[8]), 0x07);
+}
+
+TEST_F(ForegroundRun, TheChildHoldsOnlyItsTerminalAndIsEndedWithTheRun) {
+  Outcome o = run("demohlp", "echo $$ > child.pid; ls /proc/self/fd | tr '\\n' ' '; read x", "");
+  EXPECT_EQ(o.status, 3) << o.err;  // the script was used up while the child waited
+  EXPECT_EQ(row(o, 1), "0 1 2 3");   // 3: the folder ls reads
+  pid_t child = static_cast<pid_t>(std::stol(FileText(folder_ / "child.pid")));
+  EXPECT_EQ(kill(child, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(ForegroundRun, MuchOutputScrollsAndTheLastLinesShow) {
+  Outcome o = run("demohlp", "seq 1 30000; read x", "");
+  EXPECT_EQ(row(o, 24), "30000");
+  EXPECT_EQ(row(o, 1), "29977");
+}
+
+TEST_F(ForegroundRun, TheDosPromptRunsLinuxCommandsAndComesBack) {
+  Outcome o = runWith("txdos", {"--keys", "\"LINUX printf 'FROM LINUX'\" Enter \"HELP\" Enter \"EXIT\" Enter",
+                                "--dump", "screen.txt"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("LINUX [command] runs a Linux command"), std::string::npos) << o.out;
+  EXPECT_TRUE(screenShows(o, "FROM LINUX")) << o.dump;
+  EXPECT_TRUE(screenShows(o, "C:\\>EXIT")) << o.dump;
+}
+
+TEST_F(ForegroundRun, RunNeedsACommand) {
+  Outcome o = runWith("demohlp", {"--run", " "});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.err.find("--run needs a command"), std::string::npos) << o.err;
+}
+
+}  // namespace
