@@ -1,9 +1,19 @@
 // TXEXEM as a Linux executable: the program in the emulated PC, with the name
 // field of its own identity block.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "apps/stand_alone_about.hpp"
+#include "apps/viewer_help.hpp"
 #include "host/run_program.hpp"
 #include "programs/exe/viewer_builds.hpp"
 #include "programs/kinds/kinds.hpp"
 
 int main(int argc, char** argv) {
-  return host::runProgram(argc, argv, [] { return exe::MakeTxExeM(kinds::ThisProgramNameField()); });
+  apps::WriteAboutOnHelp(argc, argv, apps::StandAloneAbout("TXEXEM, the stand-alone help viewer (keyboard and mouse)"));
+  std::shared_ptr<exe::StandAloneViewer> viewer;
+  int status = host::runProgram(argc, argv, [&viewer] { return viewer = exe::MakeTxExeM(kinds::ThisProgramNameField()); });
+  if (viewer && viewer->reportedError() != 0) std::cerr << std::filesystem::path(argv[0]).filename().string() << ": " << apps::ErrorAdvice(viewer->reportedError()) << "\n";
+  return status;
 }

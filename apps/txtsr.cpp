@@ -4,11 +4,13 @@
 
 #include "apps/all_programs.hpp"
 #include "apps/prompt_host_options.hpp"
+#include "apps/resident_about.hpp"
 #include "host/run_program.hpp"
 #include "programs/kinds/kinds.hpp"
 #include "programs/tsr/resident_viewer.hpp"
 
 int main(int argc, char** argv) {
+  apps::WriteAboutOnHelp(argc, argv, apps::ResidentAbout("TXTSR, the resident help viewer (keyboard only)"));
   return host::runProgram(argc, argv, [] {
     return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsr, kinds::ThisProgramNameField());
   }, apps::PromptHostOptions(), apps::DosPromptFactory());

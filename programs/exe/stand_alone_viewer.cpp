@@ -113,6 +113,7 @@ int StandAloneViewer::main(pc::Machine& machine, const pc::ProcessInfo& process)
   kit.RestoreRect(1, 1, kScreenRows, kScreenColumns, dosScreen);
   kit.MoveCursor(returnRow, 1);
   kit.SetCursorShape(static_cast<uint16_t>(screen::cursorShape(kit.GetCursor()) & ~kCursorOff));
+  reportedError_ = erFlag;
   if (erFlag != 0) WriteLine(machine, process, ErrorReport(erFlag));
   return 0;
 }

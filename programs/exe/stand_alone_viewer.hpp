@@ -51,11 +51,15 @@ class StandAloneViewer : public pc::Program {
   std::string name() const override { return std::string(build_.programName); }
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override;
 
+  // The error the last run reported ("Program terminated with error: N"), 0 for none.
+  int16_t reportedError() const { return reportedError_; }
+
  private:
   void WriteLine(pc::Machine& machine, const pc::ProcessInfo& process, std::string_view text);
 
   StandAloneBuild build_;
   std::string nameField_;
+  int16_t reportedError_ = 0;
 };
 
 }  // namespace exe

@@ -13,7 +13,7 @@ constexpr StandAloneBuild kTxExe{.programName = "TXEXE",
 
 }  // namespace
 
-std::shared_ptr<pc::Program> MakeTxExe(std::string nameField) {
+std::shared_ptr<StandAloneViewer> MakeTxExe(std::string nameField) {
   return std::make_shared<StandAloneViewer>(kTxExe, std::move(nameField));
 }
 

@@ -13,7 +13,7 @@ constexpr StandAloneBuild kTxExeM{.programName = "TXEXEM",
 
 }  // namespace
 
-std::shared_ptr<pc::Program> MakeTxExeM(std::string nameField) {
+std::shared_ptr<StandAloneViewer> MakeTxExeM(std::string nameField) {
   return std::make_shared<StandAloneViewer>(kTxExeM, std::move(nameField));
 }
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "pc/dos/program.hpp"
+#include "programs/exe/stand_alone_viewer.hpp"
 
 namespace exe {
 
-std::shared_ptr<pc::Program> MakeTxExe(std::string nameField);
-std::shared_ptr<pc::Program> MakeTxExeM(std::string nameField);
+std::shared_ptr<StandAloneViewer> MakeTxExe(std::string nameField);
+std::shared_ptr<StandAloneViewer> MakeTxExeM(std::string nameField);
 
 }  // namespace exe

@@ -61,7 +61,27 @@ TEST(Executables, UnboundViewerSignsOnAndReportsMinusOne) {
             "Tarvix! EXE Viewer  Version 1.01  (/B = Mono)\n"
             "Written by the Tarvix developers; free to use and to pass on.\n"
             "\n"
-            "Program terminated with error: -1 \n");
+            "Program terminated with error: -1 \n"
+            "txexe: no help data bound: bind a help file into a copy with txbind (txbind --help)\n");
+}
+
+// A bound copy that a strip took the help data from says so; --help says
+// what the program is, its DOS arguments and keys.
+TEST(Executables, SayWhatToDoAndWhatTheyAre) {
+  txtest::HostFolder folder;
+  std::filesystem::copy_file(TXLIB_PATH, folder.path() / "mylib");
+  ASSERT_EQ(std::system(("strip '" + (folder.path() / "mylib").string() + "'").c_str()), 0);
+  Ran stripped = RunIn(folder.path().string(), "./mylib --keys ''");
+  EXPECT_NE(stripped.output.find("Program terminated with error: -1 \n"
+                                 "mylib: the help data bound to this program was removed (strip takes it): bind it "
+                                 "again with txbind\n"),
+            std::string::npos)
+      << stripped.output;
+  Ran help = RunIn(FolderOf(TXLIB_PATH), "./txlib --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.find("TXEXEM, the stand-alone help viewer (keyboard and mouse).\n"), 0u) << help.output;
+  EXPECT_NE(help.output.find("DOS arguments: /B  monochrome colours."), std::string::npos);
+  EXPECT_NE(help.output.find("--keys SCRIPT"), std::string::npos) << "the host options follow";
 }
 
 TEST(Executables, TheDemonstrationShowsItsContentsAndEndsOnEsc) {

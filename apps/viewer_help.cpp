@@ -1,0 +1,65 @@
+#include "apps/viewer_help.hpp"
+
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "helpfile/records.hpp"
+#include "host/options.hpp"
+#include "programs/kinds/kinds.hpp"
+
+namespace apps {
+
+namespace {
+
+// The bind trailer at the end of this program's own file, if one is there.
+std::optional<helpfile::BindTrailer> OwnTrailer() {
+  std::ifstream self("/proc/self/exe", std::ios::binary | std::ios::ate);
+  std::streamoff size = self.tellg();
+  if (!self || size < static_cast<std::streamoff>(helpfile::BindTrailer::kSize)) return std::nullopt;
+  std::array<uint8_t, helpfile::BindTrailer::kSize> bytes{};
+  self.seekg(size - static_cast<std::streamoff>(bytes.size()));
+  self.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!self) return std::nullopt;
+  helpfile::BindTrailer trailer = helpfile::BindTrailer::decode(bytes);
+  if (!trailer.isTrailer()) return std::nullopt;
+  return trailer;
+}
+
+}  // namespace
+
+void WriteAboutOnHelp(int argc, char** argv, const std::string& about) {
+  host::CommandLine line = host::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), {});
+  if (line.options.help) std::cout << about << "\n";
+}
+
+std::string BoundHotKeyName() {
+  std::optional<helpfile::BindTrailer> trailer = OwnTrailer();
+  if (!trailer) return "";
+  std::string name(trailer->hotKeyName.begin(), trailer->hotKeyName.end());
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+bool LostItsHelpData() {
+  return kinds::ThisProgramNameField() != helpfile::kDeliveredNameField && !OwnTrailer();
+}
+
+std::string ErrorAdvice(int16_t erFlag) {
+  switch (erFlag) {
+    case 0: return "";
+    case -1:
+      return LostItsHelpData() ? "the help data bound to this program was removed (strip takes it): bind it again with txbind"
+                               : "no help data bound: bind a help file into a copy with txbind (txbind --help)";
+    case -2: return "the help file has no screen 1: check its source and compile it again with txhc";
+    case 53: return "the program file was not found: under DOS 2 run it from its own folder, by its own name";
+    case 75: return "no access to the program file: it must be readable by you";
+    case 76: return "the program file's folder was not found: run it by a path that exists";
+    case 77: return "the program file's drive is not there: run it from a mounted folder";
+    default: return "the viewer ended with error " + std::to_string(erFlag) + " (see the error codes in the help)";
+  }
+}
+
+}  // namespace apps

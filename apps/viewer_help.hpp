@@ -1,0 +1,27 @@
+#pragma once
+// What the viewers' executables tell a Linux user beyond the DOS program's
+// own output: what the program is, its DOS arguments and keys (with --help),
+// and after an error report, what to do about it.
+#include <cstdint>
+#include <string>
+
+namespace apps {
+
+// When the command line asks for --help, writes about (what the program is,
+// its arguments, its keys) to standard output, ahead of the host options
+// that host::runProgram lists.
+void WriteAboutOnHelp(int argc, char** argv, const std::string& about);
+
+// A plain line for the error a stand-alone viewer ended with ("Program
+// terminated with error: N"); empty for 0. Written to standard error.
+std::string ErrorAdvice(int16_t erFlag);
+
+// The name of the hot key bound to this program file (its bind trailer's),
+// or empty when none is bound.
+std::string BoundHotKeyName();
+
+// Whether this program file has lost the help data it was bound with: its
+// name field is a bound copy's, but no bind trailer ends it (a strip took it).
+bool LostItsHelpData();
+
+}  // namespace apps
