@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "host/print_jobs.hpp"
 #include "host/printer_file.hpp"
 #include "host/printer_spooler.hpp"
 #include "host/standard_output.hpp"
@@ -57,7 +58,9 @@ bool readScript(const std::string& keys, std::string& text) {
   return static_cast<bool>(in);
 }
 
-std::string bootError(pc::Machine& machine, const HostOptions& o, const fs::path& exe) {
+// The printer goes to DOS through `printJobs`, which watches for jobs in progress.
+std::string bootError(pc::Machine& machine, const HostOptions& o, const fs::path& exe,
+                      std::shared_ptr<PrintJobWatch>& printJobs) {
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
   if (ec) return "cannot find the current directory: " + ec.message();
@@ -72,7 +75,8 @@ std::string bootError(pc::Machine& machine, const HostOptions& o, const fs::path
   } else {
     printer = PrinterSpooler::create();  // not ready where the host has no lp
   }
-  for (const char* port : {"LPT1", "LPT2", "LPT3"}) dos.setPrinter(port, printer);
+  printJobs = std::make_shared<PrintJobWatch>(printer);
+  for (const char* port : {"LPT1", "LPT2", "LPT3"}) dos.setPrinter(port, printJobs);
   return {};
 }
 
@@ -92,6 +96,8 @@ RunResult runInMachine(pc::Machine& machine, const ProgramFactory& make, const P
     result = {kExitScriptUsedUp, e.what()};
   } catch (const pc::MachineFault& e) {
     result = {kExitFault, std::string("the emulated PC stopped: ") + e.what()};
+  } catch (const pc::MachineStop& e) {
+    result = {kExitFault, e.what()};
   }
   return result;
 }
@@ -129,6 +135,7 @@ class Host {
 
   std::string name_;
   HostOptions options_;
+  std::shared_ptr<PrintJobWatch> printJobs_;
   std::string error_;  // the host could not run the program
   int errorStatus_ = kExitFault;
 };
@@ -141,7 +148,7 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   config.dosMinor = options_.dosMinor;
   config.mouse = options_.mouse;
   std::unique_ptr<pc::Machine> machine = pc::boot(config);
-  std::string error = bootError(*machine, options_, exe);
+  std::string error = bootError(*machine, options_, exe, printJobs_);
   if (!error.empty()) return fail(kExitFault, error);
 
   std::string dosPath = "T:\\" + upperCase(exe.filename().string());
@@ -180,7 +187,7 @@ RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult(
 RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResult()>& run) {
   std::unique_ptr<Terminal> terminal = Terminal::open(nullptr, stdout, stdin, options_.mouse, error_);
   if (!terminal) return {};
-  TerminalInput input(*terminal, monochromeAttributes(options_.display));
+  TerminalInput input(*terminal, monochromeAttributes(options_.display), printJobs_.get());
   machine.setInputSource(&input);
   RunResult result = run();
   machine.setInputSource(nullptr);

@@ -16,14 +16,15 @@ constexpr uint32_t kEscape = 0x1B;
 constexpr int64_t kNsPerMs = 1'000'000;
 }  // namespace
 
-TerminalInput::TerminalInput(Terminal& terminal, bool monochromeAdapter)
-    : terminal_(terminal), painter_(terminal.depth(), monochromeAdapter), clock_(monotonicNs()) {}
+TerminalInput::TerminalInput(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs)
+    : terminal_(terminal),
+      printJobs_(printJobs),
+      painter_(terminal.capabilities(), monochromeAdapter),
+      clock_(monotonicNs()) {}
 
 void TerminalInput::idle(pc::Machine& machine) {
-  if (terminal_.takeContinued()) {
-    terminal_.reportMoves();
-    painter_.forget();
-  }
+  if (terminal_.takeContinued()) painter_.forget();
+  if (terminal_.takeResized()) painter_.forget();
   bool input = readTerminal(machine);
   queueTicks(machine);
   bool drawn = false;
@@ -39,7 +40,7 @@ void TerminalInput::idle(pc::Machine& machine) {
   }
   if (++emptyPolls_ < kEmptyPollsBeforeSleep) return;
   paint(machine);
-  sleepUntilInputOrTick();
+  sleepUntilInputOrTick(machine);
   if (readTerminal(machine)) emptyPolls_ = 0;
   queueTicks(machine);
 }
@@ -105,16 +106,31 @@ void TerminalInput::queueTicks(pc::Machine& machine) {
   for (int n = clock_.ticksDue(monotonicNs()); n > 0; --n) machine.queue(pc::HardwareEvent::tick());
 }
 
+// The whole frame goes out in one write.
 bool TerminalInput::paint(const pc::Machine& machine) {
   lastPaintNs_ = monotonicNs();
-  return painter_.paint(pc::displayedScreen(machine)) > 0;
+  int cells = painter_.paint(pc::displayedScreen(machine), terminal_.size(), terminal_.output());
+  terminal_.flush();
+  return cells > 0;
 }
 
-void TerminalInput::sleepUntilInputOrTick() {
-  int64_t wait = clock_.untilNextTick(monotonicNs());
-  if (wait <= 0) return;
+bool TerminalInput::ticksWanted(const pc::Machine& machine) const {
+  return !pc::ticksOnlyCount(machine) || (printJobs_ && printJobs_->jobInProgress());
+}
+
+// A signal (a stop and continue, a change of size) ends the sleep too.
+void TerminalInput::sleepUntilInputOrTick(pc::Machine& machine) {
   pollfd terminal{terminal_.inputDescriptor(), POLLIN, 0};
-  poll(&terminal, 1, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
+  if (ticksWanted(machine)) {
+    int64_t wait = clock_.untilNextTick(monotonicNs());
+    if (wait <= 0) return;
+    poll(&terminal, 1, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
+  } else {
+    poll(&terminal, 1, -1);
+    pc::countTicks(machine, static_cast<uint64_t>(clock_.catchUp(monotonicNs())));
+  }
+  if ((terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (terminal.revents & POLLIN) == 0)
+    throw TerminalGone();
 }
 
 }  // namespace pc_host

@@ -7,13 +7,21 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "host/cell_look.hpp"
+#include "host/terminal_capabilities.hpp"
+#include "terminal_check.hpp"
 #include "tests/support/tmux_pane.hpp"
 
 namespace {
@@ -125,6 +133,110 @@ TEST_F(TmuxPane, AProgramWaitingForAKeyCostsNoProcessorTime) {
   long perSecond = sysconf(_SC_CLK_TCK);
   RecordProperty("cpuTicksIn3Seconds", static_cast<int>(used));
   EXPECT_LE(used, perSecond * 3 / 50) << "more than 2% of a processor while waiting";
+}
+
+// The pane's cells as a terminal model holds them: tmux writes each line
+// with the SGR sequences of its cells (capture-pane -e).
+txbench::TerminalModel paneCells(const txtest::TmuxPane& pane, int rows, int columns) {
+  std::istringstream lines(pane.tmux("capture-pane -p -e -N -t pane"));
+  txbench::TerminalModel model(rows, columns);
+  std::string line;
+  for (int r = 0; r < rows && std::getline(lines, line); ++r)
+    model.feed("\033[" + std::to_string(r + 1) + ";1H" + line);
+  return model;
+}
+
+// The probe's screen from a headless run with the same tail.
+pc::TextScreen headlessProbeScreen() {
+  std::filesystem::path dump =
+      std::filesystem::temp_directory_path() / ("host_tests_probe_" + std::to_string(getpid()) + ".dump");
+  std::string command = HOSTPROBE_PATH " --keys '' --dump " + dump.string() + " /T >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << command;
+  std::ifstream in(dump);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::filesystem::remove(dump);
+  return hosttest::screenFromDump(text.str());
+}
+
+// Every cell in the real terminal as the dump of a headless run has it, in
+// the colours the mapping gives: drawn at the start, on a larger terminal
+// (the rest blank), and drawn whole again at the first size.
+TEST_F(TmuxPane, EveryCellShowsAsTheHeadlessScreenHasIt) {
+  ASSERT_TRUE(pane_->waitFor("MOUSE 12,40 B0")) << pane_->screen();
+  pc::TextScreen expected = headlessProbeScreen();
+  std::optional<pc_host::TerminalCapabilities> caps = pc_host::capabilitiesOfType("xterm-256color");
+  ASSERT_TRUE(caps);
+  pc_host::CellLooks looks(pc_host::ColourDepth::Sixteen, false, caps->noColourVideo);
+  EXPECT_EQ(hosttest::differences(paneCells(*pane_, 25, 80), expected, looks, false), "");
+  EXPECT_EQ(pane_->format("#{cursor_y},#{cursor_x} #{cursor_flag}"),
+            std::to_string(expected.cursorRow) + "," + std::to_string(expected.cursorColumn) + " 1\n");
+
+  pane_->resize(100, 30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  txbench::TerminalModel larger = paneCells(*pane_, 30, 100);
+  EXPECT_EQ(hosttest::differences(larger, expected, looks, false), "");
+  for (int r = 0; r < 30; ++r)
+    for (int c = r < 25 ? 80 : 0; c < 100; ++c)
+      ASSERT_EQ(larger.cell(r, c).character, U' ') << r << "," << c;
+
+  pane_->resize(80, 25);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(hosttest::differences(paneCells(*pane_, 25, 80), expected, looks, false), "");
+}
+
+// Voluntary context switches of a process: each time it went to sleep.
+long sleeps(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  return -1;
+}
+
+// The BIOS tick count the probe shows after a key.
+long shownTicks(const txtest::TmuxPane& pane) {
+  std::smatch m;
+  std::string screen = pane.screen();
+  return std::regex_search(screen, m, std::regex("TICKS ([0-9]+)")) ? std::stol(m[1]) : -1;
+}
+
+// Waiting for a key with nothing due on the timer, the host sleeps until the
+// key comes, and the BIOS clock has counted the ticks of the wait.
+TEST_F(TmuxPane, AWaitingProgramIsNotWokenAndItsClockStaysRight) {
+  pid_t pid = probePid();
+  ASSERT_GT(pid, 0);
+  pane_->keys("a");
+  ASSERT_TRUE(pane_->waitFor("TYPED:a")) << pane_->screen();
+  long before = shownTicks(*pane_);
+  auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  long sleptBefore = sleeps(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  long wokenUp = sleeps(pid) - sleptBefore;
+  pane_->keys("b");
+  ASSERT_TRUE(pane_->waitFor("TYPED:ab")) << pane_->screen();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  long counted = shownTicks(*pane_) - before;
+  RecordProperty("wakeUpsIn2Seconds", static_cast<int>(wokenUp));
+  EXPECT_LE(wokenUp, 1) << "woken while nothing was due";
+  EXPECT_NEAR(static_cast<double>(counted), seconds * 18.2065, 3.0) << "over " << seconds << " s";
+}
+
+// A program with a hooked timer (INT 1Ch) gets its ticks while it waits.
+TEST(TmuxPaneHookedTimer, KeepsTheTicksComing) {
+  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  txtest::TmuxPane pane("host_tests_hooked", txtest::PaneProgram{.commandLine = HOSTPROBE_PATH " /H"});
+  ASSERT_TRUE(pane.waitFor("TAIL:[ /H]")) << pane.screen();
+  std::string child = pane.childPid("hostprobe");
+  ASSERT_FALSE(child.empty());
+  pid_t pid = static_cast<pid_t>(std::stol(child));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  long before = sleeps(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  long wokenUp = sleeps(pid) - before;
+  RecordProperty("wakeUpsInASecond", static_cast<int>(wokenUp));
+  EXPECT_GE(wokenUp, 12);
 }
 
 }  // namespace
