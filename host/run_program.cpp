@@ -6,9 +6,6 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
 #include "host/print_jobs.hpp"
 #include "host/printer_file.hpp"
@@ -44,6 +41,25 @@ fs::path ownExecutable(const char* argv0) {
   return ec ? fs::absolute(argv0) : exe;
 }
 
+// The host writes through stdio, not iostreams: the C++ stream and locale
+// machinery would be loaded and set up at every start for nothing.
+bool readWholeFile(const std::string& path, std::string& text) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  text.clear();
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+  bool ok = !std::ferror(in);
+  std::fclose(in);
+  return ok;
+}
+
+bool writeAll(std::FILE* out, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+}
+
+void say(const std::string& text) { writeAll(stderr, text); }
+
 // --keys names a file holding the script, or else is the script text itself.
 bool readScript(const std::string& keys, std::string& text) {
   std::error_code ec;
@@ -51,11 +67,7 @@ bool readScript(const std::string& keys, std::string& text) {
     text = keys;
     return true;
   }
-  std::ifstream in(keys, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  text = content.str();
-  return static_cast<bool>(in);
+  return readWholeFile(keys, text);
 }
 
 // The printer goes to DOS through `printJobs`, which watches for jobs in progress.
@@ -104,14 +116,11 @@ RunResult runInMachine(pc::Machine& machine, const ProgramFactory& make, const P
 
 bool writeDump(const std::string& file, const pc::Machine& machine) {
   std::string dump = pc::dumpScreen(pc::displayedScreen(machine));
-  if (file == "-") {
-    std::cout << dump << std::flush;
-    return static_cast<bool>(std::cout);
-  }
-  std::ofstream out(file, std::ios::binary);
-  out << dump;
-  out.close();
-  return static_cast<bool>(out);
+  if (file == "-") return writeAll(stdout, dump);
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return false;
+  bool written = writeAll(out, dump);
+  return std::fclose(out) == 0 && written;
 }
 
 bool interactive(const HostOptions& o) {
@@ -127,7 +136,7 @@ class Host {
 
  private:
   int fail(int status, const std::string& message) {
-    std::cerr << name_ << ": " << message << "\n";
+    say(name_ + ": " + message + "\n");
     return status;
   }
   RunResult runHeadless(pc::Machine& machine, const std::function<RunResult()>& run);
@@ -156,8 +165,8 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
   if (!error_.empty()) return fail(errorStatus_, error_);
 
-  std::cout << linuxLineEnds(machine->dos().takeStandardOutput()) << std::flush;
-  if (!result.message.empty()) std::cerr << name_ << ": " << result.message << "\n";
+  writeAll(stdout, linuxLineEnds(machine->dos().takeStandardOutput()));
+  if (!result.message.empty()) say(name_ + ": " + result.message + "\n");
   if (options_.haveDump && !writeDump(options_.dump, *machine))
     return fail(kExitFault, "cannot write the screen to " + options_.dump);
   return result.status;
@@ -202,11 +211,11 @@ int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults,
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine line = parseCommandLine(args, defaults);
   if (!line.error.empty()) {
-    std::cerr << name << ": " << line.error << "\n" << "Try " << name << " --help\n";
+    say(name + ": " + line.error + "\n" + "Try " + name + " --help\n");
     return kExitUsage;
   }
   if (line.options.help) {
-    std::cout << usageText(name);
+    writeAll(stdout, usageText(name));
     return 0;
   }
   Host host(name, line.options);

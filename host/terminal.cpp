@@ -5,6 +5,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <curses.h>
+
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -15,10 +17,9 @@ namespace pc_host {
 
 namespace {
 
-constexpr int kEscapeDelayMs = 25;
 constexpr const char* kMovesOn = "\033[?1003h";
 constexpr const char* kMovesOff = "\033[?1003l";
-// How mouse reports are asked for where terminfo's XM does not say (as ncurses does).
+// How mouse reports are asked for where terminfo's XM does not say (as ncurses asks).
 constexpr const char* kReportsOn = "\033[?1000h";
 constexpr const char* kReportsOff = "\033[?1000l";
 constexpr TerminalSize kWithoutSize{24, 80};
@@ -76,57 +77,37 @@ std::unique_ptr<Terminal> Terminal::open(const char* type, std::FILE* out, std::
     error = "cannot draw the PC screen: no UTF-8 locale (C.UTF-8) is installed";
     return nullptr;
   }
-  std::FILE* nowhere = std::fopen("/dev/null", "w");
-  if (!nowhere) {
-    error = "cannot open /dev/null";
-    return nullptr;
-  }
-  // The host's handlers first: ncurses sets its own only where none is set.
-  catchTerminalSignals();
-  SCREEN* screen = newterm(type, nowhere, in);
-  if (!screen) {
-    releaseTerminalSignals();
-    std::fclose(nowhere);
+  if (!setUpTerminfo(type, fileno(out))) {
     error = std::string("cannot use the terminal type ") + (type ? type : "in $TERM");
     return nullptr;
   }
-  set_term(screen);
   std::fflush(out);
-  std::unique_ptr<Terminal> t(new Terminal(screen, nowhere, out, fileno(in)));
+  std::unique_ptr<Terminal> t(new Terminal(out, fileno(in)));
   t->setUp(mouse);
   return t;
 }
 
-Terminal::Terminal(SCREEN* screen, std::FILE* nowhere, std::FILE* out, int inputFd)
-    : screen_(screen), nowhere_(nowhere), outputFd_(fileno(out)), inputFd_(inputFd) {}
-
 void Terminal::setUp(bool mouse) {
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
   caps_ = currentCapabilities();
   if (isatty(outputFd_) && tcgetattr(outputFd_, &shellModes_) == 0) {
     programModes_ = programModesFrom(shellModes_);
     haveModes_ = tcsetattr(outputFd_, TCSANOW, &programModes_) == 0;
   }
   takeOver_ = capability("smcup") + capability("smkx");
-  if (mouse) {
-    mouseinterval(0);
-    mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-    if (has_mouse()) {
-      std::string xm = capability("XM");
-      bool moves = capability("kmous").starts_with("\033[");
-      takeOver_ += (xm.empty() ? std::string(kReportsOn) : expand(xm, 1)) + (moves ? kMovesOn : "");
-      mouseOff_ = (moves ? kMovesOff : "") + (xm.empty() ? std::string(kReportsOff) : expand(xm, 0));
-    }
+  std::string kmous = capability("kmous");
+  if (mouse && !kmous.empty()) {
+    std::string xm = capability("XM");
+    bool moves = kmous.starts_with("\033[");
+    takeOver_ += (xm.empty() ? std::string(kReportsOn) : expand(xm, 1)) + (moves ? kMovesOn : "");
+    mouseOff_ = (moves ? kMovesOff : "") + (xm.empty() ? std::string(kReportsOff) : expand(xm, 0));
+    mousePrefix_ = kmous;
   }
   size_ = measure();
   prepareHandover(outputFd_, haveModes_ ? &shellModes_ : nullptr, &programModes_, giveBackBytes());
+  catchTerminalSignals();
 }
+
+KeyDecoder Terminal::keyDecoder() const { return KeyDecoder(terminalKeySequences(), mousePrefix_); }
 
 // Mouse reporting off, renditions and cursor as they were, keypad mode and
 // alternate screen left; where there is no alternate screen, the cursor at
@@ -143,18 +124,16 @@ TerminalSize Terminal::measure() const {
   if ((ioctl(outputFd_, TIOCGWINSZ, &ws) == 0 || ioctl(inputFd_, TIOCGWINSZ, &ws) == 0) && ws.ws_row > 0 &&
       ws.ws_col > 0)
     return {ws.ws_row, ws.ws_col};
-  int rows = tigetnum(const_cast<char*>("lines"));
-  int columns = tigetnum(const_cast<char*>("cols"));
-  if (rows > 0 && columns > 0) return {rows, columns};
+  int entryRows = tigetnum(const_cast<char*>("lines"));
+  int entryColumns = tigetnum(const_cast<char*>("cols"));
+  if (entryRows > 0 && entryColumns > 0) return {entryRows, entryColumns};
   return kWithoutSize;
 }
 
 Terminal::~Terminal() {
   giveTerminalBack();
   releaseTerminalSignals();
-  endwin();
-  delscreen(screen_);
-  std::fclose(nowhere_);
+  releaseTerminfo();
 }
 
 void Terminal::flush() {

@@ -1,17 +1,18 @@
 #pragma once
 // The terminal taken over for the emulated screen: UTF-8 locale, alternate
-// screen, no echo, keys decoded, mouse reports. ncursesw decodes the keys
-// and mouse reports and reads the terminfo entry; everything sent to the
-// terminal is the host's own, gathered in one buffer and written at once
-// (ncurses' own output goes nowhere). The terminal is given back on every
-// way out: normal return, exceptions and signals (terminal_signals.hpp).
+// screen, keys one at a time and not echoed, keypad and mouse reports. Its
+// terminfo entry (ncurses' terminfo library) gives every sequence sent and
+// the keys to decode; everything sent is gathered in one buffer and written
+// at once. The terminal is given back on every way out: normal return,
+// exceptions and signals (terminal_signals.hpp).
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include <curses.h>
 #include <termios.h>
 
+#include "host/key_decoder.hpp"
 #include "host/terminal_capabilities.hpp"
 #include "host/terminal_size.hpp"
 
@@ -30,6 +31,8 @@ class Terminal {
 
   const TerminalCapabilities& capabilities() const { return caps_; }
   int inputDescriptor() const { return inputFd_; }
+  // The terminal's keys and mouse reports, to decode what it sends.
+  KeyDecoder keyDecoder() const;
   // The size now: as the terminal driver reports it, else terminfo's.
   TerminalSize size() const { return size_; }
 
@@ -46,13 +49,11 @@ class Terminal {
   bool takeResized();
 
  private:
-  Terminal(SCREEN* screen, std::FILE* nowhere, std::FILE* out, int inputFd);
+  Terminal(std::FILE* out, int inputFd) : outputFd_(fileno(out)), inputFd_(inputFd) {}
   void setUp(bool mouse);
   TerminalSize measure() const;
   std::string giveBackBytes() const;
 
-  SCREEN* screen_;
-  std::FILE* nowhere_;  // where ncurses writes
   int outputFd_;
   int inputFd_;
   TerminalCapabilities caps_;
@@ -62,6 +63,7 @@ class Terminal {
   bool haveModes_ = false;
   std::string takeOver_;  // alternate screen, keypad, mouse reporting on
   std::string mouseOff_;
+  std::string mousePrefix_;  // kmous, where mouse reports are asked for
   std::string pending_;
   bool taken_ = false;    // takeOver_ was written
 };

@@ -73,6 +73,15 @@ TerminalCapabilities readEntry() {
 
 }  // namespace
 
+bool setUpTerminfo(const char* type, int fd) {
+  int status = 0;
+  return setupterm(type, fd, &status) == OK;
+}
+
+void releaseTerminfo() {
+  if (cur_term != nullptr) del_curterm(cur_term);
+}
+
 TerminalCapabilities currentCapabilities() {
   TerminalCapabilities c = readEntry();
   bool insideScreen = std::getenv("STY") != nullptr;

@@ -52,7 +52,13 @@ struct TerminalCapabilities {
   bool hasColours() const { return colours > 0 && !foreground.empty() && !background.empty(); }
 };
 
-// The entry of the terminal ncurses set up (cur_term), with the environment
+// Sets up the terminfo entry of a terminal type (null: $TERM) for the
+// terminal on descriptor fd; false when there is no such entry.
+bool setUpTerminfo(const char* type, int fd);
+// Lets go of the entry set up.
+void releaseTerminfo();
+
+// The entry of the terminal set up (cur_term), with the environment
 // ($TMUX, $STY) telling whether a multiplexer stands between.
 TerminalCapabilities currentCapabilities();
 // The entry of a terminal type, without setting it up for input or output;

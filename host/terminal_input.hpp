@@ -10,6 +10,10 @@
 // where nothing waits on time, wakes the process not once.
 #include <cstdint>
 
+#include <optional>
+
+#include "host/key_decoder.hpp"
+#include "host/keys.hpp"
 #include "host/mouse_reports.hpp"
 #include "host/painter.hpp"
 #include "host/terminal.hpp"
@@ -37,9 +41,10 @@ class TerminalInput : public pc::InputSource {
 
  private:
   bool readTerminal(pc::Machine& machine);
-  bool readOne(pc::Machine& machine, bool& gotSomething);
-  void queueKey(pc::Machine& machine, uint32_t character, bool isKeyCode);
-  void queueMouse(pc::Machine& machine);
+  bool inputWithin(int milliseconds) const;
+  void readAvailable();
+  void queueEvent(pc::Machine& machine, const TerminalEvent& event);
+  void queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke);
   void queueTicks(pc::Machine& machine);
   bool paint(const pc::Machine& machine);
   bool ticksWanted(const pc::Machine& machine) const;
@@ -47,6 +52,7 @@ class TerminalInput : public pc::InputSource {
 
   Terminal& terminal_;
   const PrintJobWatch* printJobs_;
+  KeyDecoder decoder_;
   ScreenPainter painter_;
   MouseTracker mouse_;
   TickClock clock_;

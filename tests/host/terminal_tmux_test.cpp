@@ -160,31 +160,91 @@ pc::TextScreen headlessProbeScreen() {
   return hosttest::screenFromDump(text.str());
 }
 
+// Each terminal type the host supports, inside tmux: $TERM as the pane's
+// environment gives it, tmux making what it can of the sequences.
+class TmuxPaneOfType : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    pane_.emplace("host_tests_type",
+                  txtest::PaneProgram{.locale = std::string("LANG=C LC_ALL= TERM=") + GetParam(),
+                                      .commandLine = HOSTPROBE_PATH " /T"});
+    ASSERT_TRUE(pane_->waitFor("MOUSE 12,40 B0")) << pane_->screen();
+    std::optional<pc_host::TerminalCapabilities> caps = pc_host::capabilitiesOfType(GetParam());
+    ASSERT_TRUE(caps);
+    caps_ = *caps;
+  }
+  pc_host::CellLooks looks() const {
+    return pc_host::CellLooks(pc_host::depthFor(caps_.hasColours(), caps_.colours, caps_.pairs), false,
+                              caps_.noColourVideo);
+  }
+
+  std::optional<txtest::TmuxPane> pane_;
+  pc_host::TerminalCapabilities caps_;
+};
+
 // Every cell in the real terminal as the dump of a headless run has it, in
 // the colours the mapping gives: drawn at the start, on a larger terminal
 // (the rest blank), and drawn whole again at the first size.
-TEST_F(TmuxPane, EveryCellShowsAsTheHeadlessScreenHasIt) {
-  ASSERT_TRUE(pane_->waitFor("MOUSE 12,40 B0")) << pane_->screen();
+TEST_P(TmuxPaneOfType, EveryCellShowsAsTheHeadlessScreenHasIt) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   pc::TextScreen expected = headlessProbeScreen();
-  std::optional<pc_host::TerminalCapabilities> caps = pc_host::capabilitiesOfType("xterm-256color");
-  ASSERT_TRUE(caps);
-  pc_host::CellLooks looks(pc_host::ColourDepth::Sixteen, false, caps->noColourVideo);
-  EXPECT_EQ(hosttest::differences(paneCells(*pane_, 25, 80), expected, looks, false), "");
+  EXPECT_EQ(hosttest::differences(paneCells(*pane_, 25, 80), expected, looks(), false), "");
   EXPECT_EQ(pane_->format("#{cursor_y},#{cursor_x} #{cursor_flag}"),
             std::to_string(expected.cursorRow) + "," + std::to_string(expected.cursorColumn) + " 1\n");
 
   pane_->resize(100, 30);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   txbench::TerminalModel larger = paneCells(*pane_, 30, 100);
-  EXPECT_EQ(hosttest::differences(larger, expected, looks, false), "");
+  EXPECT_EQ(hosttest::differences(larger, expected, looks(), false), "");
   for (int r = 0; r < 30; ++r)
     for (int c = r < 25 ? 80 : 0; c < 100; ++c)
       ASSERT_EQ(larger.cell(r, c).character, U' ') << r << "," << c;
 
   pane_->resize(80, 25);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(hosttest::differences(paneCells(*pane_, 25, 80), expected, looks, false), "");
+  EXPECT_EQ(hosttest::differences(paneCells(*pane_, 25, 80), expected, looks(), false), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, TmuxPaneOfType,
+                         testing::Values("xterm-256color", "tmux-256color", "screen-256color", "linux"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// tmux sends keys as xterm does, which is what the entries of these types
+// say they send.
+class TmuxPaneKeys : public TmuxPaneOfType {};
+
+// The keys as the type's terminfo entry has them, and mouse reports in the
+// form the host asked for: SGR where XM asks for it, X10 elsewhere.
+TEST_P(TmuxPaneKeys, TakesTheKeysAndMouseReportsOfTheType) {
+  pane_->keys("C-S-F1");
+  EXPECT_TRUE(pane_->waitFor("KEY 5E00")) << pane_->screen();
+  pane_->keys("BTab");
+  EXPECT_TRUE(pane_->waitFor("KEY 0F00")) << pane_->screen();
+  pane_->keys("Up");
+  EXPECT_TRUE(pane_->waitFor("KEY 4800")) << pane_->screen();
+  pane_->keys("M-x");
+  EXPECT_TRUE(pane_->waitFor("KEY 2D00")) << pane_->screen();
+  bool sgr = std::string(GetParam()) == "xterm-256color";
+  // A press of the left button at row 4, column 9 (0-based), then its release.
+  pane_->type(sgr ? "\033[<0;10;5M" : "\033[M *%");
+  EXPECT_TRUE(pane_->waitFor("MOUSE 04,09 B1")) << pane_->screen();
+  pane_->type(sgr ? "\033[<0;10;5m" : "\033[M#*%");
+  EXPECT_TRUE(pane_->waitFor("MOUSE 04,09 B0")) << pane_->screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TmuxPaneKeys, testing::Values("xterm-256color", "tmux-256color"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
 
 // Voluntary context switches of a process: each time it went to sleep.
 long sleeps(pid_t pid) {
