@@ -30,10 +30,13 @@ std::string glyphText(char32_t glyph) {
 
 // A glyph `count` times: with rep, or plainly where that is no longer.
 std::string runText(const TerminalCapabilities& caps, const std::string& glyph, int count) {
+  size_t plainSize = glyph.size() * static_cast<size_t>(count);
+  std::string withRepeat = count > 1 ? repeated(caps, glyph, count) : std::string();
+  if (!withRepeat.empty() && withRepeat.size() < plainSize) return withRepeat;
   std::string plain;
+  plain.reserve(plainSize);
   for (int i = 0; i < count; ++i) plain += glyph;
-  std::string withRepeat = repeated(caps, glyph, count);
-  return !withRepeat.empty() && withRepeat.size() < plain.size() ? withRepeat : plain;
+  return plain;
 }
 
 // Where the cursor is after a character was written in the column before `end`.
@@ -151,23 +154,31 @@ void paintRow(const TerminalCapabilities& caps, TerminalState& state, int row, c
   std::vector<std::pair<int, int>> spans = differingSpans(caps, state, row, wantedRow);
   if (spans.empty()) return;
   auto [from, to] = spans[0];
+  // The brush as the span from..to leaves it.
+  Brush atEnd = state.brush;
+  std::string ignored;
+  writeSpan(caps, state, atEnd, row, from, to, wantedRow, ignored);
   for (size_t i = 1; i < spans.size(); ++i) {
-    // Written through to the next span, or the two apart with a motion between.
-    Brush through = state.brush;
+    auto [next, last] = spans[i];
+    // The next span written on from the end of this one, through the cells
+    // between, or apart, after a motion over them.
+    Brush through = atEnd;
     std::string throughText;
-    writeSpan(caps, state, through, row, from, spans[i].second, wantedRow, throughText);
-    Brush apart = state.brush;
+    writeSpan(caps, state, through, row, to + 1, last, wantedRow, throughText);
+    Brush apart = atEnd;
     std::string apartText;
-    writeSpan(caps, state, apart, row, from, to, wantedRow, apartText);
-    writeSpan(caps, state, apart, row, spans[i].first, spans[i].second, wantedRow, apartText);
+    writeSpan(caps, state, apart, row, next, last, wantedRow, apartText);
     if (throughText.size() <= apartText.size()) {
-      to = spans[i].second;
+      to = last;
+      atEnd = through;
       continue;
     }
     writeSpan(caps, state, state.brush, row, from, to, wantedRow, out);
     record(state, row, from, to, wantedRow);
-    from = spans[i].first;
-    to = spans[i].second;
+    from = next;
+    to = last;
+    atEnd = state.brush;
+    writeSpan(caps, state, atEnd, row, from, to, wantedRow, ignored);
   }
   writeSpan(caps, state, state.brush, row, from, to, wantedRow, out);
   record(state, row, from, to, wantedRow);

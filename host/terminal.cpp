@@ -1,6 +1,5 @@
 #include "host/terminal.hpp"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -8,7 +7,6 @@
 #include <curses.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstring>
 
 #include "host/terminal_signals.hpp"
@@ -28,15 +26,6 @@ std::string capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
-}
-
-// Wide glyphs need a UTF-8 character type; C.UTF-8 is taken when the
-// environment's is not. Only the character type changes: number formats and
-// the like stay those of the C locale for the programs.
-bool chooseUtf8Locale() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
-  return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 // Keys one at a time, not echoed, Enter as CR; Ctrl-C and Ctrl-Z stay
@@ -73,10 +62,6 @@ void writeAll(int fd, const std::string& bytes) {
 
 std::unique_ptr<Terminal> Terminal::open(const char* type, std::FILE* out, std::FILE* in, bool mouse,
                                          std::string& error) {
-  if (!chooseUtf8Locale()) {
-    error = "cannot draw the PC screen: no UTF-8 locale (C.UTF-8) is installed";
-    return nullptr;
-  }
   if (!setUpTerminfo(type, fileno(out))) {
     error = std::string("cannot use the terminal type ") + (type ? type : "in $TERM");
     return nullptr;

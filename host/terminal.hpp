@@ -1,6 +1,7 @@
 #pragma once
-// The terminal taken over for the emulated screen: UTF-8 locale, alternate
-// screen, keys one at a time and not echoed, keypad and mouse reports. Its
+// The terminal taken over for the emulated screen: alternate screen, keys
+// one at a time and not echoed, keypad and mouse reports. The glyphs go out
+// as UTF-8 whatever the locale, as the host encodes them itself. Its
 // terminfo entry (ncurses' terminfo library) gives every sequence sent and
 // the keys to decode; everything sent is gathered in one buffer and written
 // at once. The terminal is given back on every way out: normal return,

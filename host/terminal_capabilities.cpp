@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 
 #include <curses.h>
 #include <term.h>
@@ -109,11 +111,19 @@ std::optional<TerminalCapabilities> capabilitiesOfType(const std::string& type) 
   return found;
 }
 
+// tiparm reads the format and prints its result each time; the painter asks
+// for the same motions and colours again and again, so each result is kept,
+// by format and parameters (the host paints from one thread).
 std::string expand(const std::string& format, int first, int second) {
   if (format.empty()) return {};
+  static std::unordered_map<std::string, std::unordered_map<uint64_t, std::string>> expanded;
+  std::unordered_map<uint64_t, std::string>& results = expanded[format];
+  uint64_t parameters = static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32 | static_cast<uint32_t>(second);
+  auto found = results.find(parameters);
+  if (found != results.end()) return found->second;
   // Every parameter terminfo allows is passed, so that no entry reads past them.
   const char* text = tiparm(format.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0);
-  return text ? std::string(text) : std::string();
+  return results.emplace(parameters, text ? std::string(text) : std::string()).first->second;
 }
 
 // rep takes its character as a byte (%c). For a character of several UTF-8
