@@ -31,12 +31,18 @@ void placeCursor(const TerminalCapabilities& caps, TerminalState& state, const W
 
 void paintFrame(const TerminalCapabilities& caps, TerminalState& state, const std::vector<CellLook>& wanted,
                 const WantedCursor& cursor, std::string& out) {
+  std::vector<LineScroll> scrolls = scrollCandidates(state, wanted);
+  if (scrolls.empty()) {
+    paintRows(caps, state, wanted, out);
+    placeCursor(caps, state, cursor, out);
+    return;
+  }
   // Each scroll worth weighing is tried on a copy and kept where the whole
   // frame then takes fewer bytes.
   TerminalState best = state;
   std::string bestText;
   paintRows(caps, best, wanted, bestText);
-  for (const LineScroll& scroll : scrollCandidates(state, wanted)) {
+  for (const LineScroll& scroll : scrolls) {
     TerminalState trial = state;
     std::string trialText;
     if (!scrollLines(caps, trial, scroll, trialText)) continue;

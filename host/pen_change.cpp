@@ -1,5 +1,6 @@
 #include "host/pen_change.hpp"
 
+#include <string_view>
 #include <vector>
 
 namespace pc_host {
@@ -9,16 +10,16 @@ namespace {
 constexpr char kEscape = '\033';
 
 struct Piece {
-  std::string text;
-  bool rendition = false;  // a plain SGR sequence: CSI, digits and semicolons, m
-  std::string parameters;  // its parameters, "0" where none are given
+  std::string_view text;
+  bool rendition = false;       // a plain SGR sequence: CSI, digits and semicolons, m
+  std::string_view parameters;  // its parameters; none given means 0
 };
 
 bool isParameter(char c) { return c >= 0x30 && c <= 0x3F; }
 bool isIntermediate(char c) { return c >= 0x20 && c <= 0x2F; }
 
 // One escape sequence, or one other byte, from `at`.
-Piece pieceAt(const std::string& s, size_t& at) {
+Piece pieceAt(std::string_view s, size_t& at) {
   size_t begin = at;
   Piece p;
   if (s[at] != kEscape || at + 1 >= s.size()) {
@@ -44,9 +45,8 @@ Piece pieceAt(const std::string& s, size_t& at) {
   char final = at < s.size() ? s[at] : '\0';
   if (at < s.size()) ++at;
   p.text = s.substr(begin, at - begin);
-  std::string parameters = s.substr(parametersBegin, parametersEnd - parametersBegin);
-  p.rendition = final == 'm' && !intermediates && parameters.find_first_not_of("0123456789;") == std::string::npos;
-  p.parameters = parameters.empty() ? "0" : parameters;
+  p.parameters = s.substr(parametersBegin, parametersEnd - parametersBegin);
+  p.rendition = final == 'm' && !intermediates && p.parameters.find_first_not_of("0123456789;") == std::string::npos;
   return p;
 }
 
@@ -56,7 +56,13 @@ void appendJoined(std::string& out, const std::vector<Piece>& run) {
     return;
   }
   out += "\033[";
-  for (size_t i = 0; i < run.size(); ++i) out += (i ? ";" : "") + run[i].parameters;
+  for (size_t i = 0; i < run.size(); ++i) {
+    if (i > 0) out += ';';
+    if (run[i].parameters.empty())
+      out += '0';
+    else
+      out += run[i].parameters;
+  }
   out += 'm';
 }
 
@@ -78,7 +84,7 @@ std::string joinedRenditions(const std::string& sequences) {
   while (at < sequences.size()) {
     Piece p = pieceAt(sequences, at);
     if (p.rendition) {
-      run.push_back(std::move(p));
+      run.push_back(p);
       continue;
     }
     if (!run.empty()) appendJoined(out, run);

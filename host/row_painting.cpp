@@ -154,10 +154,10 @@ void paintRow(const TerminalCapabilities& caps, TerminalState& state, int row, c
   std::vector<std::pair<int, int>> spans = differingSpans(caps, state, row, wantedRow);
   if (spans.empty()) return;
   auto [from, to] = spans[0];
-  // The brush as the span from..to leaves it.
+  // The brush as the span from..to leaves it, where there is a next span.
   Brush atEnd = state.brush;
   std::string ignored;
-  writeSpan(caps, state, atEnd, row, from, to, wantedRow, ignored);
+  if (spans.size() > 1) writeSpan(caps, state, atEnd, row, from, to, wantedRow, ignored);
   for (size_t i = 1; i < spans.size(); ++i) {
     auto [next, last] = spans[i];
     // The next span written on from the end of this one, through the cells
@@ -178,7 +178,7 @@ void paintRow(const TerminalCapabilities& caps, TerminalState& state, int row, c
     from = next;
     to = last;
     atEnd = state.brush;
-    writeSpan(caps, state, atEnd, row, from, to, wantedRow, ignored);
+    if (i + 1 < spans.size()) writeSpan(caps, state, atEnd, row, from, to, wantedRow, ignored);
   }
   writeSpan(caps, state, state.brush, row, from, to, wantedRow, out);
   record(state, row, from, to, wantedRow);

@@ -22,7 +22,6 @@ constexpr int kEscapeDelayMs = 25;
 TerminalInput::TerminalInput(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs)
     : terminal_(terminal),
       printJobs_(printJobs),
-      decoder_(terminal.keyDecoder()),
       painter_(terminal.capabilities(), monochromeAdapter),
       clock_(monotonicNs()) {}
 
@@ -54,15 +53,16 @@ void TerminalInput::idle(pc::Machine& machine) {
 // for the rest.
 bool TerminalInput::readTerminal(pc::Machine& machine) {
   readAvailable();
+  if (!decoder_) return false;
   bool got = false;
   for (;;) {
-    std::optional<TerminalEvent> e = decoder_.next(false);
-    if (!e && decoder_.waiting()) {
+    std::optional<TerminalEvent> e = decoder_->next(false);
+    if (!e && decoder_->waiting()) {
       if (inputWithin(kEscapeDelayMs)) {
         readAvailable();
         continue;
       }
-      e = decoder_.next(true);
+      e = decoder_->next(true);
     }
     if (!e) return got;
     got = true;
@@ -75,13 +75,16 @@ bool TerminalInput::inputWithin(int milliseconds) const {
   return poll(&terminal, 1, milliseconds) > 0 && (terminal.revents & POLLIN) != 0;
 }
 
-// What is there to read, without waiting. An end of input is the terminal gone.
+// What is there to read, without waiting. An end of input is the terminal
+// gone. The terminal's keys are looked up when it first sends something:
+// a start does not wait for them.
 void TerminalInput::readAvailable() {
   char bytes[4096];
   while (inputWithin(0)) {
     ssize_t n = read(terminal_.inputDescriptor(), bytes, sizeof bytes);
     if (n > 0) {
-      decoder_.feed(std::string_view(bytes, static_cast<size_t>(n)));
+      if (!decoder_) decoder_.emplace(terminal_.keyDecoder());
+      decoder_->feed(std::string_view(bytes, static_cast<size_t>(n)));
     } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
       return;
     } else {
@@ -107,7 +110,7 @@ void TerminalInput::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
   }
   // Esc followed at once by a character is that character with Alt, as
   // terminals send Alt (meta) keys.
-  std::optional<TerminalEvent> following = decoder_.next(false);
+  std::optional<TerminalEvent> following = decoder_->next(false);
   bool alt = following && following->kind == TerminalEvent::Kind::Character && following->character != kEscape;
   if (alt) {
     std::optional<KeyStroke> stroke = keyStrokeForCharacter(following->character);

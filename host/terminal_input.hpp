@@ -52,7 +52,7 @@ class TerminalInput : public pc::InputSource {
 
   Terminal& terminal_;
   const PrintJobWatch* printJobs_;
-  KeyDecoder decoder_;
+  std::optional<KeyDecoder> decoder_;  // made when the terminal first sends something
   ScreenPainter painter_;
   MouseTracker mouse_;
   TickClock clock_;
