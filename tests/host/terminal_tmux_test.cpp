@@ -246,6 +246,29 @@ INSTANTIATE_TEST_SUITE_P(Types, TmuxPaneKeys, testing::Values("xterm-256color", 
                            return name;
                          });
 
+// Ctrl-Z in a shell with job control: the terminal is given back while the
+// program is stopped, and `fg` takes it again and draws the screen whole.
+TEST(TmuxPaneJobControl, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  txtest::TmuxPane pane("host_tests_jobs", txtest::PaneProgram{.commandLine = "PS1='PROMPT> ' bash --norc -i"});
+  ASSERT_TRUE(pane.waitFor("PROMPT>")) << pane.screen();
+  pane.type(HOSTPROBE_PATH " /T");
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.waitFor("MOUSE 12,40 B0")) << pane.screen();
+  pane.keys("C-z");
+  ASSERT_TRUE(pane.waitFor("Stopped")) << pane.screen();
+  EXPECT_EQ(pane.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1\n");
+  pane.type("fg");
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.waitFor("TAIL:[ /T]")) << pane.screen();
+  EXPECT_EQ(pane.format("#{alternate_on} #{mouse_any_flag}"), "1 1\n");
+  pane.keys("b");
+  EXPECT_TRUE(pane.waitFor("TYPED:b")) << pane.screen();
+  EXPECT_NE(pane.screen().find("MOUSE 12,40 B0"), std::string::npos) << pane.screen();
+  pane.keys("Escape");
+  EXPECT_TRUE(pane.waitFor("HOSTPROBE")) << pane.screen();
+}
+
 // Voluntary context switches of a process: each time it went to sleep.
 long sleeps(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
