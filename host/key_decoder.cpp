@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <term.h>
 
+#include <algorithm>
+
 namespace pc_host {
 
 namespace {
@@ -42,10 +44,13 @@ unsigned long mouseState(int bits, bool release) {
   return pressed(button) ? pressed(button) : REPORT_MOUSE_POSITION;
 }
 
+// Reports may say anything: positions are kept within what a screen can be.
+constexpr int kFarthestCell = 1023;
+
 TerminalEvent mouseEvent(int row, int column, unsigned long state) {
   TerminalEvent e;
   e.kind = TerminalEvent::Kind::Mouse;
-  e.mouse = {row, column, state};
+  e.mouse = {std::clamp(row, 0, kFarthestCell), std::clamp(column, 0, kFarthestCell), state};
   return e;
 }
 

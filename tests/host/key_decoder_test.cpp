@@ -69,6 +69,8 @@ TEST(KeyDecoder, CharactersKeysAndMouseReports) {
            Case{"\033[M *%\033[M#*%", mouse(4, 9, BUTTON1_PRESSED) + " " +
                                       mouse(4, 9, BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED)},
            Case{"\033[<0;1x", "U+27 U+91 U+60 U+48 U+59 U+49 U+120"},  // a report gone wrong: its characters
+           Case{"\033[<0;0;99999M\033[M  \x20", mouse(1023, 0, BUTTON1_PRESSED) + " " +
+                                                   mouse(0, 0, BUTTON1_PRESSED)},  // beyond any screen: kept within
            Case{"\xFF" "b", "U+65533 U+98"},                             // not UTF-8
        }) {
     KeyDecoder d = xtermLike();
