@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -279,9 +278,9 @@ long sleeps(pid_t pid) {
 
 // The BIOS tick count the probe shows after a key.
 long shownTicks(const txtest::TmuxPane& pane) {
-  std::smatch m;
   std::string screen = pane.screen();
-  return std::regex_search(screen, m, std::regex("TICKS ([0-9]+)")) ? std::stol(m[1]) : -1;
+  size_t at = screen.find("TICKS ");
+  return at == std::string::npos ? -1 : std::atol(screen.c_str() + at + 6);
 }
 
 // Waiting for a key with nothing due on the timer, the host sleeps until the
