@@ -32,10 +32,11 @@ int milliseconds(Clock::duration d) {
 
 }  // namespace
 
-PtySession::PtySession(const std::vector<std::string>& argv, const std::string& workingFolder) {
+PtySession::PtySession(const std::vector<std::string>& argv, const std::string& workingFolder, PtySize ptySize)
+    : screen_(ptySize.rows, ptySize.columns) {
   winsize size{};
-  size.ws_row = kRows;
-  size.ws_col = kColumns;
+  size.ws_row = static_cast<unsigned short>(ptySize.rows);
+  size.ws_col = static_cast<unsigned short>(ptySize.columns);
   started_ = Clock::now();
   lastByte_ = started_;
   child_ = forkpty(&master_, nullptr, nullptr, &size);
@@ -79,6 +80,7 @@ bool PtySession::readSome(Clock::duration wait) {
   }
   lastByte_ = Clock::now();
   bytes_ += static_cast<uint64_t>(n);
+  received_.append(buffer, static_cast<size_t>(n));
   screen_.feed(std::string_view(buffer, static_cast<size_t>(n)));
   return true;
 }
@@ -131,11 +133,24 @@ double PtySession::processorSeconds() const {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-long PtySession::peakResidentKiB() const {
+long PtySession::statusField(const char* name) const {
   std::ifstream in("/proc/" + std::to_string(child_) + "/status");
   std::string line;
+  std::string prefix = std::string(name) + ":";
   while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+  return -1;
+}
+
+long PtySession::peakResidentKiB() const { return statusField("VmHWM"); }
+
+long PtySession::sleeps() const { return statusField("voluntary_ctxt_switches"); }
+
+long PtySession::writeCalls() const {
+  std::ifstream in("/proc/" + std::to_string(child_) + "/io");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("syscw:", 0) == 0) return std::atol(line.c_str() + 6);
   return -1;
 }
 

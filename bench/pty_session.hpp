@@ -1,8 +1,8 @@
 #pragma once
-// One program started on a pseudo-terminal of its own (80 x 25,
-// TERM=xterm-256color, LANG=C.UTF-8): everything it writes is read, counted
-// and fed into a terminal model; keys are sent to it; its processor time and
-// peak memory are read from /proc.
+// One program started on a pseudo-terminal of its own (80 x 25 unless told
+// otherwise, TERM=xterm-256color, LANG=C.UTF-8): everything it writes is
+// read, counted and fed into a terminal model; keys are sent to it; its
+// processor time, peak memory, write calls and sleeps are read from /proc.
 #include <sys/types.h>
 
 #include <chrono>
@@ -20,6 +20,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
 
+struct PtySize {
+  int rows = kRows;
+  int columns = kColumns;
+};
+
 // A frame counts as complete once the screen shows its expected text and the
 // program has then written nothing for this long; its time is that of the
 // last byte before the quiet.
@@ -28,7 +33,7 @@ constexpr std::chrono::milliseconds kQuiet{300};
 class PtySession {
  public:
   // Starts argv[0] (a path) with these arguments; ok() tells whether it runs.
-  PtySession(const std::vector<std::string>& argv, const std::string& workingFolder);
+  PtySession(const std::vector<std::string>& argv, const std::string& workingFolder, PtySize size = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -48,23 +53,32 @@ class PtySession {
   void drain(Clock::duration span);
 
   uint64_t bytesRead() const { return bytes_; }
+  // Everything read so far, as the program wrote it.
+  const std::string& received() const { return received_; }
   const TerminalModel& screen() const { return screen_; }
   // utime + stime, in seconds.
   double processorSeconds() const;
   // VmHWM, in KiB.
   long peakResidentKiB() const;
+  // The write calls the program has made (syscw of /proc/PID/io).
+  long writeCalls() const;
+  // The times it went to sleep (voluntary_ctxt_switches): each time it
+  // waits, and each wake-up it then waits again after.
+  long sleeps() const;
 
  private:
   // Reads what is there within `wait`; false when nothing came.
   bool readSome(Clock::duration wait);
   void stop();
+  long statusField(const char* name) const;
 
   pid_t child_ = -1;
   int master_ = -1;
   Clock::time_point started_;
   Clock::time_point lastByte_;
   uint64_t bytes_ = 0;
-  TerminalModel screen_{kRows, kColumns};
+  std::string received_;
+  TerminalModel screen_;
 };
 
 }  // namespace txbench

@@ -13,8 +13,6 @@ constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kBell = 0x07;
 constexpr int kTabWidth = 8;
 
-enum Rendition : uint32_t { kBold = 1, kUnderline = 2, kBlink = 4, kReverse = 8, kDim = 16, kItalic = 32, kHidden = 64 };
-
 }  // namespace
 
 TerminalModel::TerminalModel(int rows, int columns)
@@ -240,11 +238,14 @@ void TerminalModel::csi(uint8_t final) {
       if (privateMode && (parameter(0, 0) == 1049 || parameter(0, 0) == 47 || parameter(0, 0) == 1047)) {
         std::fill(cells_.begin(), cells_.end(), TerminalCell{});
       }
+      for (size_t k = 0; privateMode && k < 8; ++k)
+        if (parameter(k, 0) == 25) cursorVisible_ = final == 'h';
       break;
     case 'm': if (!privateMode) selectRendition(); break;
     default: break;  // reports and modes that change nothing shown
   }
-  if (final != 'm' && final != 'h' && final != 'l') wrapPending_ = false;
+  // Renditions and modes leave a pending wrap; so does rep, which writes.
+  if (final != 'm' && final != 'h' && final != 'l' && final != 'b') wrapPending_ = false;
   clampCursor();
 }
 
@@ -260,19 +261,19 @@ void TerminalModel::selectRendition() {
   for (size_t i = 0; i < values.size(); ++i) {
     int v = values[i];
     if (v == 0) { foreground_ = background_ = renditions_ = 0; }
-    else if (v == 1) renditions_ |= kBold;
-    else if (v == 2) renditions_ |= kDim;
-    else if (v == 3) renditions_ |= kItalic;
-    else if (v == 4) renditions_ |= kUnderline;
-    else if (v == 5 || v == 6) renditions_ |= kBlink;
-    else if (v == 7) renditions_ |= kReverse;
-    else if (v == 8) renditions_ |= kHidden;
-    else if (v == 22) renditions_ &= ~static_cast<uint32_t>(kBold | kDim);
-    else if (v == 23) renditions_ &= ~static_cast<uint32_t>(kItalic);
-    else if (v == 24) renditions_ &= ~static_cast<uint32_t>(kUnderline);
-    else if (v == 25) renditions_ &= ~static_cast<uint32_t>(kBlink);
-    else if (v == 27) renditions_ &= ~static_cast<uint32_t>(kReverse);
-    else if (v == 28) renditions_ &= ~static_cast<uint32_t>(kHidden);
+    else if (v == 1) renditions_ |= kBoldCell;
+    else if (v == 2) renditions_ |= kDimCell;
+    else if (v == 3) renditions_ |= kItalicCell;
+    else if (v == 4) renditions_ |= kUnderlineCell;
+    else if (v == 5 || v == 6) renditions_ |= kBlinkCell;
+    else if (v == 7) renditions_ |= kReverseCell;
+    else if (v == 8) renditions_ |= kHiddenCell;
+    else if (v == 22) renditions_ &= static_cast<uint8_t>(~(kBoldCell | kDimCell));
+    else if (v == 23) renditions_ &= static_cast<uint8_t>(~kItalicCell);
+    else if (v == 24) renditions_ &= static_cast<uint8_t>(~kUnderlineCell);
+    else if (v == 25) renditions_ &= static_cast<uint8_t>(~kBlinkCell);
+    else if (v == 27) renditions_ &= static_cast<uint8_t>(~kReverseCell);
+    else if (v == 28) renditions_ &= static_cast<uint8_t>(~kHiddenCell);
     else if (v >= 30 && v <= 37) foreground_ = static_cast<uint32_t>(1 + v - 30);
     else if (v == 39) foreground_ = 0;
     else if (v >= 40 && v <= 47) background_ = static_cast<uint32_t>(1 + v - 40);
@@ -292,7 +293,7 @@ void TerminalModel::selectRendition() {
 
 TerminalCell TerminalModel::blank() const {
   // Erasing fills with the current background (xterm's background colour erase).
-  return {U' ', background_ << 8};
+  return {U' ', 0, background_, 0};
 }
 
 void TerminalModel::print(char32_t c) {
@@ -300,7 +301,7 @@ void TerminalModel::print(char32_t c) {
     column_ = 0;
     lineFeed();
   }
-  at(row_, column_) = {c, foreground_ << 20 ^ background_ << 8 ^ renditions_};
+  at(row_, column_) = {c, foreground_, background_, renditions_};
   last_ = c;
   if (column_ == columns_ - 1) {
     wrapPending_ = true;

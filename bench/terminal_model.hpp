@@ -11,9 +11,16 @@
 
 namespace txbench {
 
+// Renditions of a cell, as bits.
+enum TerminalRendition : uint8_t {
+  kBoldCell = 1, kUnderlineCell = 2, kBlinkCell = 4, kReverseCell = 8, kDimCell = 16, kItalicCell = 32, kHiddenCell = 64
+};
+
 struct TerminalCell {
   char32_t character = U' ';
-  uint32_t look = 0;  // colours and renditions, packed
+  uint32_t foreground = 0;  // 0: the terminal's own; else 1 + colour number (0x1000 + RGB for direct colour)
+  uint32_t background = 0;
+  uint8_t renditions = 0;   // TerminalRendition bits
   bool operator==(const TerminalCell&) const = default;
 };
 
@@ -33,6 +40,10 @@ class TerminalModel {
   bool shows(std::string_view text) const;
   // The cells (character or look) that differ from another model's.
   int cellsDifferingFrom(const TerminalModel& other) const;
+  // The cursor (0-based) and whether it is shown (DECTCEM, mode ?25).
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  bool cursorVisible() const { return cursorVisible_; }
 
  private:
   enum class State { Ground, Escape, EscapeCharset, Csi, Osc, OscEscape, Dcs, DcsEscape };
@@ -65,8 +76,9 @@ class TerminalModel {
   int bottom_;
   uint32_t foreground_ = 0;  // 0: default, else 1 + colour
   uint32_t background_ = 0;
-  uint32_t renditions_ = 0;  // bits: bold, underline, blink, reverse, dim, italic, invisible
+  uint8_t renditions_ = 0;  // TerminalRendition bits
   char32_t last_ = U' ';
+  bool cursorVisible_ = true;
 
   State state_ = State::Ground;
   std::string sequence_;  // parameters and intermediates of a CSI

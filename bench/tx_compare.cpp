@@ -1,38 +1,49 @@
-// Tarvix beside its peers, whole programs on a pseudo-terminal of 80 x 25:
-// the demonstration viewer TXLIB, Debian's `less` on a text file of the same
-// words, and the standalone `info` reader on an info file that Debian ships.
-// Every figure comes from this run; each is the median of several runs.
+// Tarvix beside its peers, whole programs on pseudo-terminals of 80 x 25 and
+// 120 x 40 (xterm-256color, C.UTF-8): the demonstration viewer TXLIB; `less`
+// on a text of the same words, 200 kB long; the `info` reader on the
+// coreutils manual; and, as the limit, a static program that writes TXLIB's
+// first frame in one write (frame_replay.cpp). Each gets the same work: its
+// first frame, then three keys where it has them (TXLIB Tab, Enter, PgUp;
+// less j, Space, b; info Tab, Enter, l), then an idle second.
 //
-// A first frame is complete once the terminal (as the model in
-// terminal_model.hpp shows it) holds the program's expected text and the
-// program has then written nothing for kQuiet; its time is that of the last
-// byte before the quiet, counted from the fork. The same rule holds for every
-// program. The bytes of a key are all the program writes from the key until a
-// quiet period. The least bytes of a key are the cells it changed: for Tarvix
-// from the emulated screen before and after (headless runs with --dump), for
-// `less` from the terminal model.
+// Method. First a start of each program that is not counted (it warms the
+// caches and records TXLIB's first frame for the limit). Then each run starts
+// every program once at each size, in an order that rotates from run to run,
+// so that none always comes first or after the same one. A figure is the
+// median of the runs, with the least run behind it where they differ.
+// - First complete frame: the terminal (as terminal_model.hpp shows it)
+//   holds the program's expected text and the program has then written
+//   nothing for kQuiet; its time is that of the last byte before the quiet,
+//   counted from the fork. The ratio is that of the medians to less's.
+// - First-frame bytes: everything written until then; write() calls: the
+//   program's syscw (/proc/PID/io) then.
+// - The bytes of a key: everything written from the key until a quiet period.
+// - Idle wake-ups per second: voluntary context switches (/proc/PID/status)
+//   over an idle second after the keys; a program that sleeps until input
+//   has none. The DOS prompt (txdos) is measured so too.
+// - Peak RSS: VmHWM after the first frame.
+// The limit of a byte figure is an estimate of the fewest bytes for the
+// change (least_bytes.hpp), from TXLIB's screens in headless runs.
 //
 // Usage: tx_compare [--runs N] [--bin DIR] [--start-only]
 // --start-only measures the first frames alone, for profiling the start.
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <glob.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
-#include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/context_lookup_measure.hpp"
+#include "bench/figure_table.hpp"
+#include "bench/headless_runs.hpp"
+#include "bench/least_bytes.hpp"
+#include "bench/peer_texts.hpp"
 #include "bench/pty_session.hpp"
 
 namespace txbench {
@@ -42,241 +53,207 @@ namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kStartDeadline{20};
 constexpr std::chrono::seconds kKeyDeadline{5};
-constexpr std::chrono::seconds kIdleSpan{5};
-constexpr int kThroughputKeys = 4000;
-constexpr const char* kTab = "\t";
-constexpr const char* kEnter = "\r";
-constexpr const char* kPageUp = "\x1b[5~";  // xterm-256color's kpp
-constexpr const char* kLessLine = "j";
-constexpr const char* kLessPage = " ";
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+constexpr std::chrono::seconds kIdleSpan{1};
+constexpr size_t kLongTextBytes = 200 * 1000;
+constexpr int kDefaultRuns = 15;
+constexpr int kKeys = 3;
+constexpr std::array<PtySize, 2> kSizes{PtySize{25, 80}, PtySize{40, 120}};
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-struct Peer {
+enum ProgramIndex : size_t { kTxlib, kLess, kInfo, kLimit, kPrompt, kPrograms };
+
+struct Program {
   std::string name;
-  std::vector<std::string> argv;
-  std::string expected;  // text of its first screen
+  std::array<std::vector<std::string>, kSizes.size()> argv;  // for each size
+  std::array<std::string, kSizes.size()> expected;          // text of its first screen
+  std::vector<std::string> keys;
+  bool everySize = true;  // else 80 x 25 only
   bool available = true;
 };
 
-// ---- the programs and their files ----
-
-// The words of the Tarvix help as plain text: the lines between TEXT and END,
-// each link shown as its text.
-std::string HelpWords(const fs::path& source) {
-  std::ifstream in(source);
-  std::string line;
-  std::string text;
-  bool inText = false;
-  while (std::getline(in, line)) {
-    if (line == "TEXT") { inText = true; continue; }
-    if (line == "END") { inText = false; continue; }
-    if (!inText) continue;
-    std::string shown;
-    for (size_t i = 0; i < line.size(); ++i) {
-      if (line[i] == '[') continue;
-      if (line[i] == '>') {
-        size_t close = line.find(']', i);
-        if (close != std::string::npos) { i = close; continue; }
-      }
-      shown += line[i];
-    }
-    text += shown + "\n";
-  }
-  return text;
-}
-
-// The last line with text among the first screenful `less` shows.
-std::string LastShownLine(const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
-  std::string last;
-  for (int row = 0; row < kRows - 1 && std::getline(in, line); ++row) {
-    size_t end = line.find_last_not_of(' ');
-    size_t begin = line.find_first_not_of(' ');
-    if (end != std::string::npos) last = line.substr(begin, end - begin + 1);
-  }
-  return last;
-}
-
-// An info file Debian ships; the manual of the reader itself when present.
-std::optional<fs::path> InfoFile() {
-  for (const char* name : {"info-stnd.info.gz", "info.info.gz", "coreutils.info.gz", "bc.info.gz"}) {
-    fs::path p = fs::path("/usr/share/info") / name;
-    if (fs::exists(p)) return p;
-  }
-  glob_t found{};
-  std::optional<fs::path> any;
-  if (glob("/usr/share/info/*.info.gz", 0, nullptr, &found) == 0 && found.gl_pathc > 0) any = found.gl_pathv[0];
-  globfree(&found);
-  return any;
-}
-
-// ---- headless runs of the viewer ----
-
-// Runs a program to its end with its output thrown away; the wall time.
-Clock::duration RunQuietly(const std::vector<std::string>& argv, const fs::path& folder) {
-  Clock::time_point start = Clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  waitpid(child, nullptr, 0);
-  return Clock::now() - start;
-}
-
-// The emulated screen after a key script: 2000 cells, each its character
-// (UTF-8) and its attribute (two hex digits).
-std::vector<std::string> ScreenAfter(const std::string& viewer, const std::string& keys, const fs::path& folder) {
-  fs::path dump = folder / "screen.dump";
-  RunQuietly({viewer, "--keys", keys, "--dump", dump.string()}, folder);
-  std::ifstream in(dump);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  std::vector<std::string> cells;
-  if (lines.size() < 2 * kRows + 1) return cells;
-  for (int r = 0; r < kRows; ++r) {
-    const std::string& text = lines[static_cast<size_t>(r)];
-    const std::string& hex = lines[static_cast<size_t>(kRows + 1 + r)];
-    size_t at = 0;
-    for (int c = 0; c < kColumns; ++c) {
-      size_t length = 1;
-      while (at + length < text.size() && (static_cast<uint8_t>(text[at + length]) & 0xC0) == 0x80) ++length;
-      cells.push_back(text.substr(at, length) + hex.substr(static_cast<size_t>(2 * c), 2));
-      at += length;
-    }
-  }
-  return cells;
-}
-
-int CellsChanged(const std::vector<std::string>& before, const std::vector<std::string>& after) {
-  if (before.size() != after.size() || before.empty()) return -1;
-  int n = 0;
-  for (size_t i = 0; i < before.size(); ++i) n += before[i] == after[i] ? 0 : 1;
-  return n;
-}
-
-// Keys per second through the viewer routine: a long script less an empty one.
-double HeadlessKeysPerSecond(const std::string& viewer, const fs::path& folder, int runs) {
-  std::string script;
-  for (int k = 0; k < kThroughputKeys / 4; ++k) script += "Tab Tab Enter PgUp ";
-  fs::path file = folder / "keys.txt";
-  std::ofstream(file) << script;
-  std::vector<double> rates;
-  for (int run = 0; run < runs; ++run) {
-    double empty = Milliseconds(RunQuietly({viewer, "--keys", "", "--dump", "/dev/null"}, folder));
-    double full = Milliseconds(RunQuietly({viewer, "--keys", file.string(), "--dump", "/dev/null"}, folder));
-    if (full > empty) rates.push_back(kThroughputKeys / ((full - empty) / 1000.0));
-  }
-  return Median(rates);
-}
-
-// ---- runs on the pseudo-terminal ----
-
 struct Samples {
-  std::vector<double> frameMs, peakKiB, idlePercent;
-  std::vector<double> keyBytes[3];    // TXLIB: Tab, Enter, PgUp; less: line, page
-  std::vector<double> keyCells[3];    // cells the key changed, from the model
+  std::vector<double> frameMs, frameBytes, writeCalls, peakKiB, wakeUps;
+  std::array<std::vector<double>, kKeys> keyBytes;
 };
 
-// Start, first frame, peak memory, then the keys one after another.
-void StartAndKeys(const Peer& peer, const fs::path& folder, const std::vector<const char*>& keys, Samples& s) {
-  PtySession session(peer.argv, folder.string());
+// One start of a program: first frame, keys, then with `idle` an idle
+// second. The first frame as the terminal got it goes to `frame` where given.
+bool Session(const Program& p, size_t size, const fs::path& folder, Samples& s, bool idle,
+             std::string* frame = nullptr) {
+  PtySession session(p.argv[size], folder.string(), kSizes[size]);
   Clock::time_point last;
-  if (!session.waitForFrame(peer.expected, kStartDeadline, last)) {
-    std::cerr << "tx_compare: " << peer.name << " showed no complete first frame; its screen:\n";
-    for (int r = 0; r < kRows; ++r) std::cerr << "  |" << session.screen().rowText(r) << "|\n";
-    return;
+  if (!session.waitForFrame(p.expected[size], kStartDeadline, last)) {
+    std::cerr << "tx_compare: " << p.name << " showed no complete first frame; its screen:\n";
+    for (int r = 0; r < session.screen().rows(); ++r) std::cerr << "  |" << session.screen().rowText(r) << "|\n";
+    return false;
   }
   s.frameMs.push_back(Milliseconds(last - session.started()));
+  s.frameBytes.push_back(static_cast<double>(session.bytesRead()));
+  s.writeCalls.push_back(static_cast<double>(session.writeCalls()));
   s.peakKiB.push_back(static_cast<double>(session.peakResidentKiB()));
-  for (size_t k = 0; k < keys.size(); ++k) {
-    TerminalModel before = session.screen();
-    s.keyBytes[k].push_back(static_cast<double>(session.keyAndCount(keys[k], kKeyDeadline)));
-    s.keyCells[k].push_back(session.screen().cellsDifferingFrom(before));
+  if (frame) *frame = session.received();
+  for (size_t k = 0; k < p.keys.size() && k < kKeys; ++k)
+    s.keyBytes[k].push_back(static_cast<double>(session.keyAndCount(p.keys[k], kKeyDeadline)));
+  if (idle) {
+    long before = session.sleeps();
+    session.drain(kIdleSpan);
+    s.wakeUps.push_back(static_cast<double>(session.sleeps() - before) / Seconds(kIdleSpan));
   }
+  return true;
 }
 
-// Processor time over kIdleSpan of waiting for a key, all peers at once
-// (they wait, so they do not compete).
-void IdleAll(const std::vector<Peer>& peers, const fs::path& folder, std::vector<Samples>& samples) {
-  std::vector<std::unique_ptr<PtySession>> sessions;
-  std::vector<double> before(peers.size(), -1);
-  for (size_t p = 0; p < peers.size(); ++p) {
-    sessions.push_back(peers[p].available ? std::make_unique<PtySession>(peers[p].argv, folder.string()) : nullptr);
+std::vector<Program> Programs(const fs::path& bin, const fs::path& folder, const std::string& longText) {
+  fs::path replay = fs::read_symlink("/proc/self/exe").parent_path() / "frame_replay";
+  fs::path coreutils = "/usr/share/info/coreutils.info.gz";
+  std::vector<Program> p(kPrograms);
+  p[kTxlib] = {"TXLIB", {}, {}, {"\t", "\r", "\x1b[5~"}};  // Tab, Enter, PgUp (xterm-256color's kpp)
+  p[kLess] = {"less", {}, {}, {"j", " ", "b"}};
+  p[kInfo] = {"info", {}, {}, {"\t", "\r", "l"}};
+  p[kLimit] = {"the limit", {}, {}, {}};
+  p[kPrompt] = {"txdos", {}, {}, {}, false};
+  for (size_t size = 0; size < kSizes.size(); ++size) {
+    p[kTxlib].argv[size] = {(bin / "txlib").string()};
+    p[kTxlib].expected[size] = "PgUp goes back; Esc leaves.";
+    p[kLess].argv[size] = {"/usr/bin/less", "words.txt"};
+    p[kLess].expected[size] = LastShownLine(longText, kSizes[size].rows);
+    p[kInfo].argv[size] = {"/usr/bin/info", "coreutils"};
+    p[kInfo].expected[size] = "Info: (coreutils)Top";
+    p[kLimit].argv[size] = {replay.string(), (folder / ("frame" + std::to_string(size) + ".bin")).string()};
+    p[kLimit].expected[size] = p[kTxlib].expected[size];
+    p[kPrompt].argv[size] = {(bin / "txdos").string()};
+    p[kPrompt].expected[size] = "C:\\>";
   }
-  for (size_t p = 0; p < peers.size(); ++p) {
-    Clock::time_point last;
-    if (sessions[p] && sessions[p]->waitForFrame(peers[p].expected, kStartDeadline, last))
-      before[p] = sessions[p]->processorSeconds();
+  p[kLess].available = fs::exists("/usr/bin/less");
+  p[kInfo].available = fs::exists("/usr/bin/info") && fs::exists(coreutils);
+  p[kLimit].available = fs::exists(replay);
+  p[kPrompt].available = fs::exists(bin / "txdos");
+  return p;
+}
+
+using AllSamples = std::array<std::array<Samples, kSizes.size()>, kPrograms>;
+
+// The uncounted start of each program; TXLIB's first frames for the limit.
+bool WarmUp(const std::vector<Program>& programs, const fs::path& folder) {
+  for (size_t size = 0; size < kSizes.size(); ++size) {
+    Samples ignored;
+    std::string frame;
+    if (!Session(programs[kTxlib], size, folder, ignored, false, &frame)) return false;
+    std::ofstream(folder / ("frame" + std::to_string(size) + ".bin"), std::ios::binary) << frame;
+    for (size_t p = kLess; p < kPrograms; ++p)
+      if (programs[p].available && (size == 0 || programs[p].everySize))
+        Session(programs[p], size, folder, ignored, false);
   }
-  Clock::time_point end = Clock::now() + kIdleSpan;
-  std::vector<double> start(peers.size());
-  while (Clock::now() < end)
-    for (auto& s : sessions)
-      if (s) s->drain(std::chrono::milliseconds(20));
-  for (size_t p = 0; p < peers.size(); ++p) {
-    if (before[p] < 0) continue;
-    double used = sessions[p]->processorSeconds() - before[p];
-    samples[p].idlePercent.push_back(100.0 * used / std::chrono::duration<double>(kIdleSpan).count());
+  return true;
+}
+
+void Measure(const std::vector<Program>& programs, const fs::path& folder, int runs, AllSamples& samples) {
+  for (int run = 0; run < runs; ++run) {
+    for (size_t step = 0; step < kPrograms; ++step) {
+      size_t p = (static_cast<size_t>(run) + step) % kPrograms;
+      if (!programs[p].available) continue;
+      for (size_t size = 0; size < kSizes.size(); ++size)
+        if (size == 0 || programs[p].everySize) Session(programs[p], size, folder, samples[p][size], size == 0);
+    }
+    std::cerr << "." << std::flush;
   }
+  std::cerr << "\n";
 }
 
 // ---- the table ----
 
-std::string Figure(double v, int decimals = 0) {
-  if (v < 0) return "-";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, v);
-  return text;
-}
-
-struct Row {
-  std::string figure, tarvix, less, info, target, met;
-};
-
-void PrintTable(const std::vector<Row>& rows) {
-  std::vector<Row> all = {{"figure", "Tarvix", "less", "info", "target", "met"}};
-  all.insert(all.end(), rows.begin(), rows.end());
-  size_t w[6] = {};
-  for (const Row& r : all) {
-    const std::string* f[6] = {&r.figure, &r.tarvix, &r.less, &r.info, &r.target, &r.met};
-    for (int i = 0; i < 6; ++i) w[i] = std::max(w[i], f[i]->size());
-  }
-  auto line = [&](const Row& r) {
-    const std::string* f[6] = {&r.figure, &r.tarvix, &r.less, &r.info, &r.target, &r.met};
-    std::string out = "|";
-    for (int i = 0; i < 6; ++i) out += " " + *f[i] + std::string(w[i] - f[i]->size(), ' ') + " |";
-    std::cout << out << "\n";
-  };
-  line(all[0]);
-  std::string rule = "|";
-  for (size_t i : w) rule += std::string(i + 2, '-') + "|";
-  std::cout << rule << "\n";
-  for (size_t k = 1; k < all.size(); ++k) line(all[k]);
-}
-
 std::string YesNo(bool ok) { return ok ? "yes" : "no"; }
 
+std::string RatioToLess(const AllSamples& s, size_t p, size_t size) {
+  double less = Median(s[kLess][size].frameMs);
+  double own = Median(s[p][size].frameMs);
+  return less > 0 && own >= 0 ? Figure(own / less, 2) : "-";
+}
+
+bool AtMost(const std::vector<double>& values, double goal) {
+  double m = Median(values);
+  return m >= 0 && m <= goal;
+}
+
+// The headless screens of TXLIB's keys and the least bytes of each change.
+struct Limits {
+  int firstFrame = -1;
+  std::array<int, kKeys> keys{-1, -1, -1};
+  std::array<int, kKeys> cellsChanged{-1, -1, -1};
+};
+
+Limits EstimateLimits(const std::string& viewer, const fs::path& folder) {
+  std::vector<std::string> screens[kKeys + 1] = {ScreenAfter(viewer, "", folder), ScreenAfter(viewer, "Tab", folder),
+                                                 ScreenAfter(viewer, "Tab Enter", folder),
+                                                 ScreenAfter(viewer, "Tab Enter PgUp", folder)};
+  Limits l;
+  if (!screens[0].empty()) l.firstFrame = LeastBytes({}, screens[0]);
+  for (int k = 0; k < kKeys; ++k) {
+    l.cellsChanged[k] = CellsChanged(screens[k], screens[k + 1]);
+    if (l.cellsChanged[k] >= 0) l.keys[k] = LeastBytes(screens[k], screens[k + 1]);
+  }
+  return l;
+}
+
+std::string About(int bytes) { return bytes < 0 ? "-" : "about " + std::to_string(bytes); }
+
+void AddSizeRows(std::vector<Row>& rows, const AllSamples& s, size_t size, const Limits& limits) {
+  std::string at = size == 0 ? "" : "at 120 x 40: ";
+  const Samples& t = s[kTxlib][size];
+  double ratio = Median(s[kLess][size].frameMs) > 0 ? Median(t.frameMs) / Median(s[kLess][size].frameMs) : -1;
+  rows.push_back({at + "first complete frame, ratio to less", RatioToLess(s, kTxlib, size), "1",
+                  RatioToLess(s, kInfo, size), RatioToLess(s, kLimit, size) + " (one write of the same bytes)",
+                  "<= 1.0", YesNo(ratio >= 0 && ratio <= 1.0)});
+  rows.push_back({"   first complete frame, ms", Spread(t.frameMs, 2), Spread(s[kLess][size].frameMs, 2),
+                  Spread(s[kInfo][size].frameMs, 2), Spread(s[kLimit][size].frameMs, 2), "", ""});
+  rows.push_back({at + "first-frame bytes", Spread(t.frameBytes), Spread(s[kLess][size].frameBytes),
+                  Spread(s[kInfo][size].frameBytes), size == 0 ? About(limits.firstFrame) : "-", "<= 2,000",
+                  YesNo(AtMost(t.frameBytes, 2000))});
+  rows.push_back({at + "write() calls for the first frame", Spread(t.writeCalls), Spread(s[kLess][size].writeCalls),
+                  Spread(s[kInfo][size].writeCalls), Spread(s[kLimit][size].writeCalls), "1 per frame",
+                  YesNo(AtMost(t.writeCalls, 1))});
+  const char* names[kKeys] = {"link move (Tab), bytes", "screen change (Enter), bytes", "back (PgUp), bytes"};
+  const char* lessKeys[kKeys] = {" (j)", " (Space)", " (b)"};
+  const char* infoKeys[kKeys] = {" (Tab)", " (Enter)", " (l)"};
+  const double goals[kKeys] = {90, 760, 760};
+  for (int k = 0; k < kKeys; ++k) {
+    rows.push_back({at + names[k], Spread(t.keyBytes[k]), Spread(s[kLess][size].keyBytes[k]) + lessKeys[k],
+                    Spread(s[kInfo][size].keyBytes[k]) + infoKeys[k], size == 0 ? About(limits.keys[k]) : "-",
+                    "<= " + Figure(goals[k]), YesNo(AtMost(t.keyBytes[k], goals[k]))});
+  }
+}
+
+std::vector<Row> Rows(const AllSamples& s, const Limits& limits, double keysPerSecond, const LookupFigures& lookup) {
+  std::vector<Row> rows;
+  AddSizeRows(rows, s, 0, limits);
+  rows.push_back({"idle wake-ups per second", Spread(s[kTxlib][0].wakeUps, 1), Spread(s[kLess][0].wakeUps, 1),
+                  Spread(s[kInfo][0].wakeUps, 1), Spread(s[kLimit][0].wakeUps, 1), "0",
+                  YesNo(AtMost(s[kTxlib][0].wakeUps, 0))});
+  rows.push_back({"idle wake-ups per second, DOS prompt (txdos)", Spread(s[kPrompt][0].wakeUps, 1), "-", "-", "0",
+                  "0", YesNo(AtMost(s[kPrompt][0].wakeUps, 0))});
+  rows.push_back({"peak RSS, KiB", Spread(s[kTxlib][0].peakKiB), Spread(s[kLess][0].peakKiB),
+                  Spread(s[kInfo][0].peakKiB), Spread(s[kLimit][0].peakKiB), "<= 3,000",
+                  YesNo(AtMost(s[kTxlib][0].peakKiB, 3000))});
+  AddSizeRows(rows, s, 1, limits);
+  rows.push_back({"cells changed by Tab, Enter, PgUp",
+                  std::to_string(limits.cellsChanged[0]) + ", " + std::to_string(limits.cellsChanged[1]) + ", " +
+                      std::to_string(limits.cellsChanged[2]),
+                  "-", "-", "", "", ""});
+  rows.push_back({"headless keys per second", Figure(keysPerSecond), "-", "-", "", "", ""});
+  rows.push_back({"lookup, names read (most)", std::to_string(lookup.mostNamesRead), "-", "-", "", "<= 16",
+                  YesNo(lookup.allFound && lookup.mostNamesRead <= 16)});
+  rows.push_back({"   lookup, names read (mean)", Figure(lookup.meanNamesRead, 1), "-", "-", "", "", ""});
+  rows.push_back({"   lookup, us per lookup", Figure(lookup.microsPerLookup, 1), "-", "-", "", "", ""});
+  rows.push_back({"linear scan, names read (most)", std::to_string(lookup.scanMostNamesRead), "-", "-", "",
+                  "baseline", ""});
+  rows.push_back({"   linear scan, names read (mean)", Figure(lookup.scanMeanNamesRead, 1), "-", "-", "", "", ""});
+  rows.push_back({"   linear scan, us per lookup", Figure(lookup.scanMicrosPerLookup, 1), "-", "-", "", "", ""});
+  return rows;
+}
+
 int Main(int argc, char** argv) {
-  int runs = 7;
+  int runs = kDefaultRuns;
   bool startOnly = false;
   fs::path bin = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
   for (int i = 1; i < argc; ++i) {
@@ -293,83 +270,39 @@ int Main(int argc, char** argv) {
 
   fs::path folder = fs::temp_directory_path() / ("tarvix-compare-" + std::to_string(getpid()));
   fs::create_directories(folder);
-  std::string words = HelpWords(fs::path(TX_SOURCE_DIR) / "help" / "tarvix.txh");
-  std::ofstream(folder / "words.txt") << words;
+  std::string longText = LongText(HelpWords(fs::path(TX_SOURCE_DIR) / "help" / "tarvix.txh"), kLongTextBytes);
+  std::ofstream(folder / "words.txt") << longText;
+  std::vector<Program> programs = Programs(bin, folder, longText);
+  std::cerr << "tx_compare: " << runs << " runs\n";
+  if (!WarmUp(programs, folder)) {
+    fs::remove_all(folder);
+    return 1;
+  }
 
-  std::optional<fs::path> info = InfoFile();
-  std::vector<Peer> peers = {
-      {"TXLIB", {viewer}, "PgUp goes back; Esc leaves."},
-      {"less", {"/usr/bin/less", "words.txt"}, LastShownLine(words)},
-      {"info", {"/usr/bin/info", "--file", info ? info->string() : ""}, "Info: ("},
-  };
-  peers[1].available = fs::exists(peers[1].argv[0]);
-  peers[2].available = info.has_value() && fs::exists(peers[2].argv[0]);
-
-  std::cerr << "tx_compare: " << runs << " runs; info file "
-            << (info ? info->string() : std::string("none found")) << "\n";
-  std::vector<Samples> samples(peers.size());
+  AllSamples samples;
   if (startOnly) {
     for (int run = 0; run < runs; ++run)
-      for (const Peer& peer : peers)
-        if (peer.available) StartAndKeys(peer, folder, {}, samples[static_cast<size_t>(&peer - peers.data())]);
-    for (size_t p = 0; p < peers.size(); ++p)
-      std::cout << peers[p].name << " first frame " << Figure(Median(samples[p].frameMs), 2) << " ms\n";
+      for (size_t step = 0; step < kPrograms; ++step) {
+        size_t p = (static_cast<size_t>(run) + step) % kPrograms;
+        Program firstFrameOnly = programs[p];
+        firstFrameOnly.keys.clear();
+        if (firstFrameOnly.available) Session(firstFrameOnly, 0, folder, samples[p][0], false);
+      }
+    for (size_t p = 0; p < kPrograms; ++p)
+      std::cout << programs[p].name << " first frame " << Spread(samples[p][0].frameMs, 2) << " ms\n";
     fs::remove_all(folder);
     return 0;
   }
-  for (int run = 0; run < runs; ++run) {
-    StartAndKeys(peers[0], folder, {kTab, kEnter, kPageUp}, samples[0]);
-    if (peers[1].available) StartAndKeys(peers[1], folder, {kLessLine, kLessPage}, samples[1]);
-    if (peers[2].available) StartAndKeys(peers[2], folder, {}, samples[2]);
-    IdleAll(peers, folder, samples);
-  }
-
-  std::vector<std::string> first = ScreenAfter(viewer, "", folder);
-  std::vector<std::string> linked = ScreenAfter(viewer, "Tab", folder);
-  std::vector<std::string> followed = ScreenAfter(viewer, "Tab Enter", folder);
-  std::vector<std::string> back = ScreenAfter(viewer, "Tab Enter PgUp", folder);
-  int least[3] = {CellsChanged(first, linked), CellsChanged(linked, followed), CellsChanged(followed, back)};
+  Measure(programs, folder, runs, samples);
+  Limits limits = EstimateLimits(viewer, folder);
   double keysPerSecond = HeadlessKeysPerSecond(viewer, folder, runs);
   LookupFigures lookup = MeasureContextLookup(runs);
   fs::remove_all(folder);
 
-  double frame[3] = {Median(samples[0].frameMs), Median(samples[1].frameMs), Median(samples[2].frameMs)};
-  double idle[3] = {Median(samples[0].idlePercent), Median(samples[1].idlePercent), Median(samples[2].idlePercent)};
-  std::vector<Row> rows;
-  rows.push_back({"1. first complete frame, ms", Figure(frame[0], 1), Figure(frame[1], 1), Figure(frame[2], 1),
-                  "<= less", YesNo(frame[0] >= 0 && frame[1] >= 0 && frame[0] <= frame[1])});
-  const char* keyNames[3] = {"2. link move (Tab), bytes", "2. screen change (Enter), bytes",
-                             "2. back (PgUp), bytes"};
-  for (int k = 0; k < 3; ++k) {
-    double bytes = Median(samples[0].keyBytes[k]);
-    rows.push_back({keyNames[k], Figure(bytes), "-", "-", "<= 2 x " + std::to_string(least[k]),
-                    YesNo(least[k] > 0 && bytes >= 0 && bytes <= 2.0 * least[k])});
-  }
-  for (int k = 0; k < 3; ++k)
-    rows.push_back({std::string("   cells changed by ") + (k == 0 ? "Tab" : k == 1 ? "Enter" : "PgUp"),
-                    std::to_string(least[k]), "-", "-", "", ""});
-  rows.push_back({"2. one-line scroll (j), bytes", "-", Figure(Median(samples[1].keyBytes[0])), "-", "", ""});
-  rows.push_back({"   cells changed by it", "-", Figure(Median(samples[1].keyCells[0])), "-", "", ""});
-  rows.push_back({"2. one-page scroll (Space), bytes", "-", Figure(Median(samples[1].keyBytes[1])), "-", "", ""});
-  rows.push_back({"   cells changed by it", "-", Figure(Median(samples[1].keyCells[1])), "-", "", ""});
-  rows.push_back({"3. CPU in 5 s idle, % of a core", Figure(idle[0], 2), Figure(idle[1], 2), Figure(idle[2], 2),
-                  "< 1 %", YesNo(idle[0] >= 0 && idle[0] < 1.0)});
-  rows.push_back({"4. peak RSS after first screen, KiB", Figure(Median(samples[0].peakKiB)),
-                  Figure(Median(samples[1].peakKiB)), Figure(Median(samples[2].peakKiB)), "", ""});
-  rows.push_back({"5. headless keys per second", Figure(keysPerSecond), "-", "-", "", ""});
-  rows.push_back({"6. lookup, names read (most)", std::to_string(lookup.mostNamesRead), "-", "-", "<= 16",
-                  YesNo(lookup.allFound && lookup.mostNamesRead <= 16)});
-  rows.push_back({"   lookup, names read (mean)", Figure(lookup.meanNamesRead, 1), "-", "-", "", ""});
-  rows.push_back({"   lookup, us per lookup", Figure(lookup.microsPerLookup, 1), "-", "-", "", ""});
-  rows.push_back({"6. linear scan, names read (most)", std::to_string(lookup.scanMostNamesRead), "-", "-",
-                  "baseline", ""});
-  rows.push_back({"   linear scan, names read (mean)", Figure(lookup.scanMeanNamesRead, 1), "-", "-", "", ""});
-  rows.push_back({"   linear scan, us per lookup", Figure(lookup.scanMicrosPerLookup, 1), "-", "-", "", ""});
-
-  std::cout << "\nTarvix beside less and info: 80 x 25 pty, xterm-256color, medians of " << runs << " runs";
-  if (info) std::cout << "; info file " << info->filename().string();
-  std::cout << "; lookups on " << lookup.screens << " screens\n";
-  PrintTable(rows);
+  PrintTable("Tarvix beside less and info: ptys of 80 x 25 (and 120 x 40), xterm-256color, C.UTF-8; " +
+                 std::to_string(runs) + " interleaved runs in rotating order, median / least; lookups on " +
+                 std::to_string(lookup.screens) + " screens",
+             Rows(samples, limits, keysPerSecond, lookup));
   return 0;
 }
 

@@ -88,6 +88,36 @@ const std::array kCursesKeys{
     NamedKey{KEY_SIC, {kIns, kShift}},  NamedKey{KEY_SDC, {kDel, kShift}},
 };
 
+// The capabilities of the keys above, by their terminfo names.
+struct CapabilityKey {
+  std::string_view name;
+  int code;
+};
+
+constexpr std::array kCapabilityKeys{
+    CapabilityKey{"kcuu1", KEY_UP},    CapabilityKey{"kcud1", KEY_DOWN},      CapabilityKey{"kcub1", KEY_LEFT},
+    CapabilityKey{"kcuf1", KEY_RIGHT}, CapabilityKey{"khome", KEY_HOME},      CapabilityKey{"kend", KEY_END},
+    CapabilityKey{"kpp", KEY_PPAGE},   CapabilityKey{"knp", KEY_NPAGE},       CapabilityKey{"kich1", KEY_IC},
+    CapabilityKey{"kdch1", KEY_DC},    CapabilityKey{"ka1", KEY_A1},          CapabilityKey{"ka3", KEY_A3},
+    CapabilityKey{"kb2", KEY_B2},      CapabilityKey{"kc1", KEY_C1},          CapabilityKey{"kc3", KEY_C3},
+    CapabilityKey{"kbs", KEY_BACKSPACE}, CapabilityKey{"kent", KEY_ENTER},    CapabilityKey{"kcbt", KEY_BTAB},
+    CapabilityKey{"kprt", KEY_PRINT},  CapabilityKey{"kri", KEY_SR},          CapabilityKey{"kind", KEY_SF},
+    CapabilityKey{"kLFT", KEY_SLEFT},  CapabilityKey{"kRIT", KEY_SRIGHT},     CapabilityKey{"kHOM", KEY_SHOME},
+    CapabilityKey{"kEND", KEY_SEND},   CapabilityKey{"kPRV", KEY_SPREVIOUS},  CapabilityKey{"kNXT", KEY_SNEXT},
+    CapabilityKey{"kIC", KEY_SIC},     CapabilityKey{"kDC", KEY_SDC},
+};
+
+// kf0..kf63 as ncurses numbers them.
+int functionKeyCode(std::string_view name) {
+  if (name.size() < 3 || name.size() > 4 || !name.starts_with("kf")) return 0;
+  int n = 0;
+  for (char c : name.substr(2)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return KEY_F(n);
+}
+
 // terminfo's names of the modified cursor keys: "kUP5" is Up with the xterm
 // modifier parameter 5 (one more than the bits Shift 1, Alt 2, Ctrl 4).
 struct ExtendedKeyName {
@@ -137,6 +167,13 @@ std::optional<KeyStroke> keyStrokeForKeyCode(int code, const std::string& keyNam
   for (const NamedKey& k : kCursesKeys)
     if (k.code == code) return k.stroke;
   return extendedKey(keyName);
+}
+
+std::optional<KeyStroke> keyStrokeForCapability(const std::string& name) {
+  for (const CapabilityKey& k : kCapabilityKeys)
+    if (k.name == name) return keyStrokeForKeyCode(k.code, name);
+  if (int code = functionKeyCode(name)) return keyStrokeForKeyCode(code, name);
+  return extendedKey(name);
 }
 
 std::vector<uint8_t> scanCodesFor(const KeyStroke& s) {

@@ -26,6 +26,10 @@ std::optional<KeyStroke> keyStrokeForCharacter(uint32_t character);
 // describe ("kUP5" is Ctrl-Up). None for keys a PC keyboard does not have.
 std::optional<KeyStroke> keyStrokeForKeyCode(int code, const std::string& keyName);
 
+// A key by the name of its terminfo capability ("kcuu1" is Up, "kf37"
+// Ctrl-Shift-F1, "kUP5" Ctrl-Up). None for keys a PC keyboard does not have.
+std::optional<KeyStroke> keyStrokeForCapability(const std::string& name);
+
 // The scan codes that type the stroke: Ctrl, Shift and Alt makes, the key's
 // make and break, then the modifiers' breaks in reverse order.
 std::vector<uint8_t> scanCodesFor(const KeyStroke& stroke);

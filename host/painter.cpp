@@ -1,64 +1,72 @@
 #include "host/painter.hpp"
 
-#include <curses.h>
-
-#include "pc/script/cp437.hpp"
+#include "host/frame_painter.hpp"
 
 namespace host {
+
+namespace {
+
+ColourDepth depthOf(const TerminalCapabilities& caps) {
+  return depthFor(caps.hasColours(), caps.colours, caps.pairs);
+}
+
+WantedCursor wantedCursor(const pc::TextScreen& screen) {
+  bool onScreen = screen.cursorRow >= 0 && screen.cursorRow < screen.rows && screen.cursorColumn >= 0 &&
+                  screen.cursorColumn < screen.columns;
+  return {screen.cursorRow, screen.cursorColumn, screen.cursorVisible && onScreen};
+}
+
+}  // namespace
 
 std::string tooSmallMessage(int columnsNeeded, int rowsNeeded, int columns, int rows) {
   return "Tarvix needs a terminal of at least " + std::to_string(columnsNeeded) + " x " + std::to_string(rowsNeeded) +
          " (now " + std::to_string(columns) + " x " + std::to_string(rows) + ")";
 }
 
-int ScreenPainter::paint(const pc::TextScreen& screen) {
-  if (COLS < screen.columns || LINES < screen.rows) {
-    showTooSmall(screen);
+ScreenPainter::ScreenPainter(const TerminalCapabilities& caps, bool monochromeAdapter)
+    : caps_(caps), depth_(depthOf(caps)), looks_(depth_, monochromeAdapter, caps.noColourVideo) {}
+
+void ScreenPainter::forget() {
+  frame_.forget();
+  started_ = false;
+}
+
+int ScreenPainter::paint(const pc::TextScreen& screen, TerminalSize size, std::string& out) {
+  if (size.columns < screen.columns || size.rows < screen.rows) {
+    showTooSmall(screen, size, out);
     return 0;
   }
-  if (!message_.empty()) {
+  if (!message_.empty() || size != size_) {
     message_.clear();
-    erase();
-    frame_.forget();
+    size_ = size;
+    forget();
   }
   std::vector<int> changed = frame_.changedCells(screen);
-  bool cursorMoved = frame_.cursorChanged(screen);
-  if (changed.empty() && !cursorMoved) return 0;
-  for (int i : changed) drawCell(i / screen.columns, i % screen.columns, screen.cells[static_cast<size_t>(i)]);
-  drawCursor(screen);
-  refresh();
+  if (changed.empty() && !frame_.cursorChanged(screen)) return 0;
+  if (!started_ || shown_.rows != screen.rows || shown_.columns != screen.columns) startAfresh(screen, size, out);
+  std::vector<CellLook> wanted(screen.cells.size());
+  for (size_t i = 0; i < wanted.size(); ++i) wanted[i] = looks_.of(screen.cells[i]);
+  paintFrame(caps_, shown_, wanted, wantedCursor(screen), out);
   frame_.remember(screen);
   return static_cast<int>(changed.size());
 }
 
-void ScreenPainter::drawCell(int row, int column, uint16_t cell) {
-  CursesLook look = cursesLook(lookOfAttribute(static_cast<uint8_t>(cell >> 8), monochrome_), depth_);
-  wchar_t text[2] = {look.blank ? L' ' : static_cast<wchar_t>(pc::cp437Glyph(static_cast<uint8_t>(cell & 0xFF))),
-                     L'\0'};
-  cchar_t c;
-  setcchar(&c, text, look.attributes, look.pair, nullptr);
-  // The bottom right cell of a terminal of exactly the screen's size cannot
-  // be written without scrolling as far as ncurses knows; it still draws it.
-  mvadd_wch(row, column, &c);
+// The terminal cleared in its own colours: what lies beside and below the
+// PC screen on a larger terminal stays blank.
+void ScreenPainter::startAfresh(const pc::TextScreen& screen, TerminalSize size, std::string& out) {
+  shown_ = TerminalState(screen.rows, screen.columns, size.rows, size.columns);
+  out += caps_.resetRendition + caps_.clearScreen;
+  shown_.brush.pen = Pen{};
+  if (!caps_.clearScreen.empty()) shown_.brush.cursor = CursorSpot{0, 0, true, false};
+  started_ = true;
 }
 
-void ScreenPainter::drawCursor(const pc::TextScreen& screen) {
-  bool onScreen = screen.cursorRow >= 0 && screen.cursorRow < screen.rows && screen.cursorColumn >= 0 &&
-                  screen.cursorColumn < screen.columns;
-  bool visible = screen.cursorVisible && onScreen;
-  curs_set(visible ? 1 : 0);
-  if (visible) move(screen.cursorRow, screen.cursorColumn);
-}
-
-void ScreenPainter::showTooSmall(const pc::TextScreen& screen) {
-  std::string message = tooSmallMessage(screen.columns, screen.rows, COLS, LINES);
+void ScreenPainter::showTooSmall(const pc::TextScreen& screen, TerminalSize size, std::string& out) {
+  std::string message = tooSmallMessage(screen.columns, screen.rows, size.columns, size.rows);
   if (message == message_) return;
   message_ = message;
-  frame_.forget();
-  erase();
-  curs_set(0);
-  mvaddstr(0, 0, message.c_str());
-  refresh();
+  forget();
+  out += caps_.resetRendition + caps_.clearScreen + caps_.cursorInvisible + message;
 }
 
 }  // namespace host

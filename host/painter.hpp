@@ -1,31 +1,42 @@
 #pragma once
-// Draws the PC's text screen in the terminal (ncurses' stdscr), writing only
-// the cells that changed since the last drawing. A terminal too small for the
-// screen shows a message instead until it is large enough.
+// Draws the PC's text screen in the terminal: each painting appends to a
+// buffer the fewest bytes that bring the terminal from the frame it shows to
+// the screen (see frame_painter.hpp), to be written at once. A terminal too
+// small for the screen shows a message instead until it is large enough.
 #include <string>
 
-#include "host/colours.hpp"
+#include "host/cell_look.hpp"
 #include "host/frame.hpp"
+#include "host/terminal_capabilities.hpp"
+#include "host/terminal_size.hpp"
+#include "host/terminal_state.hpp"
 #include "pc/bios/bios.hpp"
 
 namespace host {
 
 class ScreenPainter {
  public:
-  ScreenPainter(ColourDepth depth, bool monochromeAdapter) : depth_(depth), monochrome_(monochromeAdapter) {}
-  // Brings the terminal up to date with the screen; returns the cells written.
-  int paint(const pc::TextScreen& screen);
-  // The terminal's contents are no longer known (resized, redrawn).
-  void forget() { frame_.forget(); }
+  ScreenPainter(const TerminalCapabilities& caps, bool monochromeAdapter);
+  // Appends to `out` what brings a terminal of `size` up to date with the
+  // screen; returns the cells that changed since the last painting.
+  int paint(const pc::TextScreen& screen, TerminalSize size, std::string& out);
+  // The terminal's contents are no longer known (resized, redrawn): the next
+  // painting clears it and draws every cell.
+  void forget();
+
+  ColourDepth depth() const { return depth_; }
 
  private:
-  void drawCell(int row, int column, uint16_t cell);
-  void drawCursor(const pc::TextScreen& screen);
-  void showTooSmall(const pc::TextScreen& screen);
+  void startAfresh(const pc::TextScreen& screen, TerminalSize size, std::string& out);
+  void showTooSmall(const pc::TextScreen& screen, TerminalSize size, std::string& out);
 
+  TerminalCapabilities caps_;
   ColourDepth depth_;
-  bool monochrome_;
+  CellLooks looks_;
   DrawnFrame frame_;
+  TerminalState shown_;
+  bool started_ = false;  // shown_ describes the terminal
+  TerminalSize size_;
   std::string message_;  // the too-small message on show, if any
 };
 

@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -13,9 +12,12 @@ namespace {
 
 bool commandOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
-  std::stringstream folders(path ? path : "");
-  std::string folder;
-  while (std::getline(folders, folder, ':')) {
+  std::string folders = path ? path : "";
+  for (size_t begin = 0; begin <= folders.size();) {
+    size_t end = folders.find(':', begin);
+    if (end == std::string::npos) end = folders.size();
+    std::string folder = folders.substr(begin, end - begin);
+    begin = end + 1;
     if (folder.empty()) continue;
     std::string candidate = folder + "/" + name;
     if (::access(candidate.c_str(), X_OK) == 0) return true;

@@ -8,19 +8,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "host/foreground/linux_program.hpp"
+#include "host/print_jobs.hpp"
 #include "host/printer_file.hpp"
 #include "host/printer_spooler.hpp"
 #include "host/standard_output.hpp"
-#include "pc/script/keyscript.hpp"
 #include "host/terminal.hpp"
 #include "host/terminal_input.hpp"
 #include "pc/bios/bios.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/script/dump.hpp"
+#include "pc/script/keyscript.hpp"
 #include "pc/script/script_source.hpp"
 
 namespace host {
@@ -45,6 +45,14 @@ fs::path ownExecutable(const char* argv0) {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::absolute(argv0) : exe;
 }
+
+// The host writes through stdio, not iostreams: the C++ stream and locale
+// machinery would be loaded and set up at every start for nothing.
+bool writeText(std::FILE* out, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+}
+
+void say(const std::string& text) { writeText(stderr, text); }
 
 // --keys gives the script text itself, --keys-file a file holding it. Null
 // when the file cannot be read.
@@ -96,7 +104,8 @@ RunResult mountDrives(pc::Dos& dos, const HostOptions& o, const fs::path& exe) {
   return {};
 }
 
-std::string printerError(pc::Dos& dos, const HostOptions& o) {
+// The printer goes to DOS through `printJobs`, which watches for jobs in progress.
+std::string printerError(pc::Dos& dos, const HostOptions& o, std::shared_ptr<PrintJobWatch>& printJobs) {
   std::shared_ptr<pc::PrinterPort> printer;
   if (!o.printerFile.empty()) {
     printer = PrinterFile::create(o.printerFile);
@@ -104,7 +113,8 @@ std::string printerError(pc::Dos& dos, const HostOptions& o) {
   } else {
     printer = PrinterSpooler::create();  // not ready where the host has no lp
   }
-  for (const char* port : {"LPT1", "LPT2", "LPT3"}) dos.setPrinter(port, printer);
+  printJobs = std::make_shared<PrintJobWatch>(printer);
+  for (const char* port : {"LPT1", "LPT2", "LPT3"}) dos.setPrinter(port, printJobs);
   return {};
 }
 
@@ -133,20 +143,19 @@ RunResult runInMachine(pc::Machine& machine, const ProgramFactory& make, const P
     result = {kExitFault, std::string("the emulated PC stopped: ") + e.what()};
   } catch (const StandardOutputFailed&) {
     result = {kExitFault, ""};  // the host tells why
+  } catch (const pc::MachineStop& e) {
+    result = {kExitFault, e.what()};
   }
   return result;
 }
 
 bool writeDump(const std::string& file, const pc::Machine& machine) {
   std::string dump = pc::dumpScreen(pc::displayedScreen(machine));
-  if (file == "-") {
-    std::cout << dump << std::flush;
-    return static_cast<bool>(std::cout);
-  }
-  std::ofstream out(file, std::ios::binary);
-  out << dump;
-  out.close();
-  return static_cast<bool>(out);
+  if (file == "-") return writeText(stdout, dump);
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return false;
+  bool written = writeText(out, dump);
+  return std::fclose(out) == 0 && written;
 }
 
 bool interactive(const HostOptions& o) {
@@ -162,7 +171,7 @@ class Host {
 
  private:
   int fail(int status, const std::string& message) {
-    std::cerr << name_ << ": " << message << "\n";
+    say(name_ + ": " + message + "\n");
     return status;
   }
   std::unique_ptr<std::istream> checkedScript();
@@ -171,6 +180,7 @@ class Host {
 
   std::string name_;
   HostOptions options_;
+  std::shared_ptr<PrintJobWatch> printJobs_;
   std::string error_;  // the host could not run the program
   std::string outputError_;  // why writing Linux standard output failed
   int errorStatus_ = kExitFault;
@@ -187,7 +197,7 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   std::unique_ptr<pc::Machine> machine = pc::boot(config);
   RunResult mounted = mountDrives(machine->dos(), options_, exe);
   if (!mounted.message.empty()) return fail(mounted.status, mounted.message);
-  std::string error = printerError(machine->dos(), options_);
+  std::string error = printerError(machine->dos(), options_, printJobs_);
   if (!error.empty()) return fail(kExitFault, error);
 
   std::string dosPath = "T:\\" + upperCase(exe.filename().string());
@@ -197,7 +207,7 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
   if (!error_.empty()) return fail(errorStatus_, error_);
 
-  if (!result.message.empty()) std::cerr << name_ << ": " << result.message << "\n";
+  if (!result.message.empty()) say(name_ + ": " + result.message + "\n");
   std::string problem = outputError_.empty() ? "" : "cannot write standard output: " + outputError_;
   // A dump to a standard output that failed would only fail again.
   bool dump = options_.haveDump && (problem.empty() || options_.dump != "-");
@@ -249,7 +259,7 @@ RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult(
   machine.dos().setStandardOutputSink(nullptr);
   if (!output.finish()) outputError_ = output.error();
   // Only a script file that changed since it was checked can fail now.
-  if (!script.error().empty()) std::cerr << name_ << ": the key script changed while it ran: " << script.error() << "\n";
+  if (!script.error().empty()) say(name_ + ": the key script changed while it ran: " + script.error() + "\n");
   return result;
 }
 
@@ -261,7 +271,7 @@ RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResul
   {
     std::unique_ptr<Terminal> terminal = Terminal::open(nullptr, stdout, stdin, options_.mouse, error_);
     if (!terminal) return {};
-    TerminalInput input(*terminal, monochromeAttributes(options_.display));
+    TerminalInput input(*terminal, monochromeAttributes(options_.display), printJobs_.get());
     machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
     machine.setInputSource(&input);
     result = run();
@@ -280,15 +290,15 @@ int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults,
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine line = parseCommandLine(args, defaults);
   if (!line.error.empty()) {
-    std::cerr << name << ": " << line.error << "\n" << "Try " << name << " --help\n";
+    say(name + ": " + line.error + "\n" + "Try " + name + " --help\n");
     return kExitUsage;
   }
   if (line.options.help) {
-    std::cout << usageText(name);
+    writeText(stdout, usageText(name));
     return 0;
   }
   if (line.options.version) {
-    std::cout << versionText(name);
+    writeText(stdout, versionText(name));
     return 0;
   }
   Host host(name, line.options);

@@ -1,172 +1,149 @@
 #include "host/terminal.hpp"
 
-#include <langinfo.h>
-#include <signal.h>
-#include <termios.h>
-#include <term.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <array>
-#include <clocale>
+#include <curses.h>
+
+#include <cerrno>
 #include <cstring>
+
+#include "host/terminal_signals.hpp"
 
 namespace host {
 
 namespace {
 
-constexpr int kEscapeDelayMs = 25;
 constexpr const char* kMovesOn = "\033[?1003h";
 constexpr const char* kMovesOff = "\033[?1003l";
+// How mouse reports are asked for where terminfo's XM does not say (as ncurses asks).
+constexpr const char* kReportsOn = "\033[?1000h";
+constexpr const char* kReportsOff = "\033[?1000l";
+constexpr TerminalSize kWithoutSize{24, 80};
 
-// What a signal handler writes to give the terminal back: prepared while the
-// terminal is taken, written with write(2), the only safe way in a handler.
-struct RestoreOnSignal {
-  std::array<char, 512> bytes{};
-  size_t length = 0;
-  int fd = -1;
-  termios shellModes{};
-  bool haveShellModes = false;
-};
-RestoreOnSignal gRestore;
-volatile sig_atomic_t gContinued = 0;
+std::string capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
 
-constexpr std::array kFatalSignals{SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-std::array<char, 65536> gSignalStack;
+// Keys one at a time, not echoed, Enter as CR; Ctrl-C and Ctrl-Z stay
+// signals, and Ctrl-S and Ctrl-Q flow control.
+termios programModesFrom(const termios& shell) {
+  termios t = shell;
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  t.c_lflag |= ISIG | NOFLSH;
+  t.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
 
-void restoreAndDie(int sig) {
-  if (gRestore.fd >= 0) {
-    ssize_t written = write(gRestore.fd, gRestore.bytes.data(), gRestore.length);
-    (void)written;
-    if (gRestore.haveShellModes) tcsetattr(gRestore.fd, TCSANOW, &gRestore.shellModes);
+// Writes everything, waiting where the terminal takes no more for now.
+void writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, -1);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the terminal is gone; its input will say so
+    }
   }
-  raise(sig);  // the handler was reset: this is the signal's default action
-}
-
-void noteContinued(int) { gContinued = 1; }
-
-void appendRestore(const char* capability) {
-  if (capability == nullptr || capability == reinterpret_cast<char*>(-1)) return;
-  size_t n = std::strlen(capability);
-  if (gRestore.length + n > gRestore.bytes.size()) return;
-  std::memcpy(gRestore.bytes.data() + gRestore.length, capability, n);
-  gRestore.length += n;
-}
-
-char* capability(const char* name) { return tigetstr(const_cast<char*>(name)); }
-
-bool validString(const char* s) { return s != nullptr && s != reinterpret_cast<char*>(-1); }
-
-void catchFatalSignals() {
-  stack_t stack{};
-  stack.ss_sp = gSignalStack.data();
-  stack.ss_size = gSignalStack.size();
-  sigaltstack(&stack, nullptr);
-  struct sigaction action{};
-  action.sa_handler = restoreAndDie;
-  action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (int sig : kFatalSignals) sigaction(sig, &action, nullptr);
-  struct sigaction continued{};
-  continued.sa_handler = noteContinued;
-  continued.sa_flags = SA_RESTART;
-  sigemptyset(&continued.sa_mask);
-  sigaction(SIGCONT, &continued, nullptr);
-}
-
-void releaseSignals() {
-  gRestore.fd = -1;
-  struct sigaction action{};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  for (int sig : kFatalSignals) sigaction(sig, &action, nullptr);
-  sigaction(SIGCONT, &action, nullptr);
-}
-
-// Wide glyphs need a UTF-8 character type; C.UTF-8 is taken when the
-// environment's is not. Only the character type changes: number formats and
-// the like stay those of the C locale for the programs.
-bool chooseUtf8Locale() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
-  return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 }  // namespace
 
 std::unique_ptr<Terminal> Terminal::open(const char* type, std::FILE* out, std::FILE* in, bool mouse,
                                          std::string& error) {
-  if (!chooseUtf8Locale()) {
-    error = "cannot draw the PC screen: no UTF-8 locale (C.UTF-8) is installed";
-    return nullptr;
-  }
-  gRestore.haveShellModes = tcgetattr(fileno(out), &gRestore.shellModes) == 0;
-  SCREEN* screen = newterm(type, out, in);
-  if (!screen) {
+  if (!setUpTerminfo(type, fileno(out))) {
     error = std::string("cannot use the terminal type ") + (type ? type : "in $TERM");
     return nullptr;
   }
-  set_term(screen);
-  std::unique_ptr<Terminal> t(new Terminal(screen, out, fileno(in)));
+  std::fflush(out);
+  std::unique_ptr<Terminal> t(new Terminal(out, fileno(in)));
   t->setUp(mouse);
   return t;
 }
 
 void Terminal::setUp(bool mouse) {
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
-  if (has_colors() && start_color() == OK) {
-    use_default_colors();  // pair 0, outside the PC screen, keeps the terminal's own colours
-    depth_ = depthFor(true, COLORS, COLOR_PAIRS);
-    for (short pair = 1; pair <= pairCount(depth_); ++pair) {
-      PairColours c = pairColours(pair, depth_);
-      init_pair(pair, c.foreground, c.background);
-    }
+  caps_ = currentCapabilities();
+  if (isatty(outputFd_) && tcgetattr(outputFd_, &shellModes_) == 0) {
+    programModes_ = programModesFrom(shellModes_);
+    haveModes_ = tcsetattr(outputFd_, TCSANOW, &programModes_) == 0;
   }
-  gRestore.length = 0;
-  if (mouse) {
-    mouseinterval(0);
-    mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-    const char* kmous = capability("kmous");
-    moves_ = has_mouse() && validString(kmous) && std::strncmp(kmous, "\033[", 2) == 0;
-    reportMoves();
-    const char* xm = capability("XM");
-    if (moves_) appendRestore(kMovesOff);
-    if (validString(xm)) appendRestore(tiparm(xm, 0));
-    else if (moves_) appendRestore("\033[?1000l");
+  takeOver_ = capability("smcup") + capability("smkx");
+  std::string kmous = capability("kmous");
+  if (mouse && !kmous.empty()) {
+    std::string xm = capability("XM");
+    bool moves = kmous.starts_with("\033[");
+    takeOver_ += (xm.empty() ? std::string(kReportsOn) : expand(xm, 1)) + (moves ? kMovesOn : "");
+    mouseOff_ = (moves ? kMovesOff : "") + (xm.empty() ? std::string(kReportsOff) : expand(xm, 0));
+    mousePrefix_ = kmous;
   }
-  appendRestore(capability("sgr0"));
-  appendRestore(capability("cnorm"));
-  appendRestore(capability("rmkx"));
-  appendRestore(capability("rmcup"));
-  gRestore.fd = fileno(out_);
-  catchFatalSignals();
+  size_ = measure();
+  prepareHandover(outputFd_, haveModes_ ? &shellModes_ : nullptr, &programModes_, giveBackBytes());
+  catchTerminalSignals();
+}
+
+KeyDecoder Terminal::keyDecoder() const { return KeyDecoder(terminalKeySequences(), mousePrefix_); }
+
+// Mouse reporting off, renditions and cursor as they were, keypad mode and
+// alternate screen left; where there is no alternate screen, the cursor at
+// the bottom line, below what was drawn.
+std::string Terminal::giveBackBytes() const {
+  std::string bytes = mouseOff_ + caps_.resetRendition + caps_.cursorNormal + capability("rmkx");
+  std::string rmcup = capability("rmcup");
+  if (rmcup.empty()) return bytes + expand(caps_.cursorAddress, size_.rows - 1, 0);
+  return bytes + rmcup;
+}
+
+TerminalSize Terminal::measure() const {
+  winsize ws{};
+  if ((ioctl(outputFd_, TIOCGWINSZ, &ws) == 0 || ioctl(inputFd_, TIOCGWINSZ, &ws) == 0) && ws.ws_row > 0 &&
+      ws.ws_col > 0)
+    return {ws.ws_row, ws.ws_col};
+  int entryRows = tigetnum(const_cast<char*>("lines"));
+  int entryColumns = tigetnum(const_cast<char*>("cols"));
+  if (entryRows > 0 && entryColumns > 0) return {entryRows, entryColumns};
+  return kWithoutSize;
 }
 
 Terminal::~Terminal() {
-  releaseSignals();
-  endwin();  // its mouse reporting off ends move reporting too
-  delscreen(screen_);
-  std::fflush(out_);
+  giveTerminalBack();
+  releaseTerminalSignals();
+  releaseTerminfo();
+}
+
+void Terminal::flush() {
+  if (pending_.empty()) return;
+  if (!taken_) pending_.insert(0, takeOver_);
+  writeAll(outputFd_, pending_);
+  pending_.clear();
+  if (!taken_) noteTaken();
+  taken_ = true;
 }
 
 bool Terminal::takeContinued() {
-  if (!gContinued) return false;
-  gContinued = 0;
+  if (!takeContinuedSignal()) return false;
+  if (haveModes_) tcsetattr(outputFd_, TCSANOW, &programModes_);
+  taken_ = false;  // the alternate screen, keypad and mouse again with the next flush
+  size_ = measure();
+  changeGiveBack(giveBackBytes());
   return true;
 }
 
-// Written behind what ncurses has sent, so that it follows ncurses' own
-// choice of mouse mode.
-void Terminal::reportMoves() {
-  if (!moves_) return;
-  refresh();
-  std::fputs(kMovesOn, out_);
-  std::fflush(out_);
+bool Terminal::takeResized() {
+  if (!takeResizedSignal()) return false;
+  size_ = measure();
+  changeGiveBack(giveBackBytes());
+  return true;
 }
 
 }  // namespace host

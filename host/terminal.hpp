@@ -1,47 +1,72 @@
 #pragma once
-// The terminal taken over through ncursesw for the emulated screen: UTF-8
-// locale, alternate screen, no echo, keys decoded, mouse reports, colours.
-// It is given back on every way out: normal return, exceptions, and signals.
-// ncurses itself restores the terminal on SIGINT and SIGTERM (and exits), stops
-// and redraws on SIGTSTP, and reports SIGWINCH as KEY_RESIZE; SIGHUP and the
-// crash signals restore it here, then take their default action.
+// The terminal taken over for the emulated screen: alternate screen, keys
+// one at a time and not echoed, keypad and mouse reports. The glyphs go out
+// as UTF-8 whatever the locale, as the host encodes them itself. Its
+// terminfo entry (ncurses' terminfo library) gives every sequence sent and
+// the keys to decode; everything sent is gathered in one buffer and written
+// at once. The terminal is given back on every way out: normal return,
+// exceptions and signals (terminal_signals.hpp).
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include <curses.h>
+#include <termios.h>
 
-#include "host/colours.hpp"
+#include "host/key_decoder.hpp"
+#include "host/terminal_capabilities.hpp"
+#include "host/terminal_size.hpp"
 
 namespace host {
 
 class Terminal {
  public:
   // Takes over the terminal of the given type (null: $TERM) on these
-  // streams. Null, with a message in error, when that cannot be done.
+  // streams. Null, with a message in error, when that cannot be done. Nothing
+  // is written before the first flush.
   static std::unique_ptr<Terminal> open(const char* type, std::FILE* out, std::FILE* in, bool mouse,
                                         std::string& error);
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  ColourDepth depth() const { return depth_; }
+  const TerminalCapabilities& capabilities() const { return caps_; }
   int inputDescriptor() const { return inputFd_; }
-  // True once after the process was stopped and continued (SIGTSTP, SIGCONT).
+  // The terminal's keys and mouse reports, to decode what it sends.
+  KeyDecoder keyDecoder() const;
+  // The size now: as the terminal driver reports it, else terminfo's.
+  TerminalSize size() const { return size_; }
+
+  // What is to be written; flush writes it with one write(2) (more only
+  // where the terminal takes less at a time).
+  std::string& output() { return pending_; }
+  void flush();
+
+  // True once after the process was stopped and continued: the terminal is
+  // taken again (its modes now, the rest with the next flush) and is to be
+  // drawn whole.
   bool takeContinued();
-  // Reporting of every pointer move (xterm mode 1003), which ncurses leaves
-  // to terminfo entries of its own.
-  void reportMoves();
+  // True once after the terminal changed its size.
+  bool takeResized();
 
  private:
-  Terminal(SCREEN* screen, std::FILE* out, int inputFd) : screen_(screen), out_(out), inputFd_(inputFd) {}
+  Terminal(std::FILE* out, int inputFd) : outputFd_(fileno(out)), inputFd_(inputFd) {}
   void setUp(bool mouse);
+  TerminalSize measure() const;
+  std::string giveBackBytes() const;
 
-  SCREEN* screen_;
-  std::FILE* out_;
+  int outputFd_;
   int inputFd_;
-  ColourDepth depth_ = ColourDepth::None;
-  bool moves_ = false;
+  TerminalCapabilities caps_;
+  TerminalSize size_;
+  termios shellModes_{};
+  termios programModes_{};
+  bool haveModes_ = false;
+  std::string takeOver_;  // alternate screen, keypad, mouse reporting on
+  std::string mouseOff_;
+  std::string mousePrefix_;  // kmous, where mouse reports are asked for
+  std::string pending_;
+  bool taken_ = false;    // takeOver_ was written
 };
 
 }  // namespace host

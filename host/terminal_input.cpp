@@ -1,8 +1,9 @@
 #include "host/terminal_input.hpp"
 
 #include <poll.h>
+#include <unistd.h>
 
-#include <curses.h>
+#include <cerrno>
 
 #include "host/keys.hpp"
 #include "pc/bios/bios.hpp"
@@ -14,16 +15,19 @@ namespace host {
 namespace {
 constexpr uint32_t kEscape = 0x1B;
 constexpr int64_t kNsPerMs = 1'000'000;
+// How long the rest of a key sequence may take to come after its start.
+constexpr int kEscapeDelayMs = 25;
 }  // namespace
 
-TerminalInput::TerminalInput(Terminal& terminal, bool monochromeAdapter)
-    : terminal_(terminal), painter_(terminal.depth(), monochromeAdapter), clock_(monotonicNs()) {}
+TerminalInput::TerminalInput(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs)
+    : terminal_(terminal),
+      printJobs_(printJobs),
+      painter_(terminal.capabilities(), monochromeAdapter),
+      clock_(monotonicNs()) {}
 
 void TerminalInput::idle(pc::Machine& machine) {
-  if (terminal_.takeContinued()) {
-    terminal_.reportMoves();
-    painter_.forget();
-  }
+  if (terminal_.takeContinued()) painter_.forget();
+  if (terminal_.takeResized()) painter_.forget();
   bool input = readTerminal(machine);
   queueTicks(machine);
   bool drawn = false;
@@ -39,82 +43,119 @@ void TerminalInput::idle(pc::Machine& machine) {
   }
   if (++emptyPolls_ < kEmptyPollsBeforeSleep) return;
   paint(machine);
-  sleepUntilInputOrTick();
+  sleepUntilInputOrTick(machine);
   if (readTerminal(machine)) emptyPolls_ = 0;
   queueTicks(machine);
 }
 
-// Reads everything the terminal has sent; true when it brought keys or mouse events.
+// Reads everything the terminal has sent and queues its keys and mouse
+// events; true when there were any. A sequence begun waits the escape delay
+// for the rest.
 bool TerminalInput::readTerminal(pc::Machine& machine) {
+  readAvailable();
+  if (!decoder_) return false;
   bool got = false;
-  while (readOne(machine, got)) {
-  }
-  return got;
-}
-
-// One character or key from ncurses; false when there is none.
-bool TerminalInput::readOne(pc::Machine& machine, bool& gotSomething) {
-  wint_t c = 0;
-  int kind = get_wch(&c);
-  if (kind == ERR) return false;
-  if (kind == KEY_CODE_YES && c == KEY_RESIZE) {
-    painter_.forget();
-    return true;
-  }
-  if (kind == KEY_CODE_YES && c == KEY_MOUSE) {
-    queueMouse(machine);
-  } else {
-    queueKey(machine, static_cast<uint32_t>(c), kind == KEY_CODE_YES);
-  }
-  gotSomething = true;
-  return true;
-}
-
-// Esc followed at once by a character is that character with Alt, as
-// terminals send Alt (meta) keys.
-void TerminalInput::queueKey(pc::Machine& machine, uint32_t c, bool isKeyCode) {
-  std::optional<KeyStroke> stroke;
-  if (isKeyCode) {
-    const char* name = keyname(static_cast<int>(c));
-    stroke = keyStrokeForKeyCode(static_cast<int>(c), name ? name : "");
-  } else if (c == kEscape) {
-    wint_t next = 0;
-    int kind = get_wch(&next);
-    if (kind == OK && next != kEscape) {
-      stroke = keyStrokeForCharacter(static_cast<uint32_t>(next));
-      if (stroke) stroke->modifiers |= kAlt;
-    } else {
-      if (kind == OK) unget_wch(static_cast<wchar_t>(next));
-      if (kind == KEY_CODE_YES) ungetch(static_cast<int>(next));
-      stroke = keyStrokeForCharacter(kEscape);
+  for (;;) {
+    std::optional<TerminalEvent> e = decoder_->next(false);
+    if (!e && decoder_->waiting()) {
+      if (inputWithin(kEscapeDelayMs)) {
+        readAvailable();
+        continue;
+      }
+      e = decoder_->next(true);
     }
-  } else {
-    stroke = keyStrokeForCharacter(c);
+    if (!e) return got;
+    got = true;
+    queueEvent(machine, *e);
   }
+}
+
+bool TerminalInput::inputWithin(int milliseconds) const {
+  pollfd terminal{terminal_.inputDescriptor(), POLLIN, 0};
+  return poll(&terminal, 1, milliseconds) > 0 && (terminal.revents & POLLIN) != 0;
+}
+
+// What is there to read, without waiting. An end of input is the terminal
+// gone. The terminal's keys are looked up when it first sends something:
+// a start does not wait for them.
+void TerminalInput::readAvailable() {
+  char bytes[4096];
+  while (inputWithin(0)) {
+    ssize_t n = read(terminal_.inputDescriptor(), bytes, sizeof bytes);
+    if (n > 0) {
+      if (!decoder_) decoder_.emplace(terminal_.keyDecoder());
+      decoder_->feed(std::string_view(bytes, static_cast<size_t>(n)));
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      return;
+    } else {
+      throw TerminalGone();
+    }
+  }
+}
+
+void TerminalInput::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
+  switch (e.kind) {
+    case TerminalEvent::Kind::Mouse:
+      for (const pc::HardwareEvent& m : mouse_.eventsFor(e.mouse)) machine.queue(m);
+      return;
+    case TerminalEvent::Kind::Key:
+      queueStroke(machine, keyStrokeForCapability(e.key));
+      return;
+    case TerminalEvent::Kind::Character:
+      break;
+  }
+  if (e.character != kEscape) {
+    queueStroke(machine, keyStrokeForCharacter(e.character));
+    return;
+  }
+  // Esc followed at once by a character is that character with Alt, as
+  // terminals send Alt (meta) keys.
+  std::optional<TerminalEvent> following = decoder_->next(false);
+  bool alt = following && following->kind == TerminalEvent::Kind::Character && following->character != kEscape;
+  if (alt) {
+    std::optional<KeyStroke> stroke = keyStrokeForCharacter(following->character);
+    if (stroke) stroke->modifiers |= kAlt;
+    queueStroke(machine, stroke);
+    return;
+  }
+  queueStroke(machine, keyStrokeForCharacter(kEscape));
+  if (following) queueEvent(machine, *following);
+}
+
+void TerminalInput::queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke) {
   if (!stroke) return;
   for (uint8_t code : scanCodesFor(*stroke)) machine.queue(pc::HardwareEvent::scan(code));
-}
-
-void TerminalInput::queueMouse(pc::Machine& machine) {
-  MEVENT event{};
-  if (getmouse(&event) != OK) return;
-  for (const pc::HardwareEvent& e : mouse_.eventsFor({event.y, event.x, event.bstate})) machine.queue(e);
 }
 
 void TerminalInput::queueTicks(pc::Machine& machine) {
   for (int n = clock_.ticksDue(monotonicNs()); n > 0; --n) machine.queue(pc::HardwareEvent::tick());
 }
 
+// The whole frame goes out in one write.
 bool TerminalInput::paint(const pc::Machine& machine) {
   lastPaintNs_ = monotonicNs();
-  return painter_.paint(pc::displayedScreen(machine)) > 0;
+  int cells = painter_.paint(pc::displayedScreen(machine), terminal_.size(), terminal_.output());
+  terminal_.flush();
+  return cells > 0;
 }
 
-void TerminalInput::sleepUntilInputOrTick() {
-  int64_t wait = clock_.untilNextTick(monotonicNs());
-  if (wait <= 0) return;
+bool TerminalInput::ticksWanted(const pc::Machine& machine) const {
+  return !pc::ticksOnlyCount(machine) || (printJobs_ && printJobs_->jobInProgress());
+}
+
+// A signal (a stop and continue, a change of size) ends the sleep too.
+void TerminalInput::sleepUntilInputOrTick(pc::Machine& machine) {
   pollfd terminal{terminal_.inputDescriptor(), POLLIN, 0};
-  poll(&terminal, 1, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
+  if (ticksWanted(machine)) {
+    int64_t wait = clock_.untilNextTick(monotonicNs());
+    if (wait <= 0) return;
+    poll(&terminal, 1, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
+  } else {
+    poll(&terminal, 1, -1);
+    pc::countTicks(machine, static_cast<uint64_t>(clock_.catchUp(monotonicNs())));
+  }
+  if ((terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (terminal.revents & POLLIN) == 0)
+    throw TerminalGone();
 }
 
 }  // namespace host

@@ -2,21 +2,36 @@
 // The interactive input source: on each idle poll it reads the terminal
 // without waiting, turns keys and mouse reports into hardware events, queues
 // a timer tick for each 1/18.2 s of real time that passed and brings the
-// terminal up to date with the screen. After a run of empty polls it sleeps
-// until input arrives or the next tick is due, so a waiting program costs no CPU.
+// terminal up to date with the screen. After a run of empty polls it sleeps:
+// until input arrives or the next tick is due while some program waits on
+// ticks (a hooked INT 08h or INT 1Ch) or a print job is in progress; else
+// until input arrives, however long that is, counting the ticks of the wait
+// into the BIOS clock when it wakes. So a waiting program costs no CPU and,
+// where nothing waits on time, wakes the process not once.
 #include <cstdint>
 
+#include <optional>
+
+#include "host/key_decoder.hpp"
+#include "host/keys.hpp"
 #include "host/mouse_reports.hpp"
 #include "host/painter.hpp"
 #include "host/terminal.hpp"
 #include "host/tick_clock.hpp"
+#include "host/print_jobs.hpp"
 #include "pc/core/events.hpp"
 
 namespace host {
 
+// The terminal hung up or went away while the program waited for it.
+struct TerminalGone : pc::MachineStop {
+  TerminalGone() : MachineStop("the terminal went away") {}
+};
+
 class TerminalInput : public pc::InputSource {
  public:
-  TerminalInput(Terminal& terminal, bool monochromeAdapter);
+  // printJobs, where given, tells whether a print job is in progress.
+  TerminalInput(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs = nullptr);
   void idle(pc::Machine& machine) override;
 
   // Empty polls in a row, with the screen unchanged, before the source sleeps.
@@ -26,14 +41,18 @@ class TerminalInput : public pc::InputSource {
 
  private:
   bool readTerminal(pc::Machine& machine);
-  bool readOne(pc::Machine& machine, bool& gotSomething);
-  void queueKey(pc::Machine& machine, uint32_t character, bool isKeyCode);
-  void queueMouse(pc::Machine& machine);
+  bool inputWithin(int milliseconds) const;
+  void readAvailable();
+  void queueEvent(pc::Machine& machine, const TerminalEvent& event);
+  void queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke);
   void queueTicks(pc::Machine& machine);
   bool paint(const pc::Machine& machine);
-  void sleepUntilInputOrTick();
+  bool ticksWanted(const pc::Machine& machine) const;
+  void sleepUntilInputOrTick(pc::Machine& machine);
 
   Terminal& terminal_;
+  const PrintJobWatch* printJobs_;
+  std::optional<KeyDecoder> decoder_;  // made when the terminal first sends something
   ScreenPainter painter_;
   MouseTracker mouse_;
   TickClock clock_;

@@ -25,6 +25,13 @@ int TickClock::ticksDue(int64_t nowNs) {
   return static_cast<int>(due);
 }
 
+int64_t TickClock::catchUp(int64_t nowNs) {
+  int64_t due = ticksAt(nowNs) - counted_;
+  if (due < 0) return 0;
+  counted_ += due;
+  return due;
+}
+
 int64_t TickClock::untilNextTick(int64_t nowNs) const {
   if (ticksAt(nowNs) > counted_) return 0;
   __int128 nextAt = static_cast<__int128>(counted_ + 1) * kCountsPerTick * kNsPerSecond;

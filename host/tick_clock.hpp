@@ -11,6 +11,9 @@ class TickClock {
   // was stopped) the clock does not race to catch up: at most one second of
   // ticks comes at once and the rest is dropped.
   int ticksDue(int64_t nowNs);
+  // Every tick that came due since the last call, however many: for a wait
+  // during which ticks only counted, so that the BIOS clock stays right.
+  int64_t catchUp(int64_t nowNs);
   // Nanoseconds from now until the next tick is due (0 when one is due).
   int64_t untilNextTick(int64_t nowNs) const;
 

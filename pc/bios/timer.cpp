@@ -1,5 +1,7 @@
 // INT 08h: the timer tick. It counts the ticks since midnight at 0040:006Ch,
-// gives programs their INT 1Ch, and acknowledges the interrupt.
+// gives programs their INT 1Ch, and acknowledges the interrupt. While nobody
+// has hooked INT 08h or INT 1Ch a tick only counts, so an idle host may count
+// the ticks of a long wait at once instead of delivering each.
 #include "pc/bios/data_area.hpp"
 #include "pc/bios/services.hpp"
 
@@ -10,19 +12,19 @@ namespace {
 constexpr uint16_t kTimerEntry = 0xFEA5;
 constexpr uint16_t kUserTickEntry = 0xFF53;
 
-void countTick(Memory& m) {
-  uint32_t ticks = m.read32(kBiosDataSegment, bda::kTicks) + 1;
+void addTicks(Memory& m, uint64_t n) {
+  uint64_t ticks = m.read32(kBiosDataSegment, bda::kTicks) + n;
   if (ticks >= bda::kTicksPerDay) {
-    ticks = 0;
+    ticks %= bda::kTicksPerDay;
     bda::write8(m, bda::kMidnight, 1);
   }
-  m.write32(kBiosDataSegment, bda::kTicks, ticks);
+  m.write32(kBiosDataSegment, bda::kTicks, static_cast<uint32_t>(ticks));
 }
 
 void timerInterrupt(Bios& bios, Regs& r) {
   bios.count(0x08, 0);
   Machine& m = bios.machine();
-  countTick(m.memory());
+  addTicks(m.memory(), 1);
   m.interrupt(0x1C, r);
   m.out(0x20, 0x20);
 }
@@ -32,6 +34,15 @@ void timerInterrupt(Bios& bios, Regs& r) {
 void installTimer(Bios& bios) {
   placeService(bios, 0x08, kTimerEntry, "BIOS timer", [&bios](Regs& r) { timerInterrupt(bios, r); });
   placeService(bios, 0x1C, kUserTickEntry, "BIOS user tick", [&bios](Regs&) { bios.count(0x1C, 0); });
+}
+
+bool ticksOnlyCount(const Machine& machine) {
+  return machine.vector(0x08) == FarPtr{kTimerEntry, kBiosSegment} &&
+         machine.vector(0x1C) == FarPtr{kUserTickEntry, kBiosSegment};
+}
+
+void countTicks(Machine& machine, uint64_t ticks) {
+  if (ticks > 0) addTicks(machine.memory(), ticks);
 }
 
 }  // namespace pc

@@ -71,4 +71,12 @@ TEST(TickClock, AfterAPauseAtMostOneSecondOfTicks) {
   EXPECT_EQ(clock.ticksDue(60'055 * kMs), 1);
 }
 
+TEST(TickClock, CatchingUpCountsEveryTickOfALongWait) {
+  host::TickClock clock(0);
+  EXPECT_EQ(clock.catchUp(3'600'000 * kMs), 65'543);  // an hour
+  EXPECT_EQ(clock.catchUp(3'600'000 * kMs), 0);
+  EXPECT_EQ(clock.ticksDue(3'600'055 * kMs), 1);
+  EXPECT_EQ(clock.catchUp(3'600'055 * kMs), 0);
+}
+
 }  // namespace

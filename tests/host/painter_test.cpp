@@ -1,128 +1,358 @@
-// Drawing the screen in a terminal: what is written for a change, colours and
-// glyphs, and the message of a terminal too small. ncurses draws into a file
-// here as it would into an xterm of 80 x 25.
+// Drawing the PC screen in a terminal. The painter's bytes go into a model
+// of the terminal (bench/terminal_model.hpp), and after every painting each
+// cell the model shows is compared with the look the colour mapping gives the
+// screen's cell, on each terminal type the host supports. The bytes of
+// TXLIB's typical frames are held to their figures.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <curses.h>
 
 #include "host/painter.hpp"
-#include "host/terminal.hpp"
+#include "host/terminal_capabilities.hpp"
+#include "terminal_check.hpp"
 
 namespace {
 
-class PainterTest : public testing::Test {
- protected:
-  void SetUp() override {
-    out_ = std::tmpfile();
-    in_ = std::fopen("/dev/null", "r");
-    ASSERT_TRUE(out_ && in_);
-    std::string error;
-    terminal_ = host::Terminal::open("xterm-256color", out_, in_, false, error);
-    ASSERT_TRUE(terminal_) << error;
-    resizeterm(25, 80);
-    screen_.cells.assign(2000, 0x0720);
-  }
-  void TearDown() override {
-    terminal_.reset();
-    if (out_) std::fclose(out_);
-    if (in_) std::fclose(in_);
-  }
-  // Bytes the terminal has received so far.
-  long written() {
-    std::fflush(out_);
-    struct stat st{};
-    fstat(fileno(out_), &st);
-    return st.st_size;
-  }
-  // Bytes written by one painting, and the cells it wrote.
-  std::pair<long, int> paintAndMeasure(host::ScreenPainter& painter) {
-    long before = written();
-    int cells = painter.paint(screen_);
-    return {written() - before, cells};
-  }
+using host::TerminalCapabilities;
+using host::TerminalSize;
 
-  std::FILE* out_ = nullptr;
-  std::FILE* in_ = nullptr;
-  std::unique_ptr<host::Terminal> terminal_;
-  pc::TextScreen screen_;
+TerminalCapabilities capabilities(const std::string& type) {
+  std::optional<TerminalCapabilities> caps = host::capabilitiesOfType(type);
+  if (!caps) ADD_FAILURE() << "no terminfo entry for " << type;
+  return caps.value_or(TerminalCapabilities{});
+}
+
+// A painter and the terminal it paints on.
+class Painted {
+ public:
+  explicit Painted(const TerminalCapabilities& caps, bool monochrome = false, TerminalSize size = {25, 80})
+      : painter_(caps, monochrome),
+        looks_(painter_.depth(), monochrome, caps.noColourVideo),
+        size_(size),
+        model_(size.rows, size.columns) {}
+
+  // Paints the screen; the bytes that took.
+  size_t paint(const pc::TextScreen& screen) {
+    last_.clear();
+    cells_ = painter_.paint(screen, size_, last_);
+    model_.feed(last_);
+    return last_.size();
+  }
+  std::string differences(const pc::TextScreen& screen) const {
+    return hosttest::differences(model_, screen, looks_);
+  }
+  void resize(TerminalSize size) { size_ = size; }
+  host::ScreenPainter& painter() { return painter_; }
+  const txbench::TerminalModel& model() const { return model_; }
+  const std::string& lastBytes() const { return last_; }
+  int lastCells() const { return cells_; }
+
+ private:
+  host::ScreenPainter painter_;
+  host::CellLooks looks_;
+  TerminalSize size_;
+  txbench::TerminalModel model_;
+  std::string last_;
+  int cells_ = 0;
 };
 
-TEST_F(PainterTest, OneChangedCellWritesOnlyThatCell) {
-  host::ScreenPainter painter(terminal_->depth(), false);
-  EXPECT_EQ(terminal_->depth(), host::ColourDepth::Sixteen);
-  for (int i = 0; i < 2000; ++i) screen_.cells[static_cast<size_t>(i)] = static_cast<uint16_t>(0x1E00 | (i % 256));
-  auto [firstBytes, firstCells] = paintAndMeasure(painter);
-  EXPECT_EQ(firstCells, 2000);
+pc::TextScreen filled(uint16_t cell) {
+  pc::TextScreen s;
+  s.cells.assign(2000, cell);
+  return s;
+}
 
-  auto [idleBytes, idleCells] = paintAndMeasure(painter);
-  EXPECT_EQ(idleCells, 0);
-  EXPECT_EQ(idleBytes, 0);
+// Every character in many attributes: blink, bright, invisible (foreground
+// as background), all of them somewhere.
+pc::TextScreen mixedScreen() {
+  pc::TextScreen s = filled(0x0720);
+  for (int i = 0; i < 2000; ++i)
+    s.cells[static_cast<size_t>(i)] = static_cast<uint16_t>(((i * 13 + 5) % 256) << 8 | (i * 37 + 11) % 256);
+  s.cursorRow = 3;
+  s.cursorColumn = 7;
+  return s;
+}
 
-  screen_.cells[12 * 80 + 40] = 0x4F41;  // an 'A', white on red, mid-screen
-  auto [oneBytes, oneCells] = paintAndMeasure(painter);
-  EXPECT_EQ(oneCells, 1);
-  // Cursor motion, colour change, one character, colour and cursor back.
-  EXPECT_LE(oneBytes, 40) << "first painting " << firstBytes << " bytes";
+void put(pc::TextScreen& s, int row, int column, const std::string& text, uint8_t attribute) {
+  for (size_t i = 0; i < text.size(); ++i)
+    s.cells[static_cast<size_t>(row * 80 + column) + i] = static_cast<uint16_t>(attribute << 8 | static_cast<uint8_t>(text[i]));
+}
+
+// A framed window over a shaded background, as the viewers draw it, with
+// its text `lines` starting on line `first` of the window.
+pc::TextScreen shadedWindow(int top, int bottom, int first) {
+  pc::TextScreen s = filled(0x71B1);
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = 6; c <= 73; ++c) {
+      bool edge = r == top || r == bottom || c == 6 || c == 73;
+      uint8_t ch = edge ? (r == top ? (c == 6 ? 0xC9 : c == 73 ? 0xBB : 0xCD)
+                                    : r == bottom ? (c == 6 ? 0xC8 : c == 73 ? 0xBC : 0xCD) : 0xBA)
+                        : ' ';
+      s.cells[static_cast<size_t>(r * 80 + c)] = static_cast<uint16_t>((edge ? 0x1F : 0x1B) << 8 | ch);
+    }
+    if (r > top) s.cells[static_cast<size_t>(r * 80 + 74)] = 0x08B1;  // the shadow
+  }
+  for (int c = 8; c <= 74; ++c) s.cells[static_cast<size_t>((bottom + 1) * 80 + c)] = 0x08B1;
+  for (int k = 0; first + k < bottom - top - 1; ++k)
+    if (k % 3 != 2) put(s, top + 1 + first + k, 10, "Line " + std::to_string(k) + " of the help text", k % 3 ? 0x1E : 0x1B);
+  s.cursorVisible = false;
+  return s;
+}
+
+// A repeatable run of changes: a few cells and the cursor each time.
+class Changes {
+ public:
+  void apply(pc::TextScreen& s) {
+    for (int k = 0; k < 40; ++k) s.cells[next() % 2000] = static_cast<uint16_t>(next() % 65536);
+    if (next() % 3 == 0) {  // a run of one look, as viewers draw
+      size_t at = next() % 1900;
+      uint16_t cell = static_cast<uint16_t>(next() % 65536);
+      for (size_t i = 0; i < 1 + next() % 100; ++i) s.cells[at + i] = cell;
+    }
+    s.cursorRow = static_cast<int>(next() % 25);
+    s.cursorColumn = static_cast<int>(next() % 80);
+    s.cursorVisible = next() % 4 != 0;
+  }
+
+ private:
+  size_t next() {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<size_t>(state_ >> 33);
+  }
+  uint64_t state_ = 1;
+};
+
+struct TerminalCase {
+  const char* type;
+  bool monochrome;
+};
+
+class EveryTerminal : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(EveryTerminal, EveryCellShowsAsWantedWhateverTheScreenBecomes) {
+  Painted t(capabilities(GetParam().type), GetParam().monochrome);
+  struct Step {
+    const char* name;
+    pc::TextScreen screen;
+  };
+  pc::TextScreen oneCell = mixedScreen();
+  oneCell.cells[12 * 80 + 40] = 0x4F41;
+  pc::TextScreen blank = filled(0x1720);
+  blank.cursorVisible = false;
+  pc::TextScreen corner = blank;
+  corner.cells[1999] = 0x2E58;
+  corner.cells[1998] = 0x8E59;
+  corner.cursorVisible = true;
+  corner.cursorRow = 24;
+  corner.cursorColumn = 79;
+  std::vector<Step> steps = {
+      {"first frame", mixedScreen()},
+      {"one cell", oneCell},
+      {"a window over shade", shadedWindow(6, 23, 0)},
+      {"its text two lines lower", shadedWindow(6, 23, 2)},
+      {"the window a line taller", shadedWindow(5, 23, 1)},
+      {"its text a line higher", shadedWindow(5, 23, 0)},
+      {"blanks in one colour", blank},
+      {"the bottom right corner", corner},
+  };
+  for (const Step& step : steps) {
+    t.paint(step.screen);
+    ASSERT_EQ(t.differences(step.screen), "") << step.name;
+  }
+  pc::TextScreen s = mixedScreen();
+  Changes changes;
+  for (int round = 0; round < 30; ++round) {
+    changes.apply(s);
+    t.paint(s);
+    ASSERT_EQ(t.differences(s), "") << "round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EveryTerminal,
+                         testing::Values(TerminalCase{"xterm-256color", false}, TerminalCase{"xterm-256color", true},
+                                         TerminalCase{"tmux-256color", false}, TerminalCase{"tmux-256color", true},
+                                         TerminalCase{"screen-256color", false},
+                                         TerminalCase{"screen-256color", true}, TerminalCase{"linux", false},
+                                         TerminalCase{"linux", true}),
+                         [](const testing::TestParamInfo<TerminalCase>& info) {
+                           std::string name = info.param.type;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name + (info.param.monochrome ? "_monochrome" : "_colour");
+                         });
+
+TEST(Painter, OnALargerTerminalTheRestStaysBlankInTheTerminalsOwnColours) {
+  for (const char* type : {"xterm-256color", "linux"}) {
+    Painted t(capabilities(type), false, {40, 120});
+    pc::TextScreen s = shadedWindow(6, 23, 0);
+    Changes changes;
+    for (int round = 0; round < 5; ++round) {
+      t.paint(s);
+      ASSERT_EQ(t.differences(s), "") << type << " round " << round;
+      for (int r = 0; r < 40; ++r)
+        for (int c = r < 25 ? 80 : 0; c < 120; ++c)
+          ASSERT_EQ(t.model().cell(r, c), txbench::TerminalCell{}) << type << " row " << r << " column " << c;
+      changes.apply(s);
+    }
+  }
+}
+
+// Runs of a glyph are one character and rep where the terminal repeats it;
+// tmux repeats only ASCII, and a terminal without rep gets plain runs.
+TEST(Painter, RepeatsOnlyWhatTheTerminalRepeats) {
+  auto repeats = [](const std::string& bytes, bool& afterWideCharacter) {
+    int found = 0;
+    afterWideCharacter = false;
+    for (size_t at = bytes.find("\033["); at != std::string::npos; at = bytes.find("\033[", at + 1)) {
+      size_t end = bytes.find_first_not_of("0123456789", at + 2);
+      if (end == std::string::npos || end == at + 2 || bytes[end] != 'b') continue;
+      ++found;
+      if (at > 0 && (static_cast<uint8_t>(bytes[at - 1]) & 0x80)) afterWideCharacter = true;
+    }
+    return found;
+  };
+  pc::TextScreen s = shadedWindow(6, 23, 0);
+  bool afterWide = false;
+
+  Painted xterm(capabilities("xterm-256color"));
+  xterm.paint(s);
+  EXPECT_GT(repeats(xterm.lastBytes(), afterWide), 20);
+  EXPECT_TRUE(afterWide) << "the shade and the frame are repeated";
+
+  TerminalCapabilities insideTmux = capabilities("xterm-256color");
+  insideTmux.repeatsAnyCharacter = false;
+  Painted tmux(insideTmux);
+  tmux.paint(s);
+  EXPECT_GT(repeats(tmux.lastBytes(), afterWide), 0);
+  EXPECT_FALSE(afterWide);
+  EXPECT_EQ(tmux.differences(s), "");
+
+  Painted plain(capabilities("tmux-256color"));
+  plain.paint(s);
+  EXPECT_EQ(repeats(plain.lastBytes(), afterWide), 0);
+}
+
+TEST(Painter, OneChangedCellWritesOnlyThatCell) {
+  Painted t(capabilities("xterm-256color"));
+  pc::TextScreen s = filled(0x0720);
+  for (int i = 0; i < 2000; ++i) s.cells[static_cast<size_t>(i)] = static_cast<uint16_t>(0x1E00 | (i % 256));
+  size_t firstBytes = t.paint(s);
+  EXPECT_EQ(t.lastCells(), 2000);
+
+  EXPECT_EQ(t.paint(s), 0u);
+  EXPECT_EQ(t.lastCells(), 0);
+
+  s.cells[12 * 80 + 40] = 0x4F41;  // an 'A', white on red, mid-screen
+  size_t oneBytes = t.paint(s);
+  EXPECT_EQ(t.lastCells(), 1);
+  // Cursor motion, colour change, one character, cursor back.
+  EXPECT_LE(oneBytes, 30u) << "first painting " << firstBytes << " bytes";
+  EXPECT_EQ(t.differences(s), "");
   RecordProperty("bytesForOneCell", static_cast<int>(oneBytes));
   RecordProperty("bytesForWholeScreen", static_cast<int>(firstBytes));
 }
 
-TEST_F(PainterTest, GlyphsAndColoursReachTheTerminalCells) {
-  host::ScreenPainter painter(terminal_->depth(), false);
-  screen_.cells[0] = 0x1FC9;   // ╔ white on blue
-  screen_.cells[1] = 0x0701;   // ☺
-  screen_.cells[2] = 0x077F;   // ⌂
-  screen_.cells[3] = 0x0700;   // NUL shows blank
-  screen_.cells[4] = 0x9E41;   // blinking yellow on blue
-  screen_.cells[5] = 0x1141;   // blue on blue: nothing to see
-  painter.paint(screen_);
+TEST(Painter, GlyphsAndColoursReachTheTerminalCells) {
+  Painted t(capabilities("xterm-256color"));
+  EXPECT_EQ(t.painter().depth(), host::ColourDepth::Sixteen);
+  pc::TextScreen s = filled(0x0720);
+  s.cells[0] = 0x1FC9;  // ╔ white on blue
+  s.cells[1] = 0x0701;  // ☺
+  s.cells[2] = 0x077F;  // ⌂
+  s.cells[3] = 0x0700;  // NUL shows blank
+  s.cells[4] = 0x9E41;  // blinking yellow on blue
+  s.cells[5] = 0x1141;  // blue on blue: nothing to see
+  t.paint(s);
   struct Expected {
     int column;
-    wchar_t glyph;
-    short fg, bg;
+    char32_t glyph;
+    int fg, bg;  // ncurses colour numbers; the foreground of a blank is not seen
     bool blink;
   };
-  for (const Expected& e : {Expected{0, L'\u2554', COLOR_WHITE + 8, COLOR_BLUE, false},
-                            Expected{1, L'\u263A', COLOR_WHITE, COLOR_BLACK, false},
-                            Expected{2, L'\u2302', COLOR_WHITE, COLOR_BLACK, false},
-                            Expected{3, L' ', COLOR_WHITE, COLOR_BLACK, false},
-                            Expected{4, L'A', COLOR_YELLOW + 8, COLOR_BLUE, true},
-                            Expected{5, L' ', COLOR_BLACK, COLOR_BLUE, false}}) {
-    cchar_t cell;
-    ASSERT_EQ(mvin_wch(0, e.column, &cell), OK);
-    wchar_t text[CCHARW_MAX + 1];
-    attr_t attrs = 0;
-    short pair = 0;
-    getcchar(&cell, text, &attrs, &pair, nullptr);
-    short fg = 0, bg = 0;
-    pair_content(pair, &fg, &bg);
-    EXPECT_EQ(text[0], e.glyph) << e.column;
-    EXPECT_EQ(fg, e.fg) << e.column;
-    EXPECT_EQ(bg, e.bg) << e.column;
-    EXPECT_EQ((attrs & A_BLINK) != 0, e.blink) << e.column;
+  for (const Expected& e : {Expected{0, U'\u2554', COLOR_WHITE + 8, COLOR_BLUE, false},
+                            Expected{1, U'\u263A', COLOR_WHITE, COLOR_BLACK, false},
+                            Expected{2, U'\u2302', COLOR_WHITE, COLOR_BLACK, false},
+                            Expected{3, U' ', -1, COLOR_BLACK, false}, Expected{4, U'A', COLOR_YELLOW + 8, COLOR_BLUE, true},
+                            Expected{5, U' ', -1, COLOR_BLUE, false}}) {
+    const txbench::TerminalCell& cell = t.model().cell(0, e.column);
+    EXPECT_EQ(cell.character, e.glyph) << e.column;
+    if (e.fg >= 0) {
+      EXPECT_EQ(cell.foreground, static_cast<uint32_t>(1 + e.fg)) << e.column;
+    }
+    EXPECT_EQ(cell.background, static_cast<uint32_t>(1 + e.bg)) << e.column;
+    EXPECT_EQ((cell.renditions & txbench::kBlinkCell) != 0, e.blink) << e.column;
   }
 }
 
-TEST_F(PainterTest, ATerminalTooSmallShowsAMessageUntilItIsLargeEnough) {
-  host::ScreenPainter painter(terminal_->depth(), false);
-  screen_.cells[0] = 0x0758;
-  painter.paint(screen_);
-  resizeterm(24, 100);
-  painter.forget();
-  EXPECT_EQ(painter.paint(screen_), 0);
-  char line[81] = {};
-  mvinnstr(0, 0, line, 80);
-  EXPECT_EQ(std::string(line).substr(0, 59), "Tarvix needs a terminal of at least 80 x 25 (now 100 x 24) ");
-  resizeterm(30, 100);
-  EXPECT_EQ(painter.paint(screen_), 2000);
-  mvinnstr(0, 0, line, 3);
-  EXPECT_STREQ(line, "X  ");
+TEST(Painter, ATerminalTooSmallShowsAMessageUntilItIsLargeEnough) {
+  Painted t(capabilities("xterm-256color"), false, {25, 100});
+  pc::TextScreen s = filled(0x0720);
+  s.cells[0] = 0x0758;
+  t.paint(s);
+  t.resize({24, 100});
+  t.paint(s);
+  EXPECT_EQ(t.lastCells(), 0);
+  EXPECT_EQ(t.model().rowText(0).substr(0, 59), "Tarvix needs a terminal of at least 80 x 25 (now 100 x 24) ");
+  EXPECT_FALSE(t.model().cursorVisible());
+  t.resize({30, 100});
+  t.paint(s);
+  EXPECT_EQ(t.lastCells(), 2000);
+  EXPECT_EQ(t.model().rowText(0).substr(0, 3), "X  ");
+  EXPECT_EQ(t.differences(s), "");
 }
 
 TEST(TooSmallMessage, NamesBothSizes) {
   EXPECT_EQ(host::tooSmallMessage(80, 25, 60, 20), "Tarvix needs a terminal of at least 80 x 25 (now 60 x 20)");
+}
+
+// ---- TXLIB's typical frames ----
+
+// TXLIB's screen after a key script, from a headless run.
+pc::TextScreen txlibScreen(const std::string& keys) {
+  std::filesystem::path dump =
+      std::filesystem::temp_directory_path() / ("painter_test_" + std::to_string(getpid()) + ".dump");
+  std::string command = std::string(TX_TXLIB_PATH) + " --keys '" + keys + "' --dump " + dump.string() +
+                        " >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << command;  // the script ends while it waits
+  std::ifstream in(dump);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::filesystem::remove(dump);
+  return hosttest::screenFromDump(text.str());
+}
+
+// The first frame, a link moved on (Tab), the link followed (Enter) and
+// back again (PgUp): no more bytes than the figures allow, each frame right.
+TEST(Painter, TxlibsTypicalFramesStayWithinTheirBytes) {
+  struct Frame {
+    const char* name;
+    const char* keys;
+    size_t mostBytes;
+  };
+  // The first frame leaves room for the bytes that take the terminal
+  // (alternate screen, keypad, mouse) within 2000.
+  const Frame frames[] = {{"first frame", "", 1900},
+                          {"link move (Tab)", "Tab", 90},
+                          {"screen change (Enter)", "Tab Enter", 760},
+                          {"back (PgUp)", "Tab Enter PgUp", 760}};
+  Painted t(capabilities("xterm-256color"));
+  for (const Frame& f : frames) {
+    pc::TextScreen s = txlibScreen(f.keys);
+    size_t bytes = t.paint(s);
+    EXPECT_EQ(t.differences(s), "") << f.name;
+    EXPECT_LE(bytes, f.mostBytes) << f.name;
+    RecordProperty(f.name, static_cast<int>(bytes));
+  }
 }
 
 }  // namespace

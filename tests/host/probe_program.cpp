@@ -1,6 +1,7 @@
 #include "probe_program.hpp"
 
 #include <cstdio>
+#include <string>
 
 #include "pc/core/machine.hpp"
 
@@ -66,6 +67,18 @@ uint16_t readKey(pc::Machine& m) {
   return r.ax;
 }
 
+// The BIOS clock, as a program reads it.
+void showTicks(pc::Machine& m) {
+  put(m, 16, 0, "TICKS " + std::to_string(m.memory().read32(0x0040, 0x006C)) + "  ");
+}
+
+// A timer hook of a program that waits on ticks.
+void hookUserTick(pc::Machine& m) {
+  constexpr pc::FarPtr kHook{0x0000, 0xC800};  // where no DOS memory lies
+  m.place(kHook, "probe tick hook", [](pc::Regs&) {});
+  m.setVector(0x1C, kHook);
+}
+
 void stayResident(pc::Machine& m) {
   pc::Regs r;
   r.ax = 0x3100;
@@ -80,6 +93,7 @@ int ProbeProgram::main(pc::Machine& m, const pc::ProcessInfo& process) {
   clearScreen(m);
   put(m, 0, 0, "TAIL:[" + process.tail + "]");
   showGlyphsAndColours(m);
+  if (process.tail.find("/H") != std::string::npos) hookUserTick(m);
   if (ending_ == Ending::Fault) {
     pc::Regs r;
     m.jump({0x0000, 0x0123}, r);
@@ -96,6 +110,7 @@ int ProbeProgram::main(pc::Machine& m, const pc::ProcessInfo& process) {
     char text[40];
     std::snprintf(text, sizeof text, "KEY %04X  ", key);
     put(m, 13, 0, text);
+    showTicks(m);
     if ((key & 0xFF) == 0x1B) break;
     if ((key & 0xFF) >= 0x20 && (key & 0xFF) < 0x7F) typed += static_cast<char>(key & 0xFF);
     put(m, 14, 0, "TYPED:" + typed);

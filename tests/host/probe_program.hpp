@@ -4,8 +4,10 @@
 // shows the code page 437 glyphs and the attributes on rows 3-12, then reads
 // keys through INT 16h function 10h until Esc: row 14 shows each key's
 // scan code and character in hex, row 15 the characters typed, row 16 the
-// mouse pointer's cell and buttons (INT 33h function 03h) after each poll.
-// Function 01h (key ready?) is polled between reads, as the viewers poll.
+// mouse pointer's cell and buttons (INT 33h function 03h) after each poll,
+// row 17 the BIOS tick count after each key. Function 01h (key ready?) is
+// polled between reads, as the viewers poll. With /H in its tail it hooks
+// INT 1Ch, as a program that waits on ticks does.
 #include <memory>
 
 #include "pc/dos/program.hpp"

@@ -7,13 +7,20 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "host/cell_look.hpp"
+#include "host/terminal_capabilities.hpp"
+#include "terminal_check.hpp"
 #include "tests/support/tmux_pane.hpp"
 
 namespace {
@@ -125,6 +132,193 @@ TEST_F(TmuxPane, AProgramWaitingForAKeyCostsNoProcessorTime) {
   long perSecond = sysconf(_SC_CLK_TCK);
   RecordProperty("cpuTicksIn3Seconds", static_cast<int>(used));
   EXPECT_LE(used, perSecond * 3 / 50) << "more than 2% of a processor while waiting";
+}
+
+// The pane's cells as a terminal model holds them: tmux writes each line
+// with the SGR sequences of its cells (capture-pane -e).
+txbench::TerminalModel paneCells(const txtest::TmuxPane& pane, int rows, int columns) {
+  std::istringstream lines(pane.tmux("capture-pane -p -e -N -t pane"));
+  txbench::TerminalModel model(rows, columns);
+  std::string line;
+  for (int r = 0; r < rows && std::getline(lines, line); ++r)
+    model.feed("\033[" + std::to_string(r + 1) + ";1H" + line);
+  return model;
+}
+
+// The probe's screen from a headless run with the same tail.
+pc::TextScreen headlessProbeScreen() {
+  std::filesystem::path dump =
+      std::filesystem::temp_directory_path() / ("host_tests_probe_" + std::to_string(getpid()) + ".dump");
+  std::string command = HOSTPROBE_PATH " --keys '' --dump " + dump.string() + " /T >/dev/null 2>&1";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << command;
+  std::ifstream in(dump);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::filesystem::remove(dump);
+  return hosttest::screenFromDump(text.str());
+}
+
+// Each terminal type the host supports, inside tmux: $TERM as the pane's
+// environment gives it, tmux making what it can of the sequences.
+class TmuxPaneOfType : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    pane_.emplace("host_tests_type",
+                  txtest::PaneProgram{.locale = std::string("LANG=C LC_ALL= TERM=") + GetParam(),
+                                      .commandLine = HOSTPROBE_PATH " /T"});
+    ASSERT_TRUE(pane_->waitFor("MOUSE 12,40 B0")) << pane_->screen();
+    std::optional<host::TerminalCapabilities> caps = host::capabilitiesOfType(GetParam());
+    ASSERT_TRUE(caps);
+    caps_ = *caps;
+  }
+  host::CellLooks looks() const {
+    return host::CellLooks(host::depthFor(caps_.hasColours(), caps_.colours, caps_.pairs), false,
+                              caps_.noColourVideo);
+  }
+
+  std::optional<txtest::TmuxPane> pane_;
+  host::TerminalCapabilities caps_;
+};
+
+// Every cell in the real terminal as the dump of a headless run has it, in
+// the colours the mapping gives: drawn at the start, on a larger terminal
+// (the rest blank), and drawn whole again at the first size.
+TEST_P(TmuxPaneOfType, EveryCellShowsAsTheHeadlessScreenHasIt) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  pc::TextScreen expected = headlessProbeScreen();
+  EXPECT_EQ(hosttest::differences(paneCells(*pane_, 25, 80), expected, looks(), false), "");
+  EXPECT_EQ(pane_->format("#{cursor_y},#{cursor_x} #{cursor_flag}"),
+            std::to_string(expected.cursorRow) + "," + std::to_string(expected.cursorColumn) + " 1\n");
+
+  pane_->resize(100, 30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  txbench::TerminalModel larger = paneCells(*pane_, 30, 100);
+  EXPECT_EQ(hosttest::differences(larger, expected, looks(), false), "");
+  for (int r = 0; r < 30; ++r)
+    for (int c = r < 25 ? 80 : 0; c < 100; ++c)
+      ASSERT_EQ(larger.cell(r, c).character, U' ') << r << "," << c;
+
+  pane_->resize(80, 25);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(hosttest::differences(paneCells(*pane_, 25, 80), expected, looks(), false), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TmuxPaneOfType,
+                         testing::Values("xterm-256color", "tmux-256color", "screen-256color", "linux"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// tmux sends keys as xterm does, which is what the entries of these types
+// say they send.
+class TmuxPaneKeys : public TmuxPaneOfType {};
+
+// The keys as the type's terminfo entry has them, and mouse reports in the
+// form the host asked for: SGR where XM asks for it, X10 elsewhere.
+TEST_P(TmuxPaneKeys, TakesTheKeysAndMouseReportsOfTheType) {
+  pane_->keys("C-S-F1");
+  EXPECT_TRUE(pane_->waitFor("KEY 5E00")) << pane_->screen();
+  pane_->keys("BTab");
+  EXPECT_TRUE(pane_->waitFor("KEY 0F00")) << pane_->screen();
+  pane_->keys("Up");
+  EXPECT_TRUE(pane_->waitFor("KEY 4800")) << pane_->screen();
+  pane_->keys("M-x");
+  EXPECT_TRUE(pane_->waitFor("KEY 2D00")) << pane_->screen();
+  bool sgr = std::string(GetParam()) == "xterm-256color";
+  // A press of the left button at row 4, column 9 (0-based), then its release.
+  pane_->type(sgr ? "\033[<0;10;5M" : "\033[M *%");
+  EXPECT_TRUE(pane_->waitFor("MOUSE 04,09 B1")) << pane_->screen();
+  pane_->type(sgr ? "\033[<0;10;5m" : "\033[M#*%");
+  EXPECT_TRUE(pane_->waitFor("MOUSE 04,09 B0")) << pane_->screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TmuxPaneKeys, testing::Values("xterm-256color", "tmux-256color"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// Ctrl-Z in a shell with job control: the terminal is given back while the
+// program is stopped, and `fg` takes it again and draws the screen whole.
+TEST(TmuxPaneJobControl, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  txtest::TmuxPane pane("host_tests_jobs", txtest::PaneProgram{.commandLine = "PS1='PROMPT> ' bash --norc -i"});
+  ASSERT_TRUE(pane.waitFor("PROMPT>")) << pane.screen();
+  pane.type(HOSTPROBE_PATH " /T");
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.waitFor("MOUSE 12,40 B0")) << pane.screen();
+  pane.keys("C-z");
+  ASSERT_TRUE(pane.waitFor("Stopped")) << pane.screen();
+  EXPECT_EQ(pane.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1\n");
+  pane.type("fg");
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.waitFor("TAIL:[ /T]")) << pane.screen();
+  EXPECT_EQ(pane.format("#{alternate_on} #{mouse_any_flag}"), "1 1\n");
+  pane.keys("b");
+  EXPECT_TRUE(pane.waitFor("TYPED:b")) << pane.screen();
+  EXPECT_NE(pane.screen().find("MOUSE 12,40 B0"), std::string::npos) << pane.screen();
+  pane.keys("Escape");
+  EXPECT_TRUE(pane.waitFor("HOSTPROBE")) << pane.screen();
+}
+
+// Voluntary context switches of a process: each time it went to sleep.
+long sleeps(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  return -1;
+}
+
+// The BIOS tick count the probe shows after a key.
+long shownTicks(const txtest::TmuxPane& pane) {
+  std::string screen = pane.screen();
+  size_t at = screen.find("TICKS ");
+  return at == std::string::npos ? -1 : std::atol(screen.c_str() + at + 6);
+}
+
+// Waiting for a key with nothing due on the timer, the host sleeps until the
+// key comes, and the BIOS clock has counted the ticks of the wait.
+TEST_F(TmuxPane, AWaitingProgramIsNotWokenAndItsClockStaysRight) {
+  pid_t pid = probePid();
+  ASSERT_GT(pid, 0);
+  pane_->keys("a");
+  ASSERT_TRUE(pane_->waitFor("TYPED:a")) << pane_->screen();
+  long before = shownTicks(*pane_);
+  auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  long sleptBefore = sleeps(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  long wokenUp = sleeps(pid) - sleptBefore;
+  pane_->keys("b");
+  ASSERT_TRUE(pane_->waitFor("TYPED:ab")) << pane_->screen();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  long counted = shownTicks(*pane_) - before;
+  RecordProperty("wakeUpsIn2Seconds", static_cast<int>(wokenUp));
+  EXPECT_LE(wokenUp, 1) << "woken while nothing was due";
+  EXPECT_NEAR(static_cast<double>(counted), seconds * 18.2065, 3.0) << "over " << seconds << " s";
+}
+
+// A program with a hooked timer (INT 1Ch) gets its ticks while it waits.
+TEST(TmuxPaneHookedTimer, KeepsTheTicksComing) {
+  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  txtest::TmuxPane pane("host_tests_hooked", txtest::PaneProgram{.commandLine = HOSTPROBE_PATH " /H"});
+  ASSERT_TRUE(pane.waitFor("TAIL:[ /H]")) << pane.screen();
+  std::string child = pane.childPid("hostprobe");
+  ASSERT_FALSE(child.empty());
+  pid_t pid = static_cast<pid_t>(std::stol(child));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  long before = sleeps(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  long wokenUp = sleeps(pid) - before;
+  RecordProperty("wakeUpsInASecond", static_cast<int>(wokenUp));
+  EXPECT_GE(wokenUp, 12);
 }
 
 }  // namespace

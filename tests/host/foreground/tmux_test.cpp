@@ -16,7 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // What a person sees of a capture with colours: each cell's character with
-// the colours it shows in; a blank shows only its background.
+// the colours it shows in; a blank shows only its background, and a black
+// one is the cleared screen's (the painter takes a cleared screen for the
+// PC's black blanks and writes them only where something else stood).
 std::string SeenCells(const std::string& capture) {
   std::string seen;
   std::string fg = "39", bg = "49", other;
@@ -34,9 +36,10 @@ std::string SeenCells(const std::string& capture) {
       }
       i = end;
     } else if (capture[i] == '\n') {
+      while (seen.ends_with("[ 49]")) seen.resize(seen.size() - 5);  // blanks at a line's end show as none
       seen += "\n";
     } else if (capture[i] == ' ') {
-      seen += "[ " + bg + "]";
+      seen += "[ " + (bg == "40" ? std::string("49") : bg) + "]";
     } else {
       seen += "[" + std::string(1, capture[i]) + fg + "/" + bg + other + "]";
     }

@@ -46,6 +46,44 @@ TEST(Timer, AHookedUserTickRunsOnEveryTick) {
   EXPECT_EQ(runs, 2);
 }
 
+TEST(Timer, TicksOnlyCountUntilAProgramHooksTheTimer) {
+  auto m = biostest::biosMachine();
+  EXPECT_TRUE(pc::ticksOnlyCount(*m));
+  pc::FarPtr biosUserTick = m->vector(0x1C);
+  m->place({0x0000, 0x5000}, "tick hook", [](pc::Regs&) {});
+  m->setVector(0x1C, {0x0000, 0x5000});
+  EXPECT_FALSE(pc::ticksOnlyCount(*m));
+  m->setVector(0x1C, biosUserTick);
+  EXPECT_TRUE(pc::ticksOnlyCount(*m));
+  m->setVector(0x08, {0x0000, 0x5000});
+  EXPECT_FALSE(pc::ticksOnlyCount(*m));
+}
+
+// Ticks counted at once leave the clock where as many delivered ticks leave it.
+TEST(Timer, CountedTicksAdvanceTheClockAsDeliveredOnesDo) {
+  struct Case {
+    uint32_t start;
+    uint64_t ticks;
+    uint32_t after;
+    uint8_t midnight;
+  };
+  for (const Case& c : {Case{100, 0, 100, 0}, Case{100, 65'536, 65'636, 0}, Case{0x1800A0, 0x10, 0, 1},
+                        Case{0x1800A0, 0x15, 5, 1}}) {
+    auto counted = biostest::biosMachine();
+    auto delivered = biostest::biosMachine();
+    for (auto* m : {counted.get(), delivered.get()}) m->memory().write32(pc::kBiosDataSegment, 0x6C, c.start);
+    pc::countTicks(*counted, c.ticks);
+    if (c.ticks < 100) {
+      for (uint64_t i = 0; i < c.ticks; ++i) delivered->queue(HardwareEvent::tick());
+      delivered->deliverPending();
+      EXPECT_EQ(ticks(*delivered), c.after);
+    }
+    EXPECT_EQ(ticks(*counted), c.after) << c.start << " + " << c.ticks;
+    EXPECT_EQ(data8(*counted, 0x70), c.midnight) << c.start << " + " << c.ticks;
+    EXPECT_EQ(counted->bios().calls(0x08, 0), 0u);  // nothing ran
+  }
+}
+
 TEST(SystemServices, EquipmentAndMemorySize) {
   auto m = biostest::biosMachine(pc::Display::Monochrome);
   EXPECT_EQ(call(*m, 0x12, 0).ax, 640);

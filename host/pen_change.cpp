@@ -1,0 +1,128 @@
+#include "host/pen_change.hpp"
+
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+constexpr char kEscape = '\033';
+
+struct Piece {
+  std::string_view text;
+  bool rendition = false;       // a plain SGR sequence: CSI, digits and semicolons, m
+  std::string_view parameters;  // its parameters; none given means 0
+};
+
+bool isParameter(char c) { return c >= 0x30 && c <= 0x3F; }
+bool isIntermediate(char c) { return c >= 0x20 && c <= 0x2F; }
+
+// One escape sequence, or one other byte, from `at`.
+Piece pieceAt(std::string_view s, size_t& at) {
+  size_t begin = at;
+  Piece p;
+  if (s[at] != kEscape || at + 1 >= s.size()) {
+    p.text = s.substr(at++, 1);
+    return p;
+  }
+  if (s[at + 1] != '[') {
+    at += 1;
+    while (at < s.size() && isIntermediate(s[at])) ++at;
+    if (at < s.size()) ++at;  // the final byte
+    p.text = s.substr(begin, at - begin);
+    return p;
+  }
+  at += 2;
+  size_t parametersBegin = at;
+  while (at < s.size() && isParameter(s[at])) ++at;
+  size_t parametersEnd = at;
+  bool intermediates = false;
+  while (at < s.size() && isIntermediate(s[at])) {
+    intermediates = true;
+    ++at;
+  }
+  char final = at < s.size() ? s[at] : '\0';
+  if (at < s.size()) ++at;
+  p.text = s.substr(begin, at - begin);
+  p.parameters = s.substr(parametersBegin, parametersEnd - parametersBegin);
+  p.rendition = final == 'm' && !intermediates && p.parameters.find_first_not_of("0123456789;") == std::string::npos;
+  return p;
+}
+
+void appendJoined(std::string& out, const std::vector<Piece>& run) {
+  if (run.size() == 1) {
+    out += run[0].text;
+    return;
+  }
+  out += "\033[";
+  for (size_t i = 0; i < run.size(); ++i) {
+    if (i > 0) out += ';';
+    if (run[i].parameters.empty())
+      out += '0';
+    else
+      out += run[i].parameters;
+  }
+  out += 'm';
+}
+
+// The renditions set by one capability each; turning one off takes sgr0
+// (or rmul for the underline).
+void addRenditions(const TerminalCapabilities& caps, uint8_t renditions, std::string& s) {
+  if (renditions & kBold) s += caps.bold;
+  if (renditions & kBlink) s += caps.blink;
+  if (renditions & kUnderline) s += caps.underline;
+  if (renditions & kReverse) s += caps.reverse;
+}
+
+}  // namespace
+
+std::string joinedRenditions(const std::string& sequences) {
+  std::string out;
+  std::vector<Piece> run;
+  size_t at = 0;
+  while (at < sequences.size()) {
+    Piece p = pieceAt(sequences, at);
+    if (p.rendition) {
+      run.push_back(p);
+      continue;
+    }
+    if (!run.empty()) appendJoined(out, run);
+    run.clear();
+    out += p.text;
+  }
+  if (!run.empty()) appendJoined(out, run);
+  return out;
+}
+
+std::string penChange(const TerminalCapabilities& caps, std::optional<Pen>& now, const Pen& wanted,
+                      bool foregroundSeen) {
+  Pen target = wanted;
+  if (!foregroundSeen && now) {
+    target.foreground = now->foreground;
+    target.renditions = static_cast<uint8_t>((target.renditions & ~kBold) | (now->renditions & kBold));
+  }
+  if (now && *now == target) return {};
+  std::string s;
+  Pen from = now.value_or(Pen{});
+  uint8_t dropped = static_cast<uint8_t>(from.renditions & ~target.renditions);
+  bool toOwnColour = (target.foreground < 0 && from.foreground >= 0) || (target.background < 0 && from.background >= 0);
+  if (!now || toOwnColour || (dropped & ~kUnderline) != 0 || (dropped != 0 && caps.underlineOff.empty())) {
+    s += caps.resetRendition;
+    from = Pen{};
+    if (!foregroundSeen) {
+      target.foreground = -1;
+      target.renditions &= static_cast<uint8_t>(~kBold);
+    }
+  } else if (dropped != 0) {
+    s += caps.underlineOff;
+    from.renditions &= static_cast<uint8_t>(~kUnderline);
+  }
+  addRenditions(caps, static_cast<uint8_t>(target.renditions & ~from.renditions), s);
+  if (target.foreground >= 0 && target.foreground != from.foreground) s += expand(caps.foreground, target.foreground);
+  if (target.background >= 0 && target.background != from.background) s += expand(caps.background, target.background);
+  now = target;
+  return joinedRenditions(s);
+}
+
+}  // namespace host

@@ -1,0 +1,145 @@
+#include "host/terminal_capabilities.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
+
+#include <curses.h>
+#include <term.h>
+
+namespace host {
+
+namespace {
+
+std::string stringCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+bool flagCapability(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+
+int numberCapability(const char* name) {
+  int value = tigetnum(const_cast<char*>(name));
+  return value < 0 ? 0 : value;
+}
+
+// Reads the entry of the terminal set up now (cur_term).
+TerminalCapabilities readEntry() {
+  TerminalCapabilities c;
+  c.cursorAddress = stringCapability("cup");
+  c.columnAddress = stringCapability("hpa");
+  c.rowAddress = stringCapability("vpa");
+  c.right = stringCapability("cuf");
+  c.left = stringCapability("cub");
+  c.up = stringCapability("cuu");
+  c.down = stringCapability("cud");
+  c.rightOne = stringCapability("cuf1");
+  c.leftOne = stringCapability("cub1");
+  c.upOne = stringCapability("cuu1");
+  c.carriageReturn = stringCapability("cr");
+  c.clearScreen = stringCapability("clear");
+  c.clearToEnd = stringCapability("el");
+  c.repeat = stringCapability("rep");
+  c.scrollRegion = stringCapability("csr");
+  c.scrollUpOne = stringCapability("ind");
+  c.scrollUpMany = stringCapability("indn");
+  c.scrollDownOne = stringCapability("ri");
+  c.scrollDownMany = stringCapability("rin");
+  c.insertLine = stringCapability("il1");
+  c.insertLines = stringCapability("il");
+  c.deleteLine = stringCapability("dl1");
+  c.deleteLines = stringCapability("dl");
+  c.foreground = stringCapability("setaf");
+  c.background = stringCapability("setab");
+  c.resetRendition = stringCapability("sgr0");
+  c.bold = stringCapability("bold");
+  c.blink = stringCapability("blink");
+  c.underline = stringCapability("smul");
+  c.underlineOff = stringCapability("rmul");
+  c.reverse = stringCapability("rev");
+  c.cursorInvisible = stringCapability("civis");
+  c.cursorNormal = stringCapability("cnorm");
+  c.autoMargins = flagCapability("am");
+  c.wrapPending = flagCapability("xenl");
+  c.backgroundErase = flagCapability("bce");
+  c.moveWithRendition = flagCapability("msgr");
+  c.colours = numberCapability("colors");
+  c.pairs = numberCapability("pairs");
+  c.noColourVideo = numberCapability("ncv");
+  return c;
+}
+
+}  // namespace
+
+bool setUpTerminfo(const char* type, int fd) {
+  int status = 0;
+  return setupterm(type, fd, &status) == OK;
+}
+
+void releaseTerminfo() {
+  if (cur_term != nullptr) del_curterm(cur_term);
+}
+
+TerminalCapabilities currentCapabilities() {
+  TerminalCapabilities c = readEntry();
+  bool insideScreen = std::getenv("STY") != nullptr;
+  bool insideTmux = std::getenv("TMUX") != nullptr;
+  if (insideScreen) c.repeat.clear();
+  if (insideTmux) c.repeatsAnyCharacter = false;
+  if (insideScreen || insideTmux) c.backgroundErase = false;  // as their own entries say
+  return c;
+}
+
+std::optional<TerminalCapabilities> capabilitiesOfType(const std::string& type) {
+  int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nowhere < 0) return std::nullopt;
+  TERMINAL* previous = cur_term;
+  int status = 0;
+  std::optional<TerminalCapabilities> found;
+  if (setupterm(type.c_str(), nowhere, &status) == OK) {
+    found = readEntry();
+    TERMINAL* loaded = set_curterm(previous);
+    del_curterm(loaded);
+  } else {
+    set_curterm(previous);
+  }
+  close(nowhere);
+  return found;
+}
+
+// tiparm reads the format and prints its result each time; the painter asks
+// for the same motions and colours again and again, so each result is kept,
+// by format and parameters (the host paints from one thread).
+std::string expand(const std::string& format, int first, int second) {
+  if (format.empty()) return {};
+  static std::unordered_map<std::string, std::unordered_map<uint64_t, std::string>> expanded;
+  std::unordered_map<uint64_t, std::string>& results = expanded[format];
+  uint64_t parameters = static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32 | static_cast<uint32_t>(second);
+  auto found = results.find(parameters);
+  if (found != results.end()) return found->second;
+  // Every parameter terminfo allows is passed, so that no entry reads past them.
+  const char* text = tiparm(format.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0);
+  return results.emplace(parameters, text ? std::string(text) : std::string()).first->second;
+}
+
+// rep takes its character as a byte (%c). For a character of several UTF-8
+// bytes the sequence is built around a stand-in byte: the entry's text with
+// the stand-in replaced by the character's bytes, where the stand-in is what
+// the sequence begins with (as in "%p1%c\E[%p2%{1}%-%db").
+std::string repeated(const TerminalCapabilities& caps, std::string_view glyph, int count) {
+  // A count of 1 would come out as a repeat by the terminal's default count.
+  if (caps.repeat.empty() || glyph.empty() || count < 2) return {};
+  bool ascii = glyph.size() == 1 && static_cast<unsigned char>(glyph[0]) < 0x80;
+  if (!ascii && !caps.repeatsAnyCharacter) return {};
+  constexpr char kStandIn = 'x';
+  std::string sequence = expand(caps.repeat, ascii ? glyph[0] : kStandIn, count);
+  if (ascii) return sequence;
+  if (sequence.empty() || sequence[0] != kStandIn || sequence.find(kStandIn, 1) != std::string::npos) return {};
+  return std::string(glyph) + sequence.substr(1);
+}
+
+}  // namespace host

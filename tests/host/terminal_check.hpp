@@ -1,0 +1,26 @@
+#pragma once
+// What the painter's output shows, told cell by cell: a model of the
+// terminal (bench/terminal_model.hpp) fed with the bytes, compared with the
+// looks the PC screen's cells are to have.
+#include <string>
+
+#include "bench/terminal_model.hpp"
+#include "host/cell_look.hpp"
+#include "pc/bios/bios.hpp"
+
+namespace hosttest {
+
+// A look as the model holds it.
+txbench::TerminalCell modelCell(const host::CellLook& look);
+
+// Where the model's cells (and, with `cursor`, its cursor) differ from the
+// screen with these looks: a line for each of the first few cells, empty
+// when none does. A blank's foreground and boldness are not seen and not
+// compared.
+std::string differences(const txbench::TerminalModel& model, const pc::TextScreen& screen,
+                        const host::CellLooks& looks, bool cursor = true);
+
+// The screen a --dump file holds.
+pc::TextScreen screenFromDump(const std::string& dump);
+
+}  // namespace hosttest
