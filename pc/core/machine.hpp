@@ -113,6 +113,11 @@ class Machine {
   // The mouse driver's way in for pointer events (set by the driver).
   std::function<void(const HardwareEvent&)> mouseEvent;
 
+  // The machine's time in the timer chip's input clocks (1 193 182 a second,
+  // 65536 a tick), set by the processor for its virtual clock; unset, the
+  // timer chip counts the ticks delivered.
+  std::function<uint64_t()> timerClock;
+
   // Name of the program that owns the processor now (for messages).
   std::function<std::string()> currentProgramName;
 

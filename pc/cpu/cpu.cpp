@@ -362,7 +362,9 @@ void Cpu::Engine::onBlock(uint32_t size) {
 Cpu::Cpu(Machine& machine) : engine_(std::make_unique<Engine>(machine)) { machine.setForeignCode(this); }
 
 Cpu::~Cpu() {
-  if (engine_->machine.foreignCode() == this) engine_->machine.setForeignCode(nullptr);
+  if (engine_->machine.foreignCode() != this) return;
+  engine_->machine.setForeignCode(nullptr);
+  engine_->machine.timerClock = nullptr;
 }
 
 Cpu* Cpu::of(Machine& machine) { return dynamic_cast<Cpu*>(machine.foreignCode()); }
@@ -398,6 +400,11 @@ void Cpu::setCodeBytesPerTick(uint64_t bytes) {
 
 uint64_t Cpu::codeBytesRun() const { return engine_->codeBytes; }
 
+uint64_t Cpu::timerClocks() const {
+  uint64_t perTick = engine_->bytesPerTick ? engine_->bytesPerTick : kCodeBytesPerTick;
+  return engine_->codeBytes * kTimerClocksPerTick / perTick;
+}
+
 void Cpu::callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) {
   engine_->callFromNative(handler, r, true, interruptFlag);
 }
@@ -422,6 +429,7 @@ Cpu& attachCpu(Machine& machine) {
   auto cpu = std::make_unique<Cpu>(machine);
   Cpu& attached = *cpu;
   machine.attach(std::move(cpu), nullptr, nullptr, nullptr);
+  machine.timerClock = [&attached] { return attached.timerClocks(); };
   machine.dos().setProgramLoader(RealProgramLoader(machine));
   return attached;
 }

@@ -50,6 +50,9 @@ class Cpu : public Device, public ForeignCode {
   // Timer ticks of the virtual clock, one per this many code bytes; 0: none.
   void setCodeBytesPerTick(uint64_t bytes);
   uint64_t codeBytesRun() const;
+  // The virtual clock in the timer chip's input clocks, 65536 a tick.
+  uint64_t timerClocks() const;
+  static constexpr uint64_t kTimerClocksPerTick = 65536;
 
   // ForeignCode
   void callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) override;

@@ -155,3 +155,14 @@ TEST(RealProgram, ScriptUsedUpWhileARealProgramWaitsNamesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The timer chip counts the processor's virtual clock: a program sees
+// counter 0 move and a one-shot delay on counter 2 end.
+TEST(RealProgram, TimesWithTheTimerChip) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("PITTIME.COM"), 0);
+}
+
+}  // namespace
