@@ -98,3 +98,19 @@ TEST_F(RealPrompt, RealProgramExecsNativeProgramsByTheirIdentity) {
 
 }  // namespace
 }  // namespace txdostest
+
+namespace txdostest {
+namespace {
+
+// A program EXECed by a relative name runs under its full path in the
+// current folder, as its environment tells it.
+TEST_F(RealPrompt, ExecByARelativeNameIsInTheCurrentFolder) {
+  driveC.write("BIN/TXEXE.EXE", ProgramBytes("TXEXE", "12345678.EXE", 3000, 1000));
+  driveC.write("EXECREL.COM", Assembled("EXECREL.COM"));
+  Run(Typed("execrel") + Typed("exit"));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].programPath, "C:\\BIN\\TXEXE.EXE");
+}
+
+}  // namespace
+}  // namespace txdostest
