@@ -39,6 +39,7 @@ struct Cpu::Engine {
   uint64_t codeBytes = 0;
   uint64_t bytesPerTick = kCodeBytesPerTick;
   uint64_t nextTick = kCodeBytesPerTick;
+  uint64_t nextRealTimeCheck = 0;
   std::map<uint32_t, uc_hook> nativeEntries;  // a code hook at each address native code is placed
   std::vector<uc_context*> saved;             // one context per nesting level of calls from native code
   int depth = 0;
@@ -347,7 +348,12 @@ void Cpu::Engine::onNativeEntry(uint32_t linear) {
 
 void Cpu::Engine::onBlock(uint32_t size) {
   codeBytes += size;
-  if (bytesPerTick && codeBytes >= nextTick) {
+  if (machine.keepsRealTime()) {
+    if (codeBytes >= nextRealTimeCheck) {
+      nextRealTimeCheck = codeBytes + kCodeBytesPerRealTimeCheck;
+      machine.catchUpTicks();
+    }
+  } else if (bytesPerTick && codeBytes >= nextTick) {
     nextTick = codeBytes + bytesPerTick;
     machine.queue(HardwareEvent::tick());
   }
