@@ -168,6 +168,18 @@ TEST_F(Folders, ACurrentFolderTheHostTakesAwayLeavesRelativeNamesWithoutAPath) {
   EXPECT_EQ(files.currentFolder('C'), "");
 }
 
+TEST_F(Folders, ACurrentFolderSwappedForALinkOutsideReachesNothingThere) {
+  ASSERT_FALSE(call(0x3B, "C:\\SUB\\DEEP").carry);
+  fs::remove(root / "drive/SUB/DEEP");
+  fs::create_symlink("../../outside", root / "drive/SUB/DEEP");
+  std::set<std::string> outsideBefore = outsideState();
+  EXPECT_EQ(open("INNER\\SECRET.TXT", 0).ax, 3);
+  EXPECT_EQ(create("INNER\\NEW.TXT").ax, 3);
+  EXPECT_EQ(call(0x3A, "INNER").ax, 3);
+  EXPECT_EQ(call(0x39, "MADE").ax, 3);
+  EXPECT_EQ(outsideState(), outsideBefore);
+}
+
 TEST_F(Folders, TheCurrentFolderCannotBeLongerThanDosCanTell) {
   std::string path = "C:";
   for (int i = 0; i < 9; ++i) path += "\\FOLDER" + std::to_string(i);  // 9 x 8 characters
