@@ -33,6 +33,7 @@ void Bios::install() {
   installSystemServices(*this);
   installVideo(*this);
   installCrtController(*this);
+  installTimerChip(*this);
   installClockServices(*this);
 }
 

@@ -16,6 +16,7 @@ void installKeyboardServices(Bios& bios);  // INT 16h
 void installTimer(Bios& bios);             // INT 08h, INT 1Ch
 void installClockServices(Bios& bios);     // INT 1Ah
 void installCrtController(Bios& bios);     // ports 3B4h/3B5h and 3D4h/3D5h
+void installTimerChip(Bios& bios);         // ports 40h-43h and 61h
 void installSystemServices(Bios& bios);    // INT 11h, 12h, 13h, 14h, 17h
 
 }  // namespace pc

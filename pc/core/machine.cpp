@@ -31,6 +31,9 @@ std::string hexAddress(FarPtr p) {
   return text;
 }
 
+constexpr uint64_t kClocksPerTick = 65536;
+constexpr uint64_t kMostTicksAtOnce = 18;
+
 constexpr uint8_t kIrqTimer = 0x01;
 constexpr uint8_t kIrqKeyboard = 0x02;
 
@@ -177,7 +180,25 @@ void Machine::endOfInterrupt() {
     inService_ &= static_cast<uint8_t>(~kIrqKeyboard);
 }
 
-void Machine::queue(const HardwareEvent& e) { events_.push_back(e); }
+void Machine::queue(const HardwareEvent& e) {
+  if (e.kind == HardwareEvent::Kind::Tick) {
+    if (realTime_ && ticksQueued_ >= realTime_() / kClocksPerTick) return;  // not due yet: another source has it
+    ++ticksQueued_;
+  }
+  events_.push_back(e);
+}
+
+void Machine::setRealTime(std::function<uint64_t()> clocks) {
+  realTime_ = clocks;
+  timerClock = std::move(clocks);
+}
+
+void Machine::catchUpTicks() {
+  if (!realTime_) return;
+  uint64_t due = realTime_() / kClocksPerTick;
+  if (due > ticksQueued_ + kMostTicksAtOnce) ticksQueued_ = due - kMostTicksAtOnce;
+  while (ticksQueued_ < due) queue(HardwareEvent::tick());
+}
 
 void Machine::idlePoll() {
   ++idlePolls_;

@@ -110,8 +110,23 @@ class Machine {
   InputSource* inputSource() const { return input_; }
   uint64_t ticksDelivered() const { return ticks_; }
 
+  // Real time in the timer chip's input clocks (65536 a tick) since the run
+  // began, for runs in a terminal: timer ticks queued never run ahead of it,
+  // and the timer chip counts it. Unset (headless runs), time is the
+  // processor's virtual clock, or the ticks delivered.
+  void setRealTime(std::function<uint64_t()> clocks);
+  bool keepsRealTime() const { return static_cast<bool>(realTime_); }
+  // Queues the ticks real time has made due (the processor calls it as it
+  // runs); after a pause (the process was stopped) at most a second of them.
+  void catchUpTicks();
+
   // The mouse driver's way in for pointer events (set by the driver).
   std::function<void(const HardwareEvent&)> mouseEvent;
+
+  // The machine's time in the timer chip's input clocks (1 193 182 a second,
+  // 65536 a tick), set by the processor for its virtual clock; unset, the
+  // timer chip counts the ticks delivered.
+  std::function<uint64_t()> timerClock;
 
   // Name of the program that owns the processor now (for messages).
   std::function<std::string()> currentProgramName;
@@ -156,6 +171,8 @@ class Machine {
   InputSource* input_ = nullptr;
   std::unique_ptr<InputSource> defaultInput_;
   uint64_t ticks_ = 0;
+  uint64_t ticksQueued_ = 0;
+  std::function<uint64_t()> realTime_;
   uint64_t idlePolls_ = 0;
 
   std::map<uint16_t, PortDevice> ports_;

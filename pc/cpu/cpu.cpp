@@ -39,6 +39,7 @@ struct Cpu::Engine {
   uint64_t codeBytes = 0;
   uint64_t bytesPerTick = kCodeBytesPerTick;
   uint64_t nextTick = kCodeBytesPerTick;
+  uint64_t nextRealTimeCheck = 0;
   std::map<uint32_t, uc_hook> nativeEntries;  // a code hook at each address native code is placed
   std::vector<uc_context*> saved;             // one context per nesting level of calls from native code
   int depth = 0;
@@ -347,7 +348,12 @@ void Cpu::Engine::onNativeEntry(uint32_t linear) {
 
 void Cpu::Engine::onBlock(uint32_t size) {
   codeBytes += size;
-  if (bytesPerTick && codeBytes >= nextTick) {
+  if (machine.keepsRealTime()) {
+    if (codeBytes >= nextRealTimeCheck) {
+      nextRealTimeCheck = codeBytes + kCodeBytesPerRealTimeCheck;
+      machine.catchUpTicks();
+    }
+  } else if (bytesPerTick && codeBytes >= nextTick) {
     nextTick = codeBytes + bytesPerTick;
     machine.queue(HardwareEvent::tick());
   }
@@ -362,7 +368,9 @@ void Cpu::Engine::onBlock(uint32_t size) {
 Cpu::Cpu(Machine& machine) : engine_(std::make_unique<Engine>(machine)) { machine.setForeignCode(this); }
 
 Cpu::~Cpu() {
-  if (engine_->machine.foreignCode() == this) engine_->machine.setForeignCode(nullptr);
+  if (engine_->machine.foreignCode() != this) return;
+  engine_->machine.setForeignCode(nullptr);
+  engine_->machine.timerClock = nullptr;
 }
 
 Cpu* Cpu::of(Machine& machine) { return dynamic_cast<Cpu*>(machine.foreignCode()); }
@@ -398,6 +406,11 @@ void Cpu::setCodeBytesPerTick(uint64_t bytes) {
 
 uint64_t Cpu::codeBytesRun() const { return engine_->codeBytes; }
 
+uint64_t Cpu::timerClocks() const {
+  uint64_t perTick = engine_->bytesPerTick ? engine_->bytesPerTick : kCodeBytesPerTick;
+  return engine_->codeBytes * kTimerClocksPerTick / perTick;
+}
+
 void Cpu::callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) {
   engine_->callFromNative(handler, r, true, interruptFlag);
 }
@@ -422,6 +435,7 @@ Cpu& attachCpu(Machine& machine) {
   auto cpu = std::make_unique<Cpu>(machine);
   Cpu& attached = *cpu;
   machine.attach(std::move(cpu), nullptr, nullptr, nullptr);
+  machine.timerClock = [&attached] { return attached.timerClocks(); };
   machine.dos().setProgramLoader(RealProgramLoader(machine));
   return attached;
 }

@@ -7,7 +7,8 @@
 // returns. IN and OUT reach the machine's ports. Hardware interrupts queued on
 // the machine are delivered between blocks of x86 code when IF allows, and a
 // virtual clock counted in code run queues timer ticks, so that a headless run
-// is the same every time.
+// is the same every time; a machine that keeps real time (a run in a
+// terminal) has its ticks come by the clock instead.
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +30,10 @@ class Cpu : public Device, public ForeignCode {
   // Code bytes run per timer tick of the virtual clock: about 350 000
   // instructions, so that a program waiting on the tick count sees time pass.
   static constexpr uint64_t kCodeBytesPerTick = 1 << 20;
+  // When the machine keeps real time (a run in a terminal) there is no
+  // virtual clock: the processor asks for the ticks due this often, about
+  // every 0.2 ms of code.
+  static constexpr uint64_t kCodeBytesPerRealTimeCheck = 1 << 16;
 
   explicit Cpu(Machine& machine);
   ~Cpu() override;
@@ -50,6 +55,9 @@ class Cpu : public Device, public ForeignCode {
   // Timer ticks of the virtual clock, one per this many code bytes; 0: none.
   void setCodeBytesPerTick(uint64_t bytes);
   uint64_t codeBytesRun() const;
+  // The virtual clock in the timer chip's input clocks, 65536 a tick.
+  uint64_t timerClocks() const;
+  static constexpr uint64_t kTimerClocksPerTick = 65536;
 
   // ForeignCode
   void callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) override;

@@ -143,7 +143,7 @@ void Console::readLine(uint16_t seg, uint16_t off) {
 std::string Console::takeOutput() { return std::exchange(output_, std::string()); }
 
 ConsoleDevice Console::device() {
-  return ConsoleDevice{[this] { return readKey(); }, [this](uint8_t c) { write(c); }};
+  return ConsoleDevice{[this] { return readKey(); }, [this](uint8_t c) { write(c); }, [this] { return keyReady(); }};
 }
 
 }  // namespace pc

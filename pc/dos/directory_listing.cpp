@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <ctime>
 #include <map>
 #include <optional>
 #include <string_view>
 
 #include "pc/dos/drive_root.hpp"
 #include "pc/dos/file_host.hpp"
+#include "pc/dos/file_stamp.hpp"
 
 namespace pc {
 
@@ -22,8 +22,6 @@ constexpr uint8_t kReadOnlyAttribute = 0x01;
 constexpr uint8_t kDirectoryAttribute = 0x10;
 constexpr size_t kNameLength = 8;
 constexpr size_t kExtensionLength = 3;
-constexpr int kFirstYear = 1980;
-constexpr int kLastYear = kFirstYear + 127;
 
 bool nameCharacter(char c) {
   constexpr std::string_view kRefused = "\"*+,./:;<=>?[\\]|";
@@ -52,22 +50,6 @@ std::optional<EntryName> entryNameOf(const std::string& hostName) {
   return name;
 }
 
-// Time and date as a directory entry stores them, in local time; times
-// before 1980 show as its first day.
-void stampFrom(const struct stat& st, DirectoryEntry& entry) {
-  std::tm local{};
-  time_t seconds = st.st_mtime;
-  if (!localtime_r(&seconds, &local)) return;
-  int year = local.tm_year + 1900;
-  if (year < kFirstYear) {
-    entry.date = 1 << 5 | 1;
-    return;
-  }
-  year = std::min(year, kLastYear);
-  entry.time = static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
-  entry.date = static_cast<uint16_t>((year - kFirstYear) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
-}
-
 std::optional<DirectoryEntry> describe(const struct stat& st, const EntryName& name) {
   DirectoryEntry entry;
   entry.name = name;
@@ -76,7 +58,9 @@ std::optional<DirectoryEntry> describe(const struct stat& st, const EntryName& n
   if (folder) entry.attributes |= kDirectoryAttribute;
   if (grantsNoWriting(static_cast<fs::perms>(st.st_mode & 07777))) entry.attributes |= kReadOnlyAttribute;
   entry.size = folder ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.st_size, UINT32_MAX));
-  stampFrom(st, entry);
+  FileStamp stamp = stampOf(st.st_mtime);
+  entry.time = stamp.time;
+  entry.date = stamp.date;
   return entry;
 }
 

@@ -1,5 +1,7 @@
 #include "pc/dos/dos.hpp"
 
+#include <utility>
+
 #include "pc/dos/dosdata.hpp"
 #include "pc/dos/kernel.hpp"
 
@@ -34,6 +36,9 @@ int Dos::run(std::shared_ptr<Program> program, const std::string& dosPath, const
   return state_->processes.run(std::move(program), dosPath, tail);
 }
 void Dos::setProgramLoader(ProgramLoader loader) { state_->loader = std::move(loader); }
+NativeProgramFinder Dos::setNativeProgramFinder(NativeProgramFinder finder) {
+  return std::exchange(state_->nativePrograms, std::move(finder));
+}
 bool Dos::lastRunStayedResident() const { return state_->processes.lastRunStayedResident(); }
 uint16_t Dos::currentPsp() const { return state_->processes.current(); }
 std::string Dos::currentProgramName() const { return state_->processes.currentProgramName(); }

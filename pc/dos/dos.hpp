@@ -69,6 +69,9 @@ class Dos : public Device {
   bool lastRunStayedResident() const;
   // What EXEC (function 4Bh) makes of a program file's bytes.
   void setProgramLoader(ProgramLoader loader);
+  // What EXEC asks first whether a file is one of this system's programs;
+  // returns the finder it replaces.
+  NativeProgramFinder setNativeProgramFinder(NativeProgramFinder finder);
   uint16_t currentPsp() const;
   std::string currentProgramName() const;
 

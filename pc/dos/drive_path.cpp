@@ -127,6 +127,7 @@ DosName parseDosName(const std::string& text, char defaultDrive) {
     if (name.drive < 'A' || name.drive > 'Z') name.error = kInvalidDrive;
   }
   name.components = splitComponents(path);
+  name.fromRoot = !path.empty() && isSeparator(path.front());
   name.device = deviceNamed(name.components.back());
   if (name.device) {
     name.error = 0;

@@ -20,7 +20,8 @@ struct DeviceName {
 struct DosName {
   uint16_t error = 0;  // 0, or the DOS error of a name that cannot be used
   char drive = 0;      // 'A'..'Z'
-  std::vector<std::string> components;  // from the root; the last one names the file
+  std::vector<std::string> components;  // the last one names the file
+  bool fromRoot = false;  // the components start at the root, else at the drive's current folder
   std::optional<DeviceName> device;     // the name is a character device
 
   // The file name without drive or folder, upper case ("" for a folder path).
@@ -28,7 +29,8 @@ struct DosName {
 };
 
 // Splits a name as a program passes it; a name without a drive letter is on
-// the default drive. Device names win over any folder and drive.
+// the default drive, one without a leading "\" starts at its drive's current
+// folder. Device names win over any folder and drive.
 DosName parseDosName(const std::string& text, char defaultDrive);
 
 // A device name with any extension ("PRN", "lpt1.txt", "NUL:").
@@ -47,7 +49,8 @@ struct HostName {
 
 class DriveRoot;
 
-// Finds a parsed name below a drive's host folder. A new file's path has the
+// Finds a parsed name below a drive's host folder, its components taken from
+// the root (the caller puts a relative name's current folder first). A new file's path has the
 // last component in upper case, as DOS would store it. A host name that
 // leads out of the folder (a link to a place outside it) is not there.
 HostName findOnHost(const DriveRoot& root, const DosName& name);

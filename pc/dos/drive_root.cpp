@@ -74,6 +74,18 @@ int DriveRoot::remove(const std::string& path) const {
   return ::unlinkat(parent.get(), leafOf(path).c_str(), 0) == 0 ? 0 : errno;
 }
 
+int DriveRoot::makeFolder(const std::string& path) const {
+  Descriptor parent;
+  if (int e = openParent(path, parent)) return e;
+  return ::mkdirat(parent.get(), leafOf(path).c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int DriveRoot::removeFolder(const std::string& path) const {
+  Descriptor parent;
+  if (int e = openParent(path, parent)) return e;
+  return ::unlinkat(parent.get(), leafOf(path).c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
 int DriveRoot::rename(const std::string& from, const std::string& to) const {
   Descriptor oldParent;
   Descriptor newParent;

@@ -29,6 +29,10 @@ class DriveRoot {
   int forEachName(const std::string& folder, const std::function<void(int folder, const char* name)>& each) const;
   // Removes the entry itself: a link goes, not what it points to.
   int remove(const std::string& path) const;
+  // A new folder; an existing entry is never replaced (EEXIST).
+  int makeFolder(const std::string& path) const;
+  // Removes an empty folder; a link to a folder is not removed (ENOTDIR).
+  int removeFolder(const std::string& path) const;
   // Moves an entry; an existing entry at `to` is never replaced (EEXIST).
   int rename(const std::string& from, const std::string& to) const;
 

@@ -1,6 +1,7 @@
 #include "pc/dos/drives.hpp"
 
 #include <cerrno>
+#include <string_view>
 
 namespace pc {
 
@@ -35,6 +36,25 @@ void Drives::setDefaultDrive(char drive) {
   if (find(letter)) defaultDrive_ = letter;
 }
 
-HostName Drives::locate(const DosName& name) const { return findOnHost(find(name.drive)->root, name); }
+HostName Drives::locate(const DosName& name) const {
+  const Drive& drive = *find(name.drive);
+  if (name.fromRoot || drive.current.empty()) return findOnHost(drive.root, name);
+  DosName fromRoot = name;
+  fromRoot.components.clear();
+  std::string_view rest = drive.current;
+  for (size_t slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
+    fromRoot.components.emplace_back(rest.substr(0, slash));
+    rest.remove_prefix(slash + 1);
+  }
+  fromRoot.components.emplace_back(rest);
+  fromRoot.components.insert(fromRoot.components.end(), name.components.begin(), name.components.end());
+  fromRoot.fromRoot = true;
+  return findOnHost(drive.root, fromRoot);
+}
+
+void Drives::setCurrentFolder(char drive, const std::string& hostPath) {
+  auto it = drives_.find(letterOf(drive));
+  if (it != drives_.end()) it->second.current = hostPath;
+}
 
 }  // namespace pc

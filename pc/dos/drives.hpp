@@ -15,6 +15,7 @@ struct Drive {
   DriveRoot root;
   bool readOnly = false;  // nothing on it is created, written, removed, renamed or changed
   DriveState state = DriveState::Ready;
+  std::string current;  // the current folder: a host path below the root, "" the root itself
 };
 
 class Drives {
@@ -27,8 +28,11 @@ class Drives {
   char defaultDrive() const { return defaultDrive_; }
   void setDefaultDrive(char drive);  // a drive that is not mounted is not taken
 
-  // Where a parsed name is on its drive's host folder; the drive is mounted.
+  // Where a parsed name is on its drive's host folder, a relative name
+  // starting at the drive's current folder; the drive is mounted.
   HostName locate(const DosName& name) const;
+  // The drive's current folder becomes this host path (found by locate).
+  void setCurrentFolder(char drive, const std::string& hostPath);
 
  private:
   std::map<char, Drive> drives_;

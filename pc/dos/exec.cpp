@@ -68,10 +68,27 @@ std::string commandTail(const Memory& m, FarPtr at) {
   return tail;
 }
 
+// The program's full DOS path: a relative name is in its drive's current folder.
 std::string withDrive(Kernel& k, const std::string& path) {
-  if (path.size() >= 2 && path[1] == ':') return path;
-  std::string drive = std::string(1, k.files.defaultDrive()) + ":";
-  return path.empty() || path.front() != '\\' ? drive + "\\" + path : drive + path;
+  char drive = k.files.defaultDrive();
+  std::string rest = path;
+  if (path.size() >= 2 && path[1] == ':') {
+    drive = path[0];
+    rest = path.substr(2);
+  }
+  std::string prefix = std::string(1, drive) + ":";
+  if (!rest.empty() && rest.front() == '\\') return prefix + rest;
+  std::string folder = k.files.currentFolder(drive);
+  return prefix + "\\" + (folder.empty() ? "" : folder + "\\") + rest;
+}
+
+// One of this system's programs by its identity, else a real program.
+std::shared_ptr<Program> programIn(Kernel& k, const std::string& path, std::span<const uint8_t> bytes) {
+  if (k.nativePrograms) {
+    NativeProgram native = k.nativePrograms(bytes);
+    if (native.identified) return native.program;
+  }
+  return k.loader.program ? k.loader.program(path, bytes) : nullptr;
 }
 
 }  // namespace
@@ -79,7 +96,8 @@ std::string withDrive(Kernel& k, const std::string& path) {
 void execute(Kernel& k, Regs& r) {
   uint8_t mode = r.al();
   // Without a loader DOS runs no program files: EXEC is an unknown function.
-  if (!k.loader.program || (mode != 0x00 && mode != 0x03)) return fail(r, kInvalidFunction);
+  bool loads = mode == 0x00 ? k.loader.program || k.nativePrograms : mode == 0x03 && k.loader.program;
+  if (!loads) return fail(r, kInvalidFunction);
   Memory& m = k.machine.memory();
   std::string path = withDrive(k, asciz(m, r.ds, r.dx));
   std::vector<uint8_t> bytes;
@@ -90,7 +108,7 @@ void execute(Kernel& k, Regs& r) {
     r.carry = false;
     return;
   }
-  std::shared_ptr<Program> program = k.loader.program ? k.loader.program(path, bytes) : nullptr;
+  std::shared_ptr<Program> program = programIn(k, path, bytes);
   if (!program) return fail(r, kInvalidFormat);
   std::string tail = commandTail(m, m.readFar(r.es, static_cast<uint16_t>(r.bx + 2)));
   Regs kept = r;

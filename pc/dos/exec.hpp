@@ -2,8 +2,10 @@
 // Function 4Bh, EXEC: AL 00h loads and runs a program file as the current
 // program's child, AL 03h loads an overlay at a segment the caller owns.
 // What a file's bytes are is the program loader's business (the x86
-// processor gives one for real DOS programs); without one EXEC is a
-// function this DOS does not have (error 1).
+// processor gives one for real DOS programs), after the native program
+// finder (the prompt gives one for the files of this system's programs)
+// has passed them over; without either EXEC is a function this DOS does
+// not have (error 1).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +26,15 @@ struct ProgramLoader {
   // factor; false when the file is no program.
   std::function<bool(std::span<const uint8_t> file, uint16_t segment, uint16_t relocation)> overlay;
 };
+
+// What the native program finder makes of a file: not one of this system's
+// programs (identified false: the loader may try it), or one, with the
+// program that runs it (null: none runs here, an invalid format).
+struct NativeProgram {
+  bool identified = false;
+  std::shared_ptr<Program> program;
+};
+using NativeProgramFinder = std::function<NativeProgram(std::span<const uint8_t> file)>;
 
 void execute(Kernel& k, Regs& r);  // 4Bh
 

@@ -47,6 +47,11 @@ uint64_t HostFile::size() const {
 
 int HostFile::status(struct stat& st) const { return ::fstat(fd_.get(), &st) == 0 ? 0 : errno; }
 
+int HostFile::setModificationTime(time_t seconds) const {
+  struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+  return ::futimens(fd_.get(), times) == 0 ? 0 : errno;
+}
+
 int HostFile::removeWritePermission() const {
   struct stat st {};
   if (::fstat(fd_.get(), &st) != 0) return errno;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <span>
 
@@ -29,6 +30,7 @@ class HostFile {
   int status(struct stat& st) const;      // 0 or the host's error number
   int removeWritePermission() const;      // 0 or the host's error number
   int addOwnerWritePermission() const;    // 0 or the host's error number
+  int setModificationTime(time_t seconds) const;  // 0 or the host's error number
   // Reads and writes wait again (the file was opened without waiting).
   int waitOnTransfers() const;            // 0 or the host's error number
 

@@ -8,6 +8,8 @@
 #include "pc/dos/drives.hpp"
 #include "pc/dos/file_errors.hpp"
 #include "pc/dos/file_operations.hpp"
+#include "pc/dos/file_stamp.hpp"
+#include "pc/dos/folder_operations.hpp"
 #include "pc/dos/file_transfers.hpp"
 #include "pc/dos/handle_table.hpp"
 
@@ -20,7 +22,15 @@ constexpr size_t kLongestName = 128;
 Target targetOf(const DosName& name) { return {name.drive, name.fileName(), name.device.has_value()}; }
 Target targetOf(const OpenFile& file) { return {file.drive, file.name, file.device.has_value()}; }
 
-constexpr uint8_t kDeviceInformation = 0x00;  // the subfunction of 44h in AL
+// Subfunctions of 44h in AL.
+constexpr uint8_t kDeviceInformation = 0x00;
+constexpr uint8_t kSetDeviceInformation = 0x01;
+constexpr uint8_t kInputStatus = 0x06;
+constexpr uint8_t kOutputStatus = 0x07;
+constexpr uint8_t kRemovable = 0x08;
+constexpr uint8_t kLogicalDrive = 0x0E;
+constexpr uint16_t kBinaryBit = 0x20;
+constexpr uint8_t kReady = 0xFF;
 
 // The device information word of a character device: bit 7 (a device), bit 6
 // (no end of file on input), and the console's input and output bits (0, 1)
@@ -41,10 +51,13 @@ struct FileSystem::State {
   HandleTable handles{machine.memory()};
   CharacterDevices devices;
   FileOperations operations{drives, handles};
+  FolderOperations folders{drives};
   FileTransfers transfers{machine, devices};
   DirectorySearch search{machine.memory(), drives};
 
-  State(Machine& m, ConsoleDevice console) : machine(m), devices(std::move(console)) {}
+  std::function<bool()> keyReady;
+
+  State(Machine& m, ConsoleDevice console) : machine(m), devices(console), keyReady(console.keyReady) {}
 
   std::string readName(FarPtr at) const {
     std::string text;
@@ -198,10 +211,97 @@ void FileSystem::prepareHandles(uint16_t psp) { state_->handles.prepare(psp); }
 
 void FileSystem::ioctl(Regs& r, uint16_t psp) {
   State& s = *state_;
-  if (r.al() != kDeviceInformation) return s.calls.fail(r, kInvalidFunction);
+  switch (r.al()) {
+    case kDeviceInformation:
+    case kSetDeviceInformation:
+    case kInputStatus:
+    case kOutputStatus: break;
+    case kRemovable:
+    case kLogicalDrive: return driveControl(r);
+    default: return s.calls.fail(r, kInvalidFunction);
+  }
+  uint8_t sub = r.al();
+  uint16_t wanted = r.dx;
   s.byHandle(r, psp, kAsking, [&](OpenFile& f) {
-    r.dx = f.device ? DeviceInformation(f.device->kind) : static_cast<uint16_t>(f.drive - 'A');
-    return Outcome::done();
+    switch (sub) {
+      case kDeviceInformation:
+        r.dx = f.device ? static_cast<uint16_t>(DeviceInformation(f.device->kind) | (f.binary ? kBinaryBit : 0))
+                        : static_cast<uint16_t>(f.drive - 'A');
+        return Outcome::done();
+      case kSetDeviceInformation:
+        // The word must be a device's, as 00h gave it (bit 7 set, DH 0).
+        if (!f.device || (wanted & 0xFF00) || !(wanted & 0x80)) return Outcome::error(kInvalidFunction);
+        f.binary = wanted & kBinaryBit;
+        return Outcome::done();
+      case kInputStatus: r.setAl(inputReady(f) ? kReady : 0); return Outcome::done();
+      default: r.setAl(kReady); return Outcome::done();
+    }
+  });
+}
+
+// 44h AL 06h: a file is ready until its end; the console while a key waits;
+// the null device never; other devices always.
+bool FileSystem::inputReady(const OpenFile& f) const {
+  if (!f.device) return f.position < f.host.size();
+  if (f.device->kind == DeviceKind::Console) return state_->keyReady && state_->keyReady();
+  return f.device->kind != DeviceKind::Null;
+}
+
+// 44h AL 08h and 0Eh: every drive is a fixed one with a single letter.
+void FileSystem::driveControl(Regs& r) {
+  State& s = *state_;
+  char letter = r.bl() == 0 ? defaultDrive() : static_cast<char>('A' + r.bl() - 1);
+  if (r.bl() > 26 || !s.drives.find(letter)) return s.calls.fail(r, kInvalidDrive);
+  if (r.al() == kRemovable)
+    r.ax = 1;
+  else
+    r.setAl(0);
+  r.carry = false;
+}
+
+void FileSystem::makeFolder(Regs& r, uint16_t) {
+  State& s = *state_;
+  s.transfers.noteChange();
+  s.byName(r, kChanging, [&](const DosName& name) { return s.folders.make(name); });
+}
+
+void FileSystem::removeFolder(Regs& r, uint16_t) {
+  State& s = *state_;
+  s.transfers.noteChange();
+  s.byName(r, kChanging, [&](const DosName& name) { return s.folders.remove(name); });
+}
+
+void FileSystem::changeFolder(Regs& r, uint16_t) {
+  State& s = *state_;
+  s.byName(r, kInspecting, [&](const DosName& name) { return s.folders.change(name); });
+}
+
+std::string FileSystem::currentFolder(char drive) const { return state_->folders.current(drive); }
+
+void FileSystem::fileTime(Regs& r, uint16_t psp) {
+  State& s = *state_;
+  uint8_t sub = r.al();
+  if (sub > 1) return s.calls.fail(r, kInvalidFunction);
+  FileStamp wanted{r.cx, r.dx};
+  s.byHandle(r, psp, sub == 0 ? kAsking : kChanging, [&](OpenFile& f) {
+    if (f.device) {
+      if (sub == 0) r.cx = r.dx = 0;
+      return Outcome::done();
+    }
+    struct stat st {};
+    if (sub == 0) {
+      if (int e = f.host.status(st)) return Outcome::error(dosErrorFor(e));
+      FileStamp stamp = stampOf(st.st_mtime);
+      r.cx = stamp.time;
+      r.dx = stamp.date;
+      return Outcome::done();
+    }
+    time_t seconds = 0;
+    const Drive* drive = s.drives.find(f.drive);
+    if (!drive || drive->readOnly || f.writeRefused || f.access == kReadAccess) return Outcome::error(kAccessDenied);
+    if (!hostTimeOf(wanted, seconds)) return Outcome::error(kInvalidFunction);
+    int e = f.host.setModificationTime(seconds);
+    return e ? Outcome::error(dosErrorFor(e)) : Outcome::done();
   });
 }
 

@@ -14,10 +14,13 @@
 
 namespace pc {
 
+struct OpenFile;
+
 // What the console device does, provided by DOS's console code.
 struct ConsoleDevice {
   std::function<uint8_t()> readCharacter;      // waits for a key, no echo
   std::function<void(uint8_t)> writeCharacter; // teletype output and the standard output copy
+  std::function<bool()> keyReady = {};         // a key waits to be read
 };
 
 class FileSystem {
@@ -46,9 +49,21 @@ class FileSystem {
   void seek(Regs& r, uint16_t psp);        // 42h
   void attributes(Regs& r, uint16_t psp);  // 43h
   // 44h: AL 00h gives the device information of a handle in DX (bit 7 set
-  // for a character device; else the drive, 0 for A:); other AL: error 1.
+  // for a character device; else the drive, 0 for A:), 01h sets a device's
+  // (DH 0, DL bit 7 set; its binary bit 5 is kept), 06h/07h give the input/output status
+  // in AL (FFh ready), 08h whether the drive in BL (0 the default) is
+  // removable (AX 0) or fixed (1), 0Eh the letter last used for a drive
+  // with several (AL 0: it has one); other AL: error 1.
   void ioctl(Regs& r, uint16_t psp);
+  void makeFolder(Regs& r, uint16_t psp);    // 39h
+  void removeFolder(Regs& r, uint16_t psp);  // 3Ah
+  void changeFolder(Regs& r, uint16_t psp);  // 3Bh
+  // The drive's current folder as function 47h gives it ("" for the root).
+  std::string currentFolder(char drive) const;
   void rename(Regs& r, uint16_t psp);      // 56h
+  // 57h: AL 00h gives a file handle's time in CX and date in DX, 01h sets
+  // them (refused on a drive or file that cannot be written).
+  void fileTime(Regs& r, uint16_t psp);
   void extendedError(Regs& r);             // 59h: AX code, BH class, BL action, CH locus
   // Directory search: the search's state and each entry found go to the DTA
   // (state in bytes 00h-14h, then attribute, time, date, size and name).
@@ -62,6 +77,9 @@ class FileSystem {
   int openFiles() const;
 
  private:
+  bool inputReady(const OpenFile& file) const;
+  void driveControl(Regs& r);
+
   struct State;
   std::unique_ptr<State> state_;
 };

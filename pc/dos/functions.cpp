@@ -214,6 +214,9 @@ std::array<Handler, 256> buildTable() {
   t[0x35] = getVector;
   t[0x36] = freeSpace;
   t[0x37] = switchCharacter;
+  t[0x39] = fileFunction<&FileSystem::makeFolder>;
+  t[0x3A] = fileFunction<&FileSystem::removeFolder>;
+  t[0x3B] = fileFunction<&FileSystem::changeFolder>;
   t[0x3C] = fileFunction<&FileSystem::create>;
   t[0x3D] = fileFunction<&FileSystem::open>;
   t[0x3E] = fileFunction<&FileSystem::close>;
@@ -236,6 +239,7 @@ std::array<Handler, 256> buildTable() {
   t[0x51] = getPsp;
   t[0x52] = listOfLists;
   t[0x56] = fileFunction<&FileSystem::rename>;
+  t[0x57] = fileFunction<&FileSystem::fileTime>;
   t[0x59] = extendedError;
   t[0x62] = getPsp;
   return t;

@@ -31,6 +31,7 @@ struct OpenFile {
   uint8_t access = kReadWriteAccess;
   bool writeRefused = false;  // the host would not let it be written
   bool standard = false;      // shared by the standard handles of programs
+  bool binary = false;        // a device set to binary (raw) mode through 44h AL 01h
   uint32_t position = 0;
   int references = 1;  // handles that refer to the entry
 };

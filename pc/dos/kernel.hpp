@@ -26,6 +26,7 @@ struct Kernel {
   DosDate date;                  // functions 2Ah, 2Bh
   uint8_t switchCharacter = '/'; // function 37h
   ProgramLoader loader;          // function 4Bh
+  NativeProgramFinder nativePrograms;  // function 4Bh, asked before the loader
 };
 
 // The INT 21h services: one small handler per function number.

@@ -138,7 +138,11 @@ void currentFolder(Kernel& k, Regs& r) {
     r.carry = true;
     return;
   }
-  k.machine.memory().write8(r.ds, r.si, 0);
+  std::string folder = k.files.currentFolder(letter);
+  for (size_t i = 0; i < folder.size(); ++i) {
+    k.machine.memory().write8(r.ds, static_cast<uint16_t>(r.si + i), static_cast<uint8_t>(folder[i]));
+  }
+  k.machine.memory().write8(r.ds, static_cast<uint16_t>(r.si + folder.size()), 0);
   r.ax = 0x0100;
   r.carry = false;
 }

@@ -41,11 +41,29 @@ void RunProgram(pc::Machine& machine, PromptSession& session, const TypedCommand
   Run(machine, session, (*make)(file.nameField), file.dosPath, command);
 }
 
+// While the prompt runs, EXEC from a real program runs this system's
+// programs as the prompt does; the finder before it comes back after.
+class NativeProgramsForExec {
+ public:
+  NativeProgramsForExec(pc::Dos& dos, const ProgramRegistry& registry)
+      : dos_(dos), before_(dos.setNativeProgramFinder([&registry](std::span<const uint8_t> file) {
+          return FindNativeProgram(registry, file);
+        })) {}
+  ~NativeProgramsForExec() { dos_.setNativeProgramFinder(std::move(before_)); }
+  NativeProgramsForExec(const NativeProgramsForExec&) = delete;
+  NativeProgramsForExec& operator=(const NativeProgramsForExec&) = delete;
+
+ private:
+  pc::Dos& dos_;
+  pc::NativeProgramFinder before_;
+};
+
 }  // namespace
 
 int DosPrompt::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   DosServices dos(machine, process.dataSeg);
   PromptSession session{machine, dos, registry_};
+  NativeProgramsForExec exec(machine.dos(), registry_);
   for (;;) {
     dos.write(std::string(1, dos.currentDrive()) + ":\\>");
     TypedCommand command = ParseTypedCommand(dos.readLine());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "helpfile/program_identity.hpp"
+
 
 
 
@@ -23,6 +25,13 @@ std::vector<std::string> ProgramRegistry::kinds() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+pc::NativeProgram FindNativeProgram(const ProgramRegistry& registry, std::span<const uint8_t> file) {
+  helpfile::ProgramIdentity identity;
+  if (helpfile::FindProgramIdentity(file, identity) != helpfile::kIdentityFound) return {};
+  const ProgramMaker* make = registry.find(kinds::KindOf(identity));
+  return {true, make ? (*make)(identity.nameField) : nullptr};
 }
 
 }  // namespace prompt

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos/exec.hpp"
 #include "pc/dos/program.hpp"
 #include "programs/kinds/kinds.hpp"
 
@@ -38,5 +39,10 @@ class ProgramRegistry {
   std::map<kinds::ProgramKind, ProgramMaker> makers_;
   HostCommandMaker hostCommand_;
 };
+
+// The program a file's bytes name by their identity block, for EXEC from a
+// real program: identified as the prompt identifies a file it finds (one
+// block), run by the maker of its kind (none registered: no program).
+pc::NativeProgram FindNativeProgram(const ProgramRegistry& registry, std::span<const uint8_t> file);
 
 }  // namespace prompt

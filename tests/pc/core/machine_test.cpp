@@ -135,3 +135,46 @@ TEST(Machine, AddressesWithoutNativeCodeGoToTheForeignCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A machine keeping real time: ticks come as real time makes them due,
+// whoever queues them, and never ahead of it; each tick acknowledged as a
+// timer handler does.
+class RealTime : public ::testing::Test {
+ protected:
+  RealTime() {
+    m.place({0x0000, 0x3000}, "timer", [this](pc::Regs&) { m.out(0x20, 0x20); });
+    m.setVector(0x08, {0x0000, 0x3000});
+    m.setRealTime([this] { return clocks; });
+  }
+  uint64_t delivered() {
+    m.deliverPending();
+    return m.ticksDelivered();
+  }
+  pc::Machine m;
+  uint64_t clocks = 0;
+};
+
+TEST_F(RealTime, TicksNeverRunAheadOfTheClock) {
+  m.queue(pc::HardwareEvent::tick());
+  EXPECT_EQ(delivered(), 0u);  // not due yet
+  clocks = 65536 * 2 + 100;
+  m.queue(pc::HardwareEvent::tick());
+  m.catchUpTicks();
+  m.catchUpTicks();
+  m.queue(pc::HardwareEvent::tick());
+  EXPECT_EQ(delivered(), 2u);
+  EXPECT_EQ(m.timerClock(), clocks);  // the timer chip counts it too
+}
+
+TEST_F(RealTime, AfterAPauseAtMostASecondOfTicksComes) {
+  clocks = 65536ull * 1000;
+  m.catchUpTicks();
+  EXPECT_EQ(delivered(), 18u);
+  clocks += 65536;
+  m.catchUpTicks();
+  EXPECT_EQ(delivered(), 19u);
+}
+
+}  // namespace

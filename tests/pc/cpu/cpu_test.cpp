@@ -155,3 +155,33 @@ TEST(RealProgram, ScriptUsedUpWhileARealProgramWaitsNamesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The timer chip counts the processor's virtual clock: a program sees
+// counter 0 move and a one-shot delay on counter 2 end.
+TEST(RealProgram, TimesWithTheTimerChip) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("PITTIME.COM"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Keeping real time, the processor has no virtual clock: ticks come only as
+// the clock makes them due, however much code runs.
+TEST(RealProgram, RealTimeReplacesTheVirtualClock) {
+  RealMachine frozen;
+  frozen.machine().setRealTime([] { return uint64_t{0}; });
+  EXPECT_EQ(frozen.run("MASKED.COM"), 2);  // no tick came after STI
+  EXPECT_EQ(frozen.machine().ticksDelivered(), 0u);
+
+  RealMachine running;
+  uint64_t clocks = 0;
+  running.machine().setRealTime([&clocks] { return clocks += 4096; });  // time passes as it is asked
+  EXPECT_EQ(running.run("MASKED.COM"), 0);
+  EXPECT_GT(running.machine().ticksDelivered(), 1u);
+}
+
+}  // namespace

@@ -131,3 +131,16 @@ TEST(DosFunctions, SwitchCharacterAndReturnCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real program makes folders, works in one by relative names and finds the
+// one it is in through 47h.
+TEST(DosFunctions, FoldersAndTheCurrentFolder) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("FOLDERS.COM"), 5);
+  EXPECT_EQ(rm.output(), "WORK\\SUB");
+  EXPECT_TRUE(std::filesystem::is_regular_file(rm.folder() / "WORK" / "SUB" / "IN.TXT"));
+}
+
+}  // namespace

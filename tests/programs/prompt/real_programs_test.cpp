@@ -65,3 +65,52 @@ TEST_F(Prompt, WithoutTheProcessorARealProgramIsABadCommand) {
 
 }  // namespace
 }  // namespace txdostest
+
+namespace txdostest {
+namespace {
+
+// Returns the code it is made with.
+class EndsWith : public pc::Program {
+ public:
+  explicit EndsWith(int code) : code_(code) {}
+  std::string name() const override { return "ENDS"; }
+  int main(pc::Machine&, const pc::ProcessInfo&) override { return code_; }
+
+ private:
+  int code_;
+};
+
+// A real program EXECs this system's programs by their files: the one whose
+// kind is registered runs with the tail given and its code comes back
+// through 4Dh; one whose kind this prompt does not run is an invalid format.
+TEST_F(RealPrompt, RealProgramExecsNativeProgramsByTheirIdentity) {
+  registry.add(kinds::ProgramKind::kTxExeM, [](const std::string&) { return std::make_shared<EndsWith>(7); });
+  PutProgram('T', "TXEXEM.EXE", "TXEXEM");
+  PutProgram('T', "TXTSR.EXE", "TXTSR");
+  PutProgram('T', "TXEXE.EXE", "TXEXE");
+  driveC.write("EXECNAT.COM", Assembled("EXECNAT.COM"));
+  std::string out = Run(Typed("execnat") + Typed("exit"));
+  EXPECT_EQ(out, "C:\\>execnat\r\n7E;RAN [ from x86] AS 12345678.EXE\r\n0\r\nC:\\>exit\r\n");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].programPath, "T:\\TXEXE.EXE");
+  EXPECT_EQ(machine->dos().openFiles(), 0);
+}
+
+}  // namespace
+}  // namespace txdostest
+
+namespace txdostest {
+namespace {
+
+// A program EXECed by a relative name runs under its full path in the
+// current folder, as its environment tells it.
+TEST_F(RealPrompt, ExecByARelativeNameIsInTheCurrentFolder) {
+  driveC.write("BIN/TXEXE.EXE", ProgramBytes("TXEXE", "12345678.EXE", 3000, 1000));
+  driveC.write("EXECREL.COM", Assembled("EXECREL.COM"));
+  Run(Typed("execrel") + Typed("exit"));
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].programPath, "C:\\BIN\\TXEXE.EXE");
+}
+
+}  // namespace
+}  // namespace txdostest
