@@ -190,6 +190,7 @@ class Host {
   std::shared_ptr<PrintJobWatch> printJobs_;
   std::string error_;  // the host could not run the program
   std::string outputError_;  // why writing Linux standard output failed
+  bool outputInsideALine_ = false;  // the copy of DOS output ended inside a line
   int errorStatus_ = kExitFault;
 };
 
@@ -218,6 +219,7 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   std::string problem = outputError_.empty() ? "" : "cannot write standard output: " + outputError_;
   // A dump to a standard output that failed would only fail again.
   bool dump = options_.haveDump && (problem.empty() || options_.dump != "-");
+  if (dump && options_.dump == "-" && outputInsideALine_) writeText(stdout, "\n");  // the dump's lines are its own
   if (dump && !writeDump(options_.dump, *machine) && problem.empty())
     problem = "cannot write the screen to " + options_.dump;
   if (!problem.empty()) return fail(kExitFault, problem);
@@ -265,6 +267,7 @@ RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult(
   machine.setInputSource(nullptr);
   machine.dos().setStandardOutputSink(nullptr);
   if (!output.finish()) outputError_ = output.error();
+  outputInsideALine_ = output.endsInsideALine();
   // Only a script file that changed since it was checked can fail now.
   if (!script.error().empty()) say(name_ + ": the key script changed while it ran: " + script.error() + "\n");
   return result;

@@ -83,6 +83,7 @@ bool StreamedOutput::finish() {
 }
 
 void StreamedOutput::writeBlock() {
+  if (!block_.empty()) insideALine_ = block_.back() != '\n';
   if (error_.empty()) error_ = writeAll(fd_, block_);
   block_.clear();
 }

@@ -48,6 +48,8 @@ class StreamedOutput {
   bool finish();
   // Why writing failed ("No space left on device"); empty when it did not.
   const std::string& error() const { return error_; }
+  // Whether what was written ends inside a line (a --dump - then starts a new one).
+  bool endsInsideALine() const { return insideALine_; }
 
  private:
   void writeBlock();
@@ -57,6 +59,7 @@ class StreamedOutput {
   DosText text_;
   std::string block_;
   std::string error_;
+  bool insideALine_ = false;
 };
 
 // The last bytes of DOS standard output, kept while the terminal shows the

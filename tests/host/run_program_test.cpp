@@ -239,6 +239,18 @@ TEST_F(RunProgramTest, StandardOutputReachesLinuxAsTextWithoutEscapeSequences) {
   EXPECT_EQ(o.out, "←]2;pwned•←[?25l←[?1000h\n╔═╗ ⌂\n");
 }
 
+// A dump to standard output starts on a line of its own, whatever the program wrote last.
+TEST_F(RunProgramTest, ADumpToStandardOutputStartsALineOfItsOwn) {
+  for (const std::string& written : {"no line end"s, "line end\r\n"s, ""s}) {
+    Outcome o = runWith({"--keys", "", "--dump", "-"}, writing(written));
+    EXPECT_EQ(o.status, 0) << o.err;
+    std::string text = written == "line end\r\n" ? "line end\n" : written;
+    std::string expected = text.empty() || text.ends_with('\n') ? text : text + "\n";
+    EXPECT_EQ(o.out.substr(0, expected.size()), expected) << written;
+    EXPECT_EQ(o.out.find('\n', expected.size()), expected.size() + 80) << "the dump's first row, whole: " << o.out;
+  }
+}
+
 TEST_F(RunProgramTest, RawOutputWritesDosBytesUnchangedToAFileOrPipe) {
   const std::string bytes = "\x1B[?25l\r\n\xC9\x07";
   Outcome o = runWith({"--raw-output", "--keys", ""}, writing(bytes));
