@@ -7,6 +7,7 @@
 #include <curses.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/terminal_signals.hpp"
@@ -64,6 +65,15 @@ std::unique_ptr<Terminal> Terminal::open(const char* type, std::FILE* out, std::
                                          std::string& error) {
   if (!setUpTerminfo(type, fileno(out))) {
     error = std::string("cannot use the terminal type ") + (type ? type : "in $TERM");
+    return nullptr;
+  }
+  // A terminal that cannot place the cursor (TERM=dumb) would show only garbage.
+  if (currentCapabilities().cursorAddress.empty()) {
+    const char* named = type ? type : std::getenv("TERM");
+    error = std::string("the terminal type ") + (named ? named : "(none)") +
+            " cannot place the cursor; run in a terminal such as xterm-256color, tmux-256color or "
+            "screen-256color (TERM=xterm-256color), or headless with --keys and --dump";
+    releaseTerminfo();
     return nullptr;
   }
   std::fflush(out);

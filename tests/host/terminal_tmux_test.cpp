@@ -321,4 +321,13 @@ TEST(TmuxPaneHookedTimer, KeepsTheTicksComing) {
   EXPECT_GE(wokenUp, 12);
 }
 
+// A terminal type that cannot place the cursor is refused in words, before
+// anything is drawn.
+TEST(TmuxPaneDumbTerminal, IsRefusedWithALineNamingTheType) {
+  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  txtest::TmuxPane pane("host_tests_dumb", txtest::PaneProgram{.commandLine = "TERM=dumb " HOSTPROBE_PATH});
+  ASSERT_TRUE(pane.waitFor("EXIT=1")) << pane.screen();
+  EXPECT_NE(pane.screen().find("the terminal type dumb cannot place the cursor"), std::string::npos) << pane.screen();
+}
+
 }  // namespace
