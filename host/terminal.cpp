@@ -93,13 +93,19 @@ void Terminal::setUp(bool mouse) {
   if (mouse && !kmous.empty()) {
     std::string xm = capability("XM");
     bool moves = kmous.starts_with("\033[");
-    takeOver_ += (xm.empty() ? std::string(kReportsOn) : expand(xm, 1)) + (moves ? kMovesOn : "");
+    mouseOn_ = (xm.empty() ? std::string(kReportsOn) : expand(xm, 1)) + (moves ? kMovesOn : "");
     mouseOff_ = (moves ? kMovesOff : "") + (xm.empty() ? std::string(kReportsOff) : expand(xm, 0));
     mousePrefix_ = kmous;
   }
   size_ = measure();
   prepareHandover(outputFd_, haveModes_ ? &shellModes_ : nullptr, &programModes_, giveBackBytes());
   catchTerminalSignals();
+}
+
+void Terminal::reportMouse(bool wanted) {
+  if (mousePrefix_.empty() || wanted == mouseReported_) return;
+  pending_ += wanted ? mouseOn_ : mouseOff_;
+  mouseReported_ = wanted;
 }
 
 KeyDecoder Terminal::keyDecoder() const { return KeyDecoder(terminalKeySequences(), mousePrefix_); }
@@ -144,6 +150,7 @@ bool Terminal::takeContinued() {
   if (!takeContinuedSignal()) return false;
   if (haveModes_) tcsetattr(outputFd_, TCSANOW, &programModes_);
   taken_ = false;  // the alternate screen, keypad and mouse again with the next flush
+  mouseReported_ = false;
   size_ = measure();
   changeGiveBack(giveBackBytes());
   return true;

@@ -42,6 +42,11 @@ class Terminal {
   std::string& output() { return pending_; }
   void flush();
 
+  // Mouse reports are asked of the terminal only while a program uses the
+  // mouse, so that otherwise text can be selected in it; the change goes out
+  // with the next flush.
+  void reportMouse(bool wanted);
+
   // True once after the process was stopped and continued: the terminal is
   // taken again (its modes now, the rest with the next flush) and is to be
   // drawn whole.
@@ -62,8 +67,10 @@ class Terminal {
   termios shellModes_{};
   termios programModes_{};
   bool haveModes_ = false;
-  std::string takeOver_;  // alternate screen, keypad, mouse reporting on
+  std::string takeOver_;  // alternate screen and keypad
+  std::string mouseOn_;
   std::string mouseOff_;
+  bool mouseReported_ = false;  // mouseOn_ was written last
   std::string mousePrefix_;  // kmous, where mouse reports are asked for
   std::string pending_;
   bool taken_ = false;    // takeOver_ was written

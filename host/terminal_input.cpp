@@ -9,6 +9,7 @@
 #include "pc/bios/bios.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/dos/dos.hpp"
+#include "pc/mouse/mouse.hpp"
 
 namespace host {
 
@@ -134,6 +135,8 @@ void TerminalInput::queueTicks(pc::Machine& machine) {
 // The whole frame goes out in one write.
 bool TerminalInput::paint(const pc::Machine& machine) {
   lastPaintNs_ = monotonicNs();
+  // A program uses the mouse while the driver shows its cursor.
+  terminal_.reportMouse(machine.mouse() && machine.mouse()->cursorVisible());
   int cells = painter_.paint(pc::displayedScreen(machine), terminal_.size(), terminal_.output());
   terminal_.flush();
   return cells > 0;

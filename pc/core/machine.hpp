@@ -53,6 +53,7 @@ class Machine {
   Bios& bios();
   Dos& dos();
   MouseDriver* mouse() { return mouse_; }  // null when no driver is installed
+  const MouseDriver* mouse() const { return mouse_; }
   void attach(std::unique_ptr<Device> owner, Bios* bios, Dos* dos, MouseDriver* mouse);
 
   // ---- native code ----

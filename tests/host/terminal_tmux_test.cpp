@@ -330,4 +330,21 @@ TEST(TmuxPaneDumbTerminal, IsRefusedWithALineNamingTheType) {
   EXPECT_NE(pane.screen().find("the terminal type dumb cannot place the cursor"), std::string::npos) << pane.screen();
 }
 
+// Mouse reports are asked for only while a program shows the mouse cursor:
+// at the prompt text can be selected; in the mouse viewer clicks count.
+TEST(TmuxPaneMouseReporting, IsOnOnlyWhileAProgramUsesTheMouse) {
+  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  txtest::TmuxPane pane("host_tests_mouse", txtest::PaneProgram{.commandLine = TX_TXDOS_PATH});
+  ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
+  EXPECT_EQ(pane.format("#{mouse_any_flag}"), "0\n");
+  pane.type("txlib");
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.waitFor("Contents")) << pane.screen();
+  EXPECT_EQ(pane.format("#{mouse_any_flag}"), "1\n");
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.waitFor("Contents", false)) << pane.screen();
+  for (int i = 0; i < 20 && pane.format("#{mouse_any_flag}") != "0\n"; ++i) usleep(100000);
+  EXPECT_EQ(pane.format("#{mouse_any_flag}"), "0\n");
+}
+
 }  // namespace
