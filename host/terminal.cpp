@@ -89,6 +89,14 @@ void Terminal::setUp(bool mouse) {
     haveModes_ = tcsetattr(outputFd_, TCSANOW, &programModes_) == 0;
   }
   takeOver_ = capability("smcup") + capability("smkx");
+  // Pasted text comes bracketed, so that the host can feed it as the
+  // keyboard buffer drains instead of losing what does not fit.
+  pasteStart_ = capability("PS");
+  pasteEnd_ = capability("PE");
+  if (!pasteStart_.empty() && !pasteEnd_.empty()) {
+    takeOver_ += capability("BE");
+    pasteOff_ = capability("BD");
+  }
   std::string kmous = capability("kmous");
   if (mouse && !kmous.empty()) {
     std::string xm = capability("XM");
@@ -108,13 +116,20 @@ void Terminal::reportMouse(bool wanted) {
   mouseReported_ = wanted;
 }
 
-KeyDecoder Terminal::keyDecoder() const { return KeyDecoder(terminalKeySequences(), mousePrefix_); }
+KeyDecoder Terminal::keyDecoder() const {
+  std::vector<KeySequence> keys = terminalKeySequences();
+  if (!pasteOff_.empty()) {
+    keys.push_back({pasteStart_, "PS"});
+    keys.push_back({pasteEnd_, "PE"});
+  }
+  return KeyDecoder(std::move(keys), mousePrefix_);
+}
 
 // Mouse reporting off, renditions and cursor as they were, keypad mode and
 // alternate screen left; where there is no alternate screen, the cursor at
 // the bottom line, below what was drawn.
 std::string Terminal::giveBackBytes() const {
-  std::string bytes = mouseOff_ + caps_.resetRendition + caps_.cursorNormal + capability("rmkx");
+  std::string bytes = mouseOff_ + pasteOff_ + caps_.resetRendition + caps_.cursorNormal + capability("rmkx");
   std::string rmcup = capability("rmcup");
   if (rmcup.empty()) return bytes + expand(caps_.cursorAddress, size_.rows - 1, 0);
   return bytes + rmcup;

@@ -70,6 +70,9 @@ class Terminal {
   std::string takeOver_;  // alternate screen and keypad
   std::string mouseOn_;
   std::string mouseOff_;
+  std::string pasteOff_;     // BD: bracketed paste off (BE, on, is in takeOver_)
+  std::string pasteStart_;   // PS, PE: what the terminal sends around pasted text
+  std::string pasteEnd_;
   bool mouseReported_ = false;  // mouseOn_ was written last
   std::string mousePrefix_;  // kmous, where mouse reports are asked for
   std::string pending_;

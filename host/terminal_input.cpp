@@ -30,6 +30,7 @@ void TerminalInput::idle(pc::Machine& machine) {
   if (terminal_.takeContinued()) painter_.forget();
   if (terminal_.takeResized()) painter_.forget();
   bool input = readTerminal(machine);
+  if (feedPasted(machine)) input = true;
   queueTicks(machine);
   bool drawn = false;
   if (monotonicNs() - lastPaintNs_ >= kPaintIntervalNs) drawn = paint(machine);
@@ -95,6 +96,14 @@ void TerminalInput::readAvailable() {
 }
 
 void TerminalInput::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
+  if (e.kind == TerminalEvent::Kind::Key && (e.key == "PS" || e.key == "PE")) {
+    pasting_ = e.key == "PS";
+    return;
+  }
+  if (pasting_ && e.kind == TerminalEvent::Kind::Character) {
+    pasted_.push_back(e.character);
+    return;
+  }
   switch (e.kind) {
     case TerminalEvent::Kind::Mouse:
       for (const pc::HardwareEvent& m : mouse_.eventsFor(e.mouse)) machine.queue(m);
@@ -121,6 +130,24 @@ void TerminalInput::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
   }
   queueStroke(machine, keyStrokeForCharacter(kEscape));
   if (following) queueEvent(machine, *following);
+}
+
+// Pasted characters are typed one at a time, each once the one before has
+// been taken into the BIOS keyboard buffer and while it has room: a paste
+// longer than the buffer loses nothing. True while some are left.
+bool TerminalInput::feedPasted(pc::Machine& machine) {
+  if (pasted_.empty()) return false;
+  const pc::Memory& m = machine.memory();
+  uint16_t head = m.read16(0x0040, 0x001A), tail = m.read16(0x0040, 0x001C);
+  uint16_t start = m.read16(0x0040, 0x0080), end = m.read16(0x0040, 0x0082);
+  uint16_t size = end > start ? static_cast<uint16_t>(end - start) : 32;
+  uint16_t waiting = static_cast<uint16_t>((tail + size - head) % size / 2);
+  if (!machine.hasPendingEvents() && waiting + 2 < size / 2) {
+    uint32_t c = pasted_.front();
+    pasted_.pop_front();
+    queueStroke(machine, keyStrokeForCharacter(c == '\n' ? '\r' : c));
+  }
+  return true;
 }
 
 void TerminalInput::queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke) {

@@ -10,6 +10,7 @@
 // where nothing waits on time, wakes the process not once.
 #include <cstdint>
 
+#include <deque>
 #include <optional>
 
 #include "host/key_decoder.hpp"
@@ -46,6 +47,7 @@ class TerminalInput : public pc::InputSource {
   void queueEvent(pc::Machine& machine, const TerminalEvent& event);
   void queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke);
   void queueTicks(pc::Machine& machine);
+  bool feedPasted(pc::Machine& machine);
   bool paint(const pc::Machine& machine);
   bool ticksWanted(const pc::Machine& machine) const;
   void sleepUntilInputOrTick(pc::Machine& machine);
@@ -58,6 +60,8 @@ class TerminalInput : public pc::InputSource {
   TickClock clock_;
   int64_t lastPaintNs_ = 0;
   int emptyPolls_ = 0;
+  bool pasting_ = false;             // between the terminal's paste start and end
+  std::deque<uint32_t> pasted_;      // pasted characters not yet typed
   uint64_t lastFileCalls_ = 0;
 };
 

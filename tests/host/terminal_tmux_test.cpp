@@ -347,4 +347,18 @@ TEST(TmuxPaneMouseReporting, IsOnOnlyWhileAProgramUsesTheMouse) {
   EXPECT_EQ(pane.format("#{mouse_any_flag}"), "0\n");
 }
 
+// A paste longer than the BIOS keyboard buffer (15 keys) arrives whole: the
+// host types it as the buffer drains.
+TEST(TmuxPanePaste, LosesNothingOfALongPaste) {
+  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  txtest::TmuxPane pane("host_tests_paste", txtest::PaneProgram{.commandLine = TX_TXDOS_PATH});
+  ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
+  const std::string text = "ECHO the quick brown fox jumps over the lazy dog 0123456789";
+  pane.tmux("set-buffer '" + text + "'");
+  pane.tmux("paste-buffer -p");
+  ASSERT_TRUE(pane.waitFor(text)) << pane.screen();
+  pane.keys("Enter");
+  EXPECT_TRUE(pane.waitFor("\nthe quick brown fox jumps over the lazy dog 0123456789")) << pane.screen();
+}
+
 }  // namespace
