@@ -49,13 +49,14 @@ CellLooks::CellLooks(ColourDepth depth, bool monochromeAdapter, int noColourVide
     }
     blank_[static_cast<size_t>(attribute)] = look.blank;
   }
+  for (int byte = 0; byte < 256; ++byte) glyphs_[static_cast<size_t>(byte)] = pc::cp437Glyph(static_cast<uint8_t>(byte));
 }
 
 CellLook CellLooks::of(uint16_t cell) const {
   size_t attribute = cell >> 8;
   CellLook look;
   look.pen = pens_[attribute];
-  look.glyph = blank_[attribute] ? U' ' : pc::cp437Glyph(static_cast<uint8_t>(cell & 0xFF));
+  look.glyph = blank_[attribute] ? U' ' : glyphs_[cell & 0xFF];
   return look;
 }
 

@@ -41,6 +41,7 @@ class CellLooks {
  private:
   std::array<Pen, 256> pens_{};
   std::array<bool, 256> blank_{};
+  std::array<char32_t, 256> glyphs_{};
 };
 
 }  // namespace host

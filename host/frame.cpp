@@ -5,6 +5,7 @@ namespace host {
 std::vector<int> DrawnFrame::changedCells(const pc::TextScreen& screen) const {
   std::vector<int> changed;
   bool whole = !valid_ || last_.rows != screen.rows || last_.columns != screen.columns;
+  if (whole) changed.reserve(screen.cells.size());
   for (int i = 0; i < static_cast<int>(screen.cells.size()); ++i) {
     size_t at = static_cast<size_t>(i);
     if (whole || last_.cells[at] != screen.cells[at]) changed.push_back(i);

@@ -9,7 +9,6 @@ namespace host {
 
 namespace {
 
-constexpr char kEscape = '\033';
 constexpr std::string_view kX10Report = "\033[M";
 constexpr std::string_view kSgrReport = "\033[<";
 constexpr uint32_t kNotACharacter = 0xFFFD;

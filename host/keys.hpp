@@ -21,9 +21,10 @@ struct KeyStroke {
 // (Enter, Tab, Backspace, Esc, Ctrl-letter). None for other characters.
 std::optional<KeyStroke> keyStrokeForCharacter(uint32_t character);
 
-// A key ncurses decoded (KEY_UP, KEY_F(37), KEY_BTAB ...). keyName is what
-// keyname() says of it; it names the modified keys that terminfo extensions
-// describe ("kUP5" is Ctrl-Up). None for keys a PC keyboard does not have.
+// A key by its ncurses key code (KEY_UP, KEY_F(37), KEY_BTAB ...). keyName is
+// what ncurses' keyname() says of it; it names the modified keys that
+// terminfo extensions describe ("kUP5" is Ctrl-Up). None for keys a PC
+// keyboard does not have.
 std::optional<KeyStroke> keyStrokeForKeyCode(int code, const std::string& keyName);
 
 // A key by the name of its terminfo capability ("kcuu1" is Up, "kf37"

@@ -60,7 +60,7 @@ void moveLines(TerminalState& state, const LineScroll& s) {
     for (int c = 0; c < state.columns; ++c) state.known[state.at(to, c)] = state.known[state.at(from, c)];
   };
   auto forgetLine = [&](int row) {
-    for (int c = 0; c < state.columns; ++c) state.known[state.at(row, c)] = false;
+    for (int c = 0; c < state.columns; ++c) state.known[state.at(row, c)] = 0;
   };
   if (s.shift > 0) {
     for (int r = s.top; r <= s.bottom - n; ++r) copyLine(r + n, r);
@@ -74,6 +74,7 @@ void moveLines(TerminalState& state, const LineScroll& s) {
 }  // namespace
 
 std::vector<LineScroll> scrollCandidates(const TerminalState& state, const std::vector<CellLook>& wanted) {
+  if (state.knowsNothing()) return {};
   std::vector<int> differing;
   for (int r = 0; r < state.rows; ++r)
     if (!lineShows(state, r, &wanted[state.at(r, 0)])) differing.push_back(r);

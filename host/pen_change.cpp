@@ -1,7 +1,6 @@
 #include "host/pen_change.hpp"
 
 #include <string_view>
-#include <vector>
 
 namespace host {
 
@@ -50,20 +49,47 @@ Piece pieceAt(std::string_view s, size_t& at) {
   return p;
 }
 
-void appendJoined(std::string& out, const std::vector<Piece>& run) {
-  if (run.size() == 1) {
-    out += run[0].text;
-    return;
+// Neighbouring SGR sequences gathered while they come, written as one.
+class JoinedRun {
+ public:
+  explicit JoinedRun(std::string& out) : out_(out) {}
+  void add(const Piece& p) {
+    if (count_ > 0) parameters_ += ';';
+    parameters_ += p.parameters.empty() ? std::string_view("0") : p.parameters;
+    single_ = p.text;
+    ++count_;
   }
-  out += "\033[";
-  for (size_t i = 0; i < run.size(); ++i) {
-    if (i > 0) out += ';';
-    if (run[i].parameters.empty())
-      out += '0';
-    else
-      out += run[i].parameters;
+  void end() {
+    if (count_ == 1) out_ += single_;
+    if (count_ > 1) {
+      out_ += "\033[";
+      out_ += parameters_;
+      out_ += 'm';
+    }
+    count_ = 0;
+    parameters_.clear();
   }
-  out += 'm';
+
+ private:
+  std::string& out_;
+  std::string parameters_;
+  std::string_view single_;
+  int count_ = 0;
+};
+
+void appendJoined(std::string_view sequences, std::string& out) {
+  JoinedRun run(out);
+  size_t at = 0;
+  while (at < sequences.size()) {
+    Piece p = pieceAt(sequences, at);
+    if (p.rendition) {
+      run.add(p);
+      continue;
+    }
+    run.end();
+    out += p.text;
+  }
+  run.end();
 }
 
 // The renditions set by one capability each; turning one off takes sgr0
@@ -79,30 +105,18 @@ void addRenditions(const TerminalCapabilities& caps, uint8_t renditions, std::st
 
 std::string joinedRenditions(const std::string& sequences) {
   std::string out;
-  std::vector<Piece> run;
-  size_t at = 0;
-  while (at < sequences.size()) {
-    Piece p = pieceAt(sequences, at);
-    if (p.rendition) {
-      run.push_back(p);
-      continue;
-    }
-    if (!run.empty()) appendJoined(out, run);
-    run.clear();
-    out += p.text;
-  }
-  if (!run.empty()) appendJoined(out, run);
+  appendJoined(sequences, out);
   return out;
 }
 
-std::string penChange(const TerminalCapabilities& caps, std::optional<Pen>& now, const Pen& wanted,
-                      bool foregroundSeen) {
+void appendPenChange(const TerminalCapabilities& caps, std::optional<Pen>& now, const Pen& wanted,
+                     bool foregroundSeen, std::string& out) {
   Pen target = wanted;
   if (!foregroundSeen && now) {
     target.foreground = now->foreground;
     target.renditions = static_cast<uint8_t>((target.renditions & ~kBold) | (now->renditions & kBold));
   }
-  if (now && *now == target) return {};
+  if (now && *now == target) return;
   std::string s;
   Pen from = now.value_or(Pen{});
   uint8_t dropped = static_cast<uint8_t>(from.renditions & ~target.renditions);
@@ -122,7 +136,7 @@ std::string penChange(const TerminalCapabilities& caps, std::optional<Pen>& now,
   if (target.foreground >= 0 && target.foreground != from.foreground) s += expand(caps.foreground, target.foreground);
   if (target.background >= 0 && target.background != from.background) s += expand(caps.background, target.background);
   now = target;
-  return joinedRenditions(s);
+  appendJoined(s, out);
 }
 
 }  // namespace host

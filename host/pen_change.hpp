@@ -9,11 +9,12 @@
 
 namespace host {
 
-// From the pen in use (none when it is not known) to `wanted`. Where the
-// foreground is not seen (the cell is a blank), the foreground and boldness
-// in use are kept. `now` becomes the pen the terminal then has.
-std::string penChange(const TerminalCapabilities& caps, std::optional<Pen>& now, const Pen& wanted,
-                      bool foregroundSeen);
+// Appends to `out` the change from the pen in use (none when it is not
+// known) to `wanted`. Where the foreground is not seen (the cell is a
+// blank), the foreground and boldness in use are kept. `now` becomes the pen
+// the terminal then has.
+void appendPenChange(const TerminalCapabilities& caps, std::optional<Pen>& now, const Pen& wanted,
+                     bool foregroundSeen, std::string& out);
 
 // The sequences with every run of neighbouring SGR sequences (CSI ... m)
 // joined into one: "\E[97m\E[44m" becomes "\E[97;44m".

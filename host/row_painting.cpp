@@ -28,15 +28,19 @@ std::string glyphText(char32_t glyph) {
   return text;
 }
 
-// A glyph `count` times: with rep, or plainly where that is no longer.
-std::string runText(const TerminalCapabilities& caps, const std::string& glyph, int count) {
+// Appends a glyph `count` times: with rep, or plainly where that is no
+// longer; the bytes that took.
+size_t appendRun(const TerminalCapabilities& caps, std::string_view glyph, int count, std::string& out) {
   size_t plainSize = glyph.size() * static_cast<size_t>(count);
-  std::string withRepeat = count > 1 ? repeated(caps, glyph, count) : std::string();
-  if (!withRepeat.empty() && withRepeat.size() < plainSize) return withRepeat;
-  std::string plain;
-  plain.reserve(plainSize);
-  for (int i = 0; i < count; ++i) plain += glyph;
-  return plain;
+  if (count > 1 && plainSize > glyph.size() + caps.repeatOverhead) {
+    std::string withRepeat = repeated(caps, glyph, count);
+    if (!withRepeat.empty() && withRepeat.size() < plainSize) {
+      out += withRepeat;
+      return withRepeat.size();
+    }
+  }
+  for (int i = 0; i < count; ++i) out += glyph;
+  return plainSize;
 }
 
 // Where the cursor is after a character was written in the column before `end`.
@@ -94,17 +98,21 @@ void writeSpan(const TerminalCapabilities& caps, const TerminalState& state, Bru
     const CellLook& look = wantedRow[c];
     int end = c + 1;
     while (end <= to && sameRun(wantedRow[end], look)) ++end;
-    std::string text = runText(caps, glyphText(look.glyph), end - c);
-    size_t eraseCost = caps.clearToEnd.size() + (nextLineFollowsOn(caps, state, row) ? kAddressBytes : 0);
-    bool erase = end > to && mayErase(caps, state, to, wantedRow, look) && eraseCost < text.size();
+    std::string glyph = glyphText(look.glyph);
+    bool erase = false;
+    if (end > to && mayErase(caps, state, to, wantedRow, look)) {
+      size_t eraseCost = caps.clearToEnd.size() + (nextLineFollowsOn(caps, state, row) ? kAddressBytes : 0);
+      std::string written;
+      erase = eraseCost < appendRun(caps, glyph, end - c, written);
+    }
     moveBrush(caps, brush, row, c, !erase, out);
     RunPen pen = runPen(wantedRow, c, end, to);
-    out += penChange(caps, brush.pen, pen.pen, pen.foregroundSeen);
+    appendPenChange(caps, brush.pen, pen.pen, pen.foregroundSeen, out);
     if (erase) {
       out += caps.clearToEnd;  // the cursor stays
       return;
     }
-    out += text;
+    appendRun(caps, glyph, end - c, out);
     brush.cursor = afterWriting(caps, state, row, end);
     c = end;
   }
@@ -113,7 +121,7 @@ void writeSpan(const TerminalCapabilities& caps, const TerminalState& state, Bru
 void record(TerminalState& state, int row, int from, int to, const CellLook* wantedRow) {
   for (int c = from; c <= to; ++c) {
     state.cells[state.at(row, c)] = wantedRow[c];
-    state.known[state.at(row, c)] = true;
+    state.known[state.at(row, c)] = 1;
   }
 }
 

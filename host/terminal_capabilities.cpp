@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
+#include <vector>
 
 #include <curses.h>
 #include <term.h>
@@ -70,6 +72,8 @@ TerminalCapabilities readEntry() {
   c.colours = numberCapability("colors");
   c.pairs = numberCapability("pairs");
   c.noColourVideo = numberCapability("ncv");
+  std::string twice = repeated(c, "x", 2);
+  c.repeatOverhead = twice.empty() ? 0 : twice.size() - 1;
   return c;
 }
 
@@ -113,17 +117,22 @@ std::optional<TerminalCapabilities> capabilitiesOfType(const std::string& type) 
 
 // tiparm reads the format and prints its result each time; the painter asks
 // for the same motions and colours again and again, so each result is kept,
-// by format and parameters (the host paints from one thread).
+// by format (an entry has few) and parameters. The host paints from one thread.
 std::string expand(const std::string& format, int first, int second) {
   if (format.empty()) return {};
-  static std::unordered_map<std::string, std::unordered_map<uint64_t, std::string>> expanded;
-  std::unordered_map<uint64_t, std::string>& results = expanded[format];
+  struct Results {
+    std::string format;
+    std::unordered_map<uint64_t, std::string> byParameters;
+  };
+  static std::vector<Results> expanded;
+  auto same = std::find_if(expanded.begin(), expanded.end(), [&](const Results& r) { return r.format == format; });
+  Results& results = same != expanded.end() ? *same : expanded.emplace_back(Results{format, {}});
   uint64_t parameters = static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32 | static_cast<uint32_t>(second);
-  auto found = results.find(parameters);
-  if (found != results.end()) return found->second;
+  auto found = results.byParameters.find(parameters);
+  if (found != results.byParameters.end()) return found->second;
   // Every parameter terminfo allows is passed, so that no entry reads past them.
   const char* text = tiparm(format.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0);
-  return results.emplace(parameters, text ? std::string(text) : std::string()).first->second;
+  return results.byParameters.emplace(parameters, text ? std::string(text) : std::string()).first->second;
 }
 
 // rep takes its character as a byte (%c). For a character of several UTF-8

@@ -49,6 +49,10 @@ struct TerminalCapabilities {
   // (no bce).
   bool repeatsAnyCharacter = true;
 
+  // What rep adds to the character at the least (for a count of 2); a run
+  // that plain writing makes no longer than that is not worth repeating.
+  size_t repeatOverhead = 0;
+
   bool hasColours() const { return colours > 0 && !foreground.empty() && !background.empty(); }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the terminal shows of the PC screen, as far as the painter knows: the
 // looks of the cells, the pen in use, where the cursor is and whether it shows.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct TerminalState {
   // Nothing known yet.
   TerminalState(int rows, int columns, int terminalRows, int terminalColumns)
       : rows(rows), columns(columns), terminalRows(terminalRows), terminalColumns(terminalColumns),
-        cells(static_cast<size_t>(rows * columns)), known(static_cast<size_t>(rows * columns), false) {}
+        cells(static_cast<size_t>(rows * columns)), known(static_cast<size_t>(rows * columns), 0) {}
 
   size_t at(int row, int column) const { return static_cast<size_t>(row * columns + column); }
   // The terminal shows the cell as wanted.
@@ -38,7 +39,12 @@ struct TerminalState {
   int terminalRows = 0;
   int terminalColumns = 0;
   std::vector<CellLook> cells;
-  std::vector<bool> known;  // false where the terminal may show anything
+  std::vector<uint8_t> known;  // 0 where the terminal may show anything
+  bool knowsNothing() const {
+    for (uint8_t k : known)
+      if (k) return false;
+    return true;
+  }
   Brush brush;
   CursorShown cursorShown = CursorShown::Unknown;
 };

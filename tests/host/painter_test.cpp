@@ -254,8 +254,8 @@ TEST(Painter, OneChangedCellWritesOnlyThatCell) {
   s.cells[12 * 80 + 40] = 0x4F41;  // an 'A', white on red, mid-screen
   size_t oneBytes = t.paint(s);
   EXPECT_EQ(t.lastCells(), 1);
-  // Cursor motion, colour change, one character, cursor back.
-  EXPECT_LE(oneBytes, 30u) << "first painting " << firstBytes << " bytes";
+  // Cursor motion, colour change, one character, colour and cursor back.
+  EXPECT_LE(oneBytes, 40u) << "first painting " << firstBytes << " bytes";
   EXPECT_EQ(t.differences(s), "");
   RecordProperty("bytesForOneCell", static_cast<int>(oneBytes));
   RecordProperty("bytesForWholeScreen", static_cast<int>(firstBytes));

@@ -79,6 +79,19 @@ void hookUserTick(pc::Machine& m) {
   m.setVector(0x1C, kHook);
 }
 
+// Starts a print job on the standard printer handle (4) and leaves it open.
+void startPrinting(pc::Machine& m, uint16_t dataSeg) {
+  const std::string text = "PRINTING\r\n";
+  for (size_t i = 0; i < text.size(); ++i) m.memory().write8(dataSeg, static_cast<uint16_t>(i), static_cast<uint8_t>(text[i]));
+  pc::Regs r;
+  r.ax = 0x4000;
+  r.bx = 4;
+  r.cx = static_cast<uint16_t>(text.size());
+  r.ds = dataSeg;
+  r.dx = 0;
+  m.interrupt(0x21, r);
+}
+
 void stayResident(pc::Machine& m) {
   pc::Regs r;
   r.ax = 0x3100;
@@ -94,6 +107,7 @@ int ProbeProgram::main(pc::Machine& m, const pc::ProcessInfo& process) {
   put(m, 0, 0, "TAIL:[" + process.tail + "]");
   showGlyphsAndColours(m);
   if (process.tail.find("/H") != std::string::npos) hookUserTick(m);
+  if (process.tail.find("/P") != std::string::npos) startPrinting(m, process.dataSeg);
   if (ending_ == Ending::Fault) {
     pc::Regs r;
     m.jump({0x0000, 0x0123}, r);

@@ -7,7 +7,8 @@
 // mouse pointer's cell and buttons (INT 33h function 03h) after each poll,
 // row 17 the BIOS tick count after each key. Function 01h (key ready?) is
 // polled between reads, as the viewers poll. With /H in its tail it hooks
-// INT 1Ch, as a program that waits on ticks does.
+// INT 1Ch, as a program that waits on ticks does; with /P it writes a line to
+// the printer (handle 4) and leaves the job open.
 #include <memory>
 
 #include "pc/dos/program.hpp"

@@ -305,20 +305,27 @@ TEST_F(TmuxPane, AWaitingProgramIsNotWokenAndItsClockStaysRight) {
   EXPECT_NEAR(static_cast<double>(counted), seconds * 18.2065, 3.0) << "over " << seconds << " s";
 }
 
-// A program with a hooked timer (INT 1Ch) gets its ticks while it waits.
-TEST(TmuxPaneHookedTimer, KeepsTheTicksComing) {
+// A program that waits on ticks (a hooked INT 1Ch), or one whose print job
+// is in progress, gets its ticks while it waits for a key.
+TEST(TmuxPaneTicksDue, KeepTheTicksComing) {
   if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
-  txtest::TmuxPane pane("host_tests_hooked", txtest::PaneProgram{.commandLine = HOSTPROBE_PATH " /H"});
-  ASSERT_TRUE(pane.waitFor("TAIL:[ /H]")) << pane.screen();
-  std::string child = pane.childPid("hostprobe");
-  ASSERT_FALSE(child.empty());
-  pid_t pid = static_cast<pid_t>(std::stol(child));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  long before = sleeps(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  long wokenUp = sleeps(pid) - before;
-  RecordProperty("wakeUpsInASecond", static_cast<int>(wokenUp));
-  EXPECT_GE(wokenUp, 12);
+  std::filesystem::path printed =
+      std::filesystem::temp_directory_path() / ("host_tests_printed_" + std::to_string(getpid()) + ".txt");
+  for (std::string tail : {"/H", "/P"}) {
+    std::string options = tail == "/P" ? " --prn " + printed.string() : "";
+    txtest::TmuxPane pane("host_tests_ticks", txtest::PaneProgram{.commandLine = HOSTPROBE_PATH + options + " " + tail});
+    ASSERT_TRUE(pane.waitFor("TAIL:[ " + tail + "]")) << pane.screen();
+    std::string child = pane.childPid("hostprobe");
+    ASSERT_FALSE(child.empty());
+    pid_t pid = static_cast<pid_t>(std::stol(child));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    long before = sleeps(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    long wokenUp = sleeps(pid) - before;
+    RecordProperty("wakeUpsInASecond" + tail.substr(1), static_cast<int>(wokenUp));
+    EXPECT_GE(wokenUp, 12) << tail;
+  }
+  std::filesystem::remove(printed);
 }
 
 // A terminal type that cannot place the cursor is refused in words, before
