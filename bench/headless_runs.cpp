@@ -81,7 +81,7 @@ double HeadlessKeysPerSecond(const std::string& viewer, const fs::path& folder, 
   std::vector<double> rates;
   for (int run = 0; run < runs; ++run) {
     double empty = Milliseconds(RunQuietly({viewer, "--keys", "", "--dump", "/dev/null"}, folder));
-    double full = Milliseconds(RunQuietly({viewer, "--keys", file.string(), "--dump", "/dev/null"}, folder));
+    double full = Milliseconds(RunQuietly({viewer, "--keys-file", file.string(), "--dump", "/dev/null"}, folder));
     if (full > empty) rates.push_back(kThroughputKeys / ((full - empty) / 1000.0));
   }
   return Median(rates);
