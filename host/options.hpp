@@ -2,10 +2,13 @@
 // The host's own command-line options. They begin with "--" and come before
 // the program's arguments; what follows them is the program's DOS command tail.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pc/core/config.hpp"
+#include "pc/dos/program.hpp"
 
 namespace host {
 
@@ -34,7 +37,10 @@ struct HostOptions {
   bool help = false;
   bool version = false;  // --version: name and version, then nothing else
   std::vector<DriveMount> drives;  // mounted first: those the executable's main() sets, then --drive's
-  bool cpu = false;         // an x86 processor, for the real DOS programs of the prompt
+  pc::ProcessorAttacher cpu = nullptr;  // an x86 processor, for the real DOS programs of the prompt
+  // What runs a Linux command as the foreground (--run); null where the
+  // executable does not offer it.
+  std::function<std::shared_ptr<pc::Program>(const std::string& command)> linuxProgram;
 };
 
 struct CommandLine {

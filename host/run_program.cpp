@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/foreground/linux_program.hpp"
 #include "host/print_jobs.hpp"
 #include "host/printer_file.hpp"
 #include "host/printer_spooler.hpp"
@@ -210,7 +209,8 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
 
   std::string dosPath = "T:\\" + upperCase(exe.filename().string());
   ProgramFactory after = afterResident;
-  if (!options_.run.empty()) after = [command = options_.run] { return std::make_shared<foreground::LinuxProgram>(command); };
+  if (!options_.run.empty() && !options_.linuxProgram) return fail(kExitUsage, "--run is for the resident programs (txtsr, txtsrm, txsave and their bound copies)");
+  if (!options_.run.empty()) after = [this] { return options_.linuxProgram(options_.run); };
   auto run = [&] { return runInMachine(*machine, make, after, dosPath, tail); };
   RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
   if (!error_.empty()) return fail(errorStatus_, error_);

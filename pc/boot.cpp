@@ -1,7 +1,6 @@
 // The default PC: BIOS first (it owns the vectors DOS chains to), then DOS,
 // then the mouse driver and the x86 processor when the configuration has them.
 #include "pc/bios/bios.hpp"
-#include "pc/cpu/cpu.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/mouse/mouse.hpp"
 
@@ -26,7 +25,7 @@ std::unique_ptr<Machine> boot(const MachineConfig& config) {
     machine->attach(std::move(mouse), nullptr, nullptr, md);
     md->install();
   }
-  if (config.cpu) attachCpu(*machine);
+  if (config.cpu) config.cpu(*machine);
   return machine;
 }
 

@@ -21,12 +21,19 @@ enum class Display : uint8_t {
   VgaMonochromeInColourMode,  // 11: VGA, monochrome display, colour mode
 };
 
+class Machine;
+
+// Attaches the x86 processor to a booted machine (pc::attachProcessor, in
+// the tx_pc_cpu library). Given only by the programs that run real DOS
+// programs, so that the others neither link nor load the processor.
+using ProcessorAttacher = void (*)(Machine& machine);
+
 struct MachineConfig {
   Display display = Display::VgaColour;
   uint8_t dosMajor = 5;
   uint8_t dosMinor = 0;
   bool mouse = true;
-  bool cpu = false;
+  ProcessorAttacher cpu = nullptr;  // none: no x86 processor
 };
 
 }  // namespace pc

@@ -440,4 +440,6 @@ Cpu& attachCpu(Machine& machine) {
   return attached;
 }
 
+void attachProcessor(Machine& machine) { attachCpu(machine); }
+
 }  // namespace pc

@@ -73,5 +73,7 @@ class Cpu : public Device, public ForeignCode {
 // Attaches a processor to a machine that has none (boot does this when the
 // configuration asks for one).
 Cpu& attachCpu(Machine& machine);
+// attachCpu as a MachineConfig::cpu.
+void attachProcessor(Machine& machine);
 
 }  // namespace pc

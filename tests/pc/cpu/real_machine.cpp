@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 
+#include "pc/cpu/cpu.hpp"
 #include "pc/bios/bios.hpp"
 #include "pc/cpu/real_program.hpp"
 
@@ -19,7 +20,7 @@ std::vector<uint8_t> ProgramBytes(const std::string& name) {
 
 RealMachine::RealMachine() {
   pc::MachineConfig config;
-  config.cpu = true;
+  config.cpu = pc::attachProcessor;
   machine_ = pc::boot(config);
   std::random_device random;
   folder_ = std::filesystem::temp_directory_path() / ("tx-cpu-" + std::to_string(random()));

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "pc/cpu/cpu.hpp"
 #include "pc/dos/dos.hpp"
 #include "tests/programs/prompt/prompt_fixture.hpp"
 
@@ -20,7 +21,7 @@ class RealPrompt : public Prompt {
  protected:
   RealPrompt() {
     pc::MachineConfig config;
-    config.cpu = true;
+    config.cpu = pc::attachProcessor;
     Boot(config);
   }
 };
