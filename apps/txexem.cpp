@@ -1,7 +1,7 @@
 // TXEXEM as a Linux executable: the program in the emulated PC, with the name
 // field of its own identity block.
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 
 #include "apps/stand_alone_about.hpp"
@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
   apps::WriteAboutOnHelp(argc, argv, apps::StandAloneAbout("TXEXEM, the stand-alone help viewer (keyboard and mouse)"));
   std::shared_ptr<exe::StandAloneViewer> viewer;
   int status = host::runProgram(argc, argv, [&viewer] { return viewer = exe::MakeTxExeM(kinds::ThisProgramNameField()); });
-  if (viewer && viewer->reportedError() != 0) std::cerr << std::filesystem::path(argv[0]).filename().string() << ": " << apps::ErrorAdvice(viewer->reportedError()) << "\n";
+  if (viewer && viewer->reportedError() != 0) {
+    std::string line = std::filesystem::path(argv[0]).filename().string() + ": " + apps::ErrorAdvice(viewer->reportedError()) + "\n";
+    std::fputs(line.c_str(), stderr);
+  }
   return status;
 }

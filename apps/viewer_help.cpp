@@ -1,8 +1,7 @@
 #include "apps/viewer_help.hpp"
 
 #include <array>
-#include <fstream>
-#include <iostream>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -15,14 +14,15 @@ namespace apps {
 namespace {
 
 // The bind trailer at the end of this program's own file, if one is there.
+// (stdio, as the host: iostreams would be set up at every start for nothing.)
 std::optional<helpfile::BindTrailer> OwnTrailer() {
-  std::ifstream self("/proc/self/exe", std::ios::binary | std::ios::ate);
-  std::streamoff size = self.tellg();
-  if (!self || size < static_cast<std::streamoff>(helpfile::BindTrailer::kSize)) return std::nullopt;
-  std::array<uint8_t, helpfile::BindTrailer::kSize> bytes{};
-  self.seekg(size - static_cast<std::streamoff>(bytes.size()));
-  self.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::FILE* self = std::fopen("/proc/self/exe", "rb");
   if (!self) return std::nullopt;
+  std::array<uint8_t, helpfile::BindTrailer::kSize> bytes{};
+  bool read = std::fseek(self, -static_cast<long>(bytes.size()), SEEK_END) == 0 &&
+              std::fread(bytes.data(), 1, bytes.size(), self) == bytes.size();
+  std::fclose(self);
+  if (!read) return std::nullopt;
   helpfile::BindTrailer trailer = helpfile::BindTrailer::decode(bytes);
   if (!trailer.isTrailer()) return std::nullopt;
   return trailer;
@@ -32,7 +32,7 @@ std::optional<helpfile::BindTrailer> OwnTrailer() {
 
 void WriteAboutOnHelp(int argc, char** argv, const std::string& about) {
   host::CommandLine line = host::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), {});
-  if (line.options.help) std::cout << about << "\n";
+  if (line.options.help) std::fputs((about + "\n").c_str(), stdout);
 }
 
 std::string BoundHotKeyName() {
