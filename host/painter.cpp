@@ -18,6 +18,9 @@ WantedCursor wantedCursor(const pc::TextScreen& screen) {
 
 }  // namespace
 
+// Below the message: what the user can do about it.
+constexpr const char* kHowToGoOn = "Enlarge it to go on; Ctrl-C ends the run.";
+
 std::string tooSmallMessage(int columnsNeeded, int rowsNeeded, int columns, int rows) {
   return "Tarvix needs a terminal of at least " + std::to_string(columnsNeeded) + " x " + std::to_string(rowsNeeded) +
          " (now " + std::to_string(columns) + " x " + std::to_string(rows) + ")";
@@ -66,7 +69,7 @@ void ScreenPainter::showTooSmall(const pc::TextScreen& screen, TerminalSize size
   if (message == message_) return;
   message_ = message;
   forget();
-  out += caps_.resetRendition + caps_.clearScreen + caps_.cursorInvisible + message;
+  out += caps_.resetRendition + caps_.clearScreen + caps_.cursorInvisible + message + "\r\n" + kHowToGoOn;
 }
 
 }  // namespace host
