@@ -1,22 +1,8 @@
 // TXEXE as a Linux executable: the program in the emulated PC, with the name
 // field of its own identity block.
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-
-#include "apps/stand_alone_about.hpp"
-#include "apps/viewer_help.hpp"
-#include "host/run_program.hpp"
+#include "apps/stand_alone_viewer_app.hpp"
 #include "programs/exe/viewer_builds.hpp"
-#include "programs/kinds/kinds.hpp"
 
 int main(int argc, char** argv) {
-  apps::WriteAboutOnHelp(argc, argv, apps::StandAloneAbout("TXEXE, the stand-alone help viewer (keyboard only)"));
-  std::shared_ptr<exe::StandAloneViewer> viewer;
-  int status = host::runProgram(argc, argv, [&viewer] { return viewer = exe::MakeTxExe(kinds::ThisProgramNameField()); });
-  if (viewer && viewer->reportedError() != 0) {
-    std::string line = std::filesystem::path(argv[0]).filename().string() + ": " + apps::ErrorAdvice(viewer->reportedError()) + "\n";
-    std::fputs(line.c_str(), stderr);
-  }
-  return status;
+  return apps::RunStandAloneViewer(argc, argv, "TXEXE, the stand-alone help viewer (keyboard only)", exe::MakeTxExe);
 }

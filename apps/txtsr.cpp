@@ -10,7 +10,7 @@
 #include "programs/tsr/resident_viewer.hpp"
 
 int main(int argc, char** argv) {
-  apps::WriteAboutOnHelp(argc, argv, apps::ResidentAbout("TXTSR, the resident help viewer (keyboard only)"));
+  apps::WriteAboutOnHelp(argc, argv, [] { return apps::ResidentAbout("TXTSR, the resident help viewer (keyboard only)"); });
   return host::runProgram(argc, argv, [] {
     return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsr, kinds::ThisProgramNameField());
   }, apps::PromptHostOptions(), apps::DosPromptFactory());

@@ -10,7 +10,7 @@
 #include "programs/tsr/resident_viewer.hpp"
 
 int main(int argc, char** argv) {
-  apps::WriteAboutOnHelp(argc, argv, apps::ResidentAbout("TXTSRM, the resident help viewer (keyboard and mouse)"));
+  apps::WriteAboutOnHelp(argc, argv, [] { return apps::ResidentAbout("TXTSRM, the resident help viewer (keyboard and mouse)"); });
   return host::runProgram(argc, argv, [] {
     return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsrM, kinds::ThisProgramNameField());
   }, apps::PromptHostOptions(), apps::DosPromptFactory());

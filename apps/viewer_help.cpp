@@ -30,9 +30,9 @@ std::optional<helpfile::BindTrailer> OwnTrailer() {
 
 }  // namespace
 
-void WriteAboutOnHelp(int argc, char** argv, const std::string& about) {
+void WriteAboutOnHelp(int argc, char** argv, const std::function<std::string()>& about) {
   host::CommandLine line = host::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), {});
-  if (line.options.help) std::fputs((about + "\n").c_str(), stdout);
+  if (line.options.help) std::fputs((about() + "\n").c_str(), stdout);
 }
 
 std::string BoundHotKeyName() {

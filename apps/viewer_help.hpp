@@ -3,14 +3,16 @@
 // own output: what the program is, its DOS arguments and keys (with --help),
 // and after an error report, what to do about it.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace apps {
 
-// When the command line asks for --help, writes about (what the program is,
-// its arguments, its keys) to standard output, ahead of the host options
-// that host::runProgram lists.
-void WriteAboutOnHelp(int argc, char** argv, const std::string& about);
+// When the command line asks for --help, writes what about() gives (what the
+// program is, its arguments, its keys) to standard output, ahead of the host
+// options that host::runProgram lists. about is called only then: a run
+// without --help does no work for it.
+void WriteAboutOnHelp(int argc, char** argv, const std::function<std::string()>& about);
 
 // A plain line for the error a stand-alone viewer ended with ("Program
 // terminated with error: N"); empty for 0. Written to standard error.

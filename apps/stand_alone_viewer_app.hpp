@@ -1,0 +1,40 @@
+#pragma once
+// The Linux entry point of the stand-alone viewers and their bound copies:
+// --help says what the viewer is; after its run, an error it reported is
+// followed by a plain line on standard error saying what to do.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "apps/viewer_help.hpp"
+#include "host/run_program.hpp"
+#include "programs/exe/stand_alone_viewer.hpp"
+#include "programs/kinds/kinds.hpp"
+
+namespace apps {
+
+inline std::string StandAloneAbout(const std::string& what) {
+  return what + ".\n"
+         "Shows the help bound into its own program file (bind one with txbind):\n"
+         "screen 1 over a shaded screen, then the screens its links lead to.\n"
+         "DOS arguments: /B  monochrome colours.\n"
+         "Keys: Tab, Space, the arrows or a first letter select a link; Enter or a\n"
+         "click follows it; PgUp goes back; PgDn pages on where the screen allows;\n"
+         "Esc or a right click gives the screen back.\n";
+}
+
+// what: the viewer in words; make: the build's maker (exe::MakeTxExe ...).
+inline int RunStandAloneViewer(int argc, char** argv, const std::string& what,
+                               std::shared_ptr<exe::StandAloneViewer> (*make)(std::string nameField)) {
+  WriteAboutOnHelp(argc, argv, [&what] { return StandAloneAbout(what); });
+  std::shared_ptr<exe::StandAloneViewer> viewer;
+  int status = host::runProgram(argc, argv, [&] { return viewer = make(kinds::ThisProgramNameField()); });
+  if (viewer && viewer->reportedError() != 0) {
+    std::string name = std::filesystem::path(argv[0]).filename().string();
+    std::fputs((name + ": " + ErrorAdvice(viewer->reportedError()) + "\n").c_str(), stderr);
+  }
+  return status;
+}
+
+}  // namespace apps
