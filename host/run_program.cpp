@@ -209,7 +209,6 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
 
   std::string dosPath = "T:\\" + upperCase(exe.filename().string());
   ProgramFactory after = afterResident;
-  if (!options_.run.empty() && !options_.linuxProgram) return fail(kExitUsage, "--run is for the resident programs (txtsr, txtsrm, txsave and their bound copies)");
   if (!options_.run.empty()) after = [this] { return options_.linuxProgram(options_.run); };
   auto run = [&] { return runInMachine(*machine, make, after, dosPath, tail); };
   RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
@@ -305,6 +304,9 @@ int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults,
   std::string name = exe.filename().string();
   std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine line = parseCommandLine(args, defaults);
+  if (line.error.empty() && !line.options.run.empty() && !line.options.linuxProgram) {
+    line.error = "--run is for the resident programs (txtsr, txtsrm, txsave and their bound copies)";
+  }
   if (!line.error.empty()) {
     say(name + ": " + line.error + "\n" + "Try " + name + " --help\n");
     return kExitUsage;
