@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "helpfile/program_identity.hpp"
+#include "tools/messages/safe_messages.hpp"
 #include "tools/output_file/output_file.hpp"
 #include "tools/txbind/binding.hpp"
 #include "tools/txhc/host_files.hpp"
@@ -121,9 +122,7 @@ int Refuse(std::ostream& err, const std::string& problem) {
   return 1;
 }
 
-}  // namespace
-
-int RunTxbind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kUsage;
     return 0;
@@ -180,6 +179,13 @@ int RunTxbind(const std::vector<std::string>& args, std::ostream& out, std::ostr
   problem = txoutput::WriteOutputFile(outputPath, bound, info.st_mode & 07777);
   if (!problem.empty()) return Refuse(err, problem);
   return 0;
+}
+
+}  // namespace
+
+int RunTxbind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  txtools::SafeMessages messages(err);
+  return Run(args, out, messages.stream());
 }
 
 }  // namespace txbind

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "helpfile/help_data_writer.hpp"
+#include "tools/messages/safe_messages.hpp"
 #include "tools/output_file/output_file.hpp"
 #include "tools/txhc/decompiler.hpp"
 #include "tools/txhc/help_file_reading.hpp"
@@ -96,9 +97,7 @@ int Decompile(const std::string& input, const std::string& output, std::ostream&
   return Write(input, output, std::vector<uint8_t>(source.begin(), source.end()), out, err);
 }
 
-}  // namespace
-
-int RunTxhc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kUsage;
     return 0;
@@ -110,7 +109,7 @@ int RunTxhc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (!args.empty() && args[0].starts_with("--decompile=")) {  // --decompile=HELPFILE OUTPUT
     std::vector<std::string> spread{"--decompile", args[0].substr(std::string_view("--decompile=").size())};
     spread.insert(spread.end(), args.begin() + 1, args.end());
-    return RunTxhc(spread, out, err);
+    return Run(spread, out, err);
   }
   if (!args.empty() && args[0] == "--decompile") {
     if (args.size() != 3) return Usage(err, "--decompile needs HELPFILE and OUTPUT: txhc --decompile HELPFILE OUTPUT");
@@ -123,6 +122,13 @@ int RunTxhc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   if (args.size() != 2) return Usage(err, "give SOURCE and OUTPUT");
   return Compile(args[0], args[1], out, err);
+}
+
+}  // namespace
+
+int RunTxhc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  txtools::SafeMessages messages(err);
+  return Run(args, out, messages.stream());
 }
 
 }  // namespace txhc

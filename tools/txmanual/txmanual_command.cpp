@@ -5,6 +5,7 @@
 
 #include "helpfile/program_identity.hpp"
 #include "programs/kinds/kinds.hpp"
+#include "tools/messages/safe_messages.hpp"
 #include "tools/output_file/output_file.hpp"
 #include "tools/txhc/host_files.hpp"
 #include "tools/txmanual/manual_image.hpp"
@@ -35,9 +36,7 @@ std::string CheckProgram(std::span<const uint8_t> program) {
   return why.empty() ? "" : "not the manual viewer TXDOCS (" + why + ")";
 }
 
-}  // namespace
-
-int RunTxmanual(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     out << kUsage;
     return 0;
@@ -79,6 +78,13 @@ int RunTxmanual(const std::vector<std::string>& args, std::ostream& out, std::os
   problem = txoutput::WriteOutputFile(output, image, info.st_mode & 07777);
   if (!problem.empty()) return fail(problem);
   return 0;
+}
+
+}  // namespace
+
+int RunTxmanual(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  txtools::SafeMessages messages(err);
+  return Run(args, out, messages.stream());
 }
 
 }  // namespace txmanual
