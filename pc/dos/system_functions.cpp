@@ -129,8 +129,8 @@ void switchCharacter(Kernel& k, Regs& r) {
   }
 }
 
-// Programs work from each drive's root: the current folder is the root, an
-// empty string at DS:SI.
+// The drive's current folder from its root, without the leading backslash
+// ("" at the root), at DS:SI.
 void currentFolder(Kernel& k, Regs& r) {
   char letter = 0;
   if (!driveOfNumber(k, r.dl(), letter)) {

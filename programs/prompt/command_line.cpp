@@ -22,11 +22,27 @@ std::string DosUpper(std::string_view text) {
   return upper;
 }
 
+namespace {
+
+// "CD.." and "CD\" are CD with what follows, as DOS reads them.
+size_t FolderCommandEnd(std::string_view word) {
+  for (std::string_view name : {"CD", "CHDIR"}) {
+    if (word.size() > name.size() && DosUpper(word.substr(0, name.size())) == name &&
+        (word[name.size()] == '.' || word[name.size()] == '\\')) {
+      return name.size();
+    }
+  }
+  return word.size();
+}
+
+}  // namespace
+
 TypedCommand ParseTypedCommand(std::string_view line) {
   std::string_view rest = line;
   while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
   size_t end = 0;
   while (end < rest.size() && !IsBlank(rest[end])) ++end;
+  end = FolderCommandEnd(rest.substr(0, end));
   TypedCommand command;
   command.word = DosUpper(rest.substr(0, end));
   command.tail = std::string(rest.substr(end));

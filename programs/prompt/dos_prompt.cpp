@@ -58,6 +58,14 @@ class NativeProgramsForExec {
   pc::NativeProgramFinder before_;
 };
 
+// "C:\>", or "C:\SUB>" in a folder.
+std::string PromptText(DosServices& dos) {
+  char letter = dos.currentDrive();
+  std::string folder;
+  if (dos.currentFolder(letter, folder) != 0) folder = std::string(1, letter) + ":\\";
+  return folder + ">";
+}
+
 }  // namespace
 
 int DosPrompt::main(pc::Machine& machine, const pc::ProcessInfo& process) {
@@ -65,7 +73,7 @@ int DosPrompt::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   PromptSession session{machine, dos, registry_};
   NativeProgramsForExec exec(machine.dos(), registry_);
   for (;;) {
-    dos.write(std::string(1, dos.currentDrive()) + ":\\>");
+    dos.write(PromptText(dos));
     TypedCommand command = ParseTypedCommand(dos.readLine());
     dos.write("\n");  // the line input went back to the start of the line
     if (command.word.empty()) continue;

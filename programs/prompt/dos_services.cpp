@@ -96,6 +96,31 @@ void DosServices::selectDrive(char letter) {
   call(r);
 }
 
+uint16_t DosServices::currentFolder(char letter, std::string& folder) {
+  pc::Regs r;
+  r.setAh(0x47);
+  r.setDl(static_cast<uint8_t>(letter - 'A' + 1));
+  r.ds = dataSeg_;
+  r.si = PromptData::kName;
+  if (uint16_t error = call(r)) return error;
+  folder = std::string(1, letter) + ":\\";
+  for (uint16_t i = 0; i < PromptData::kText - PromptData::kName; ++i) {
+    uint8_t c = machine_.memory().read8(dataSeg_, static_cast<uint16_t>(PromptData::kName + i));
+    if (c == 0) break;
+    folder += static_cast<char>(c);
+  }
+  return 0;
+}
+
+uint16_t DosServices::changeFolder(std::string_view path) {
+  putName(path);
+  pc::Regs r;
+  r.setAh(0x3B);
+  r.ds = dataSeg_;
+  r.dx = PromptData::kName;
+  return call(r);
+}
+
 DosVersion DosServices::version() {
   pc::Regs r;
   r.ax = 0x3000;

@@ -51,6 +51,10 @@ class DosServices {
   // ---- drives, version, memory ----
   char currentDrive();                // 'A'..'Z'
   void selectDrive(char letter);
+  // The drive's current folder as "C:\SUB\DEEPER" ("C:\" at its root); 0 or
+  // the DOS error code (15 for a drive that is not there).
+  uint16_t currentFolder(char letter, std::string& folder);
+  uint16_t changeFolder(std::string_view path);  // function 3Bh
   DosVersion version();
   uint32_t largestFreeBlock();        // in bytes
 

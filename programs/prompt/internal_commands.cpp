@@ -70,18 +70,23 @@ std::string DirectoryPattern(PromptSession& s, const std::string& argument) {
   return argument;
 }
 
-// "C:\" or "C:\SUB": the drive and folder a pattern searches.
+// "C:\" or "C:\SUB": the drive and folder a pattern searches. A pattern
+// that does not begin at a root is read from its drive's current folder.
 std::string DirectoryShown(PromptSession& s, const std::string& pattern) {
   std::string path = DosUpper(pattern);
-  std::string drive = std::string(1, s.dos.currentDrive()) + ":";
+  char letter = s.dos.currentDrive();
   if (path.size() >= 2 && path[1] == ':') {
-    drive = path.substr(0, 2);
+    letter = path[0];
     path = path.substr(2);
   }
-  size_t slash = path.find_last_of('\\');
-  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
-  if (!folder.empty() && folder.front() == '\\') folder.erase(0, 1);
-  return drive + "\\" + folder;
+  std::string folder;
+  if (!path.starts_with("\\") && s.dos.currentFolder(letter, folder) == 0) {
+    path = (folder.ends_with("\\") ? folder : folder + "\\") + path;
+  } else {
+    path = std::string(1, letter) + ":" + path;
+  }
+  std::string shown = path.substr(0, path.find_last_of('\\'));
+  return shown.size() == 2 ? shown + "\\" : shown;  // "C:" is the root, "C:\"
 }
 
 std::string EntryLine(const FoundEntry& e) {
@@ -125,6 +130,21 @@ void Dir(PromptSession& s, const TypedCommand& c) {
   s.dos.write(Line(total));
 }
 
+// ---- CD ----
+
+// CD alone, or with a drive only, tells that drive's current folder; with a
+// folder, makes it the current folder of its drive.
+void Cd(PromptSession& s, const TypedCommand& c) {
+  const std::string& target = c.arguments;
+  if (target.empty() || (target.size() == 2 && target[1] == ':')) {
+    char letter = target.empty() ? s.dos.currentDrive() : DosUpper(target)[0];
+    std::string folder;
+    if (s.dos.currentFolder(letter, folder) != 0) return s.dos.write(Line("Invalid drive"));
+    return s.dos.write(Line(folder));
+  }
+  if (s.dos.changeFolder(target) != 0) s.dos.write(Line("Invalid directory"));
+}
+
 // ---- LINUX ----
 
 // Runs a command line of the host system as the foreground program, through
@@ -141,16 +161,17 @@ void Linux(PromptSession& s, const TypedCommand& c) {
 // ---- HELP ----
 
 void Help(PromptSession& s, const TypedCommand&) {
-  s.dos.write(Line("Commands: CLS  DIR [files]  ECHO [text]  EXIT  HELP  MEM  TYPE file  VER"));
+  s.dos.write(Line("Commands: CD [folder]  CLS  DIR [files]  ECHO [text]  EXIT  HELP  MEM  TYPE file  VER"));
   if (s.registry.hostCommand()) s.dos.write(Line("          LINUX [command] runs a Linux command (alone: a shell)."));
   s.dos.write(Line("          A: to Z: changes the current drive."));
   std::string programs = "Programs:";
   for (const std::string& kind : s.registry.kinds()) programs += " " + kind;
   s.dos.write(Line(programs + ", and their bound copies."));
-  s.dos.write(Line("A program is looked for in the current drive's root, then on drive T:."));
+  s.dos.write(Line("A program is looked for in the current folder, then on drive T:."));
 }
 
 constexpr std::array kCommands{
+    InternalCommand{"CD", Cd, true},      InternalCommand{"CHDIR", Cd, true},
     InternalCommand{"CLS", Cls, false},   InternalCommand{"DIR", Dir, true},   InternalCommand{"ECHO", Echo, true},
     InternalCommand{"HELP", Help, true},  InternalCommand{"LINUX", Linux, true}, InternalCommand{"MEM", Mem, true},   InternalCommand{"TYPE", Type, true},
     InternalCommand{"VER", Ver, true},

@@ -1,7 +1,8 @@
 #pragma once
-// The commands the prompt carries out itself: CLS, VER, MEM, ECHO, TYPE,
-// DIR, HELP, LINUX (a command of the host
-// system as the foreground program) and the drive changes A: to Z:. EXIT is the prompt's own loop.
+// The commands the prompt carries out itself: CD (CHDIR), CLS, VER, MEM,
+// ECHO, TYPE, DIR, HELP, LINUX (a command of the host system as the
+// foreground program) and the drive changes A: to Z:. EXIT is the prompt's
+// own loop.
 #include <string_view>
 
 #include "programs/prompt/command_line.hpp"

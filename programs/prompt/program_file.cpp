@@ -11,23 +11,31 @@ namespace {
 
 constexpr char kExecutablesDrive = 'T';
 
+// The folder a name without a root is read from: its drive's current folder,
+// "C:\SUB\" (or "C:\" at the root).
+std::string FolderOf(DosServices& dos, char letter) {
+  std::string folder;
+  if (dos.currentFolder(letter, folder) != 0) return std::string(1, letter) + ":\\";
+  return folder.ends_with("\\") ? folder : folder + "\\";
+}
+
 // The places a command word may name, in the order they are tried. A word
-// with a drive or folder names one place; without, the current drive's root
-// and drive T:. A word without an extension may be the name with .EXE or .COM.
-std::vector<std::string> Candidates(const std::string& word, char currentDrive) {
+// with a drive or folder names one place; without, the current folder and
+// drive T:. A word without an extension may be the name with .EXE or .COM.
+std::vector<std::string> Candidates(DosServices& dos, const std::string& word) {
+  char currentDrive = dos.currentDrive();
   std::vector<std::string> folders;
   std::string name = word;
+  char letter = currentDrive;
   if (name.size() >= 2 && name[1] == ':') {
-    folders.push_back(name.substr(0, 2) + "\\");
+    letter = name[0];
     name = name.substr(2);
-    if (!name.empty() && name.front() == '\\') name.erase(0, 1);
-  } else if (name.find('\\') != std::string::npos) {
-    folders.push_back(std::string(1, currentDrive) + ":\\");
-    if (name.front() == '\\') name.erase(0, 1);
-  } else {
-    folders.push_back(std::string(1, currentDrive) + ":\\");
-    if (currentDrive != kExecutablesDrive) folders.push_back(std::string(1, kExecutablesDrive) + ":\\");
   }
+  bool fromRoot = !name.empty() && name.front() == '\\';
+  if (fromRoot) name.erase(0, 1);
+  folders.push_back(fromRoot ? std::string(1, letter) + ":\\" : FolderOf(dos, letter));
+  bool bare = letter == currentDrive && word.find_first_of(":\\") == std::string::npos;
+  if (bare && currentDrive != kExecutablesDrive) folders.push_back(std::string(1, kExecutablesDrive) + ":\\");
   size_t lastPart = name.find_last_of('\\');
   bool hasExtension = name.find('.', lastPart == std::string::npos ? 0 : lastPart) != std::string::npos;
   std::vector<std::string> extensions{""};
@@ -60,7 +68,7 @@ int ReadIdentity(DosServices& dos, uint16_t handle, helpfile::ProgramIdentity& i
 }  // namespace
 
 int FindProgramFile(DosServices& dos, std::string_view word, ProgramFile& program) {
-  for (const std::string& path : Candidates(DosUpper(word), dos.currentDrive())) {
+  for (const std::string& path : Candidates(dos, DosUpper(word))) {
     uint16_t handle = 0;
     if (dos.openForReading(path, handle) != 0) continue;
     if (dos.isDevice(handle)) {  // a device name is never a program: CON would be read as one forever

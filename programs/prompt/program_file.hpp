@@ -1,7 +1,7 @@
 #pragma once
 // Finding the program file a typed command names, through DOS: NAME, NAME.EXE
-// or NAME.COM in the current drive's root, then on drive T: (the folder of
-// the executables). Its kind and name field come from its identity block,
+// or NAME.COM in the current folder, then on drive T: (the folder of the
+// executables). Its kind and name field come from its identity block,
 // found in the file's bytes read chunk by chunk.
 #include <cstdint>
 #include <string>

@@ -137,7 +137,7 @@ TEST_F(Dir, FolderPatternAndDriveArguments) {
 TEST_F(Prompt, HelpListsTheCommandsAndTheRegisteredPrograms) {
   registry.add(kinds::ProgramKind::kTxDocs, [](const std::string&) { return nullptr; });
   std::string out = Run("\"help\" Enter \"exit\" Enter");
-  EXPECT_NE(out.find("Commands: CLS  DIR [files]  ECHO [text]  EXIT  HELP  MEM  TYPE file  VER\r\n"), std::string::npos);
+  EXPECT_NE(out.find("Commands: CD [folder]  CLS  DIR [files]  ECHO [text]  EXIT  HELP  MEM  TYPE file  VER\r\n"), std::string::npos);
   EXPECT_NE(out.find("Programs: TXDOCS TXEXE, and their bound copies.\r\n"), std::string::npos);
 }
 

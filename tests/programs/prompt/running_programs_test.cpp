@@ -220,3 +220,32 @@ TEST_F(Prompt, ExitEndsThePromptAndLeavesTheRestOfTheScript) {
 
 }  // namespace
 }  // namespace txdostest
+
+namespace txdostest {
+namespace {
+
+// CD makes a folder current: the prompt shows it, DIR lists it, a program
+// typed by its name alone is looked for there before drive T:.
+TEST_F(Prompt, CdMakesAFolderCurrentForThePromptDirAndPrograms) {
+  driveC.write("sub/deeper/note.txt", std::vector<uint8_t>(5, 'x'));
+  PutProgram('C', "sub/tool", "TXEXE");
+  PutProgram('T', "tool", "TXEXE");
+  std::string out = Run(Typed("cd") + Typed("cd sub") + Typed("cd") + Typed("tool") + Typed("cd deeper") +
+                        Typed("dir") + Typed("cd..") + Typed("cd\\") + Typed("cd nope") + Typed("cd q:") +
+                        Typed("cd t:") + Typed("tool") + Typed("exit"));
+  ASSERT_EQ(runs.size(), 2u) << out;
+  EXPECT_EQ(runs[0].programPath, "C:\\SUB\\TOOL");
+  EXPECT_EQ(runs[1].programPath, "T:\\TOOL");
+  EXPECT_NE(out.find("C:\\>cd\r\nC:\\\r\n\r\nC:\\>cd sub\r\n\r\nC:\\SUB>cd\r\nC:\\SUB\r\n\r\nC:\\SUB>tool\r\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("C:\\SUB\\DEEPER>dir\r\n\r\n Directory of C:\\SUB\\DEEPER\r\n\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("NOTE     TXT          5 "), std::string::npos) << out;
+  EXPECT_NE(out.find("C:\\SUB\\DEEPER>cd..\r\n\r\nC:\\SUB>cd\\\r\n\r\nC:\\>cd nope\r\nInvalid directory\r\n\r\n"
+                     "C:\\>cd q:\r\nInvalid drive\r\n\r\nC:\\>cd t:\r\nT:\\\r\n\r\nC:\\>tool\r\n"),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
+}  // namespace txdostest
