@@ -78,7 +78,8 @@ TEST(CRuntime, FilesWrittenReadAndDeletedThroughStdio) {
             "line [no end]\r\n"
             "missing not opened errno 2, no folder not made errno 2\r\n"
             "unlink done, again failed errno 2\r\n"
-            "gone yes\r\n");
+            "gone yes\r\n"
+            "isatty keyboard 1 file 0\r\n");
   std::string data;
   for (int i = 0; i < 256; ++i) data.push_back(static_cast<char>(i));
   EXPECT_EQ(FileText(rm.folder() / "DATA.BIN"), data + "END");
@@ -124,5 +125,40 @@ TEST(CExit, MissingArgumentsReturnBeforeAtexitIsSet) {
   EXPECT_EQ(rm.output(), "");
   EXPECT_FALSE(std::filesystem::exists(rm.folder() / "EXIT.TXT"));
 }
+
+struct Moment {
+  uint16_t year, monthDay, hourMinute, second;  // as 2Bh (CX, DX) and 2Dh (CH CL, DH) take them
+  const char* printed;
+};
+
+class CTime : public ::testing::TestWithParam<Moment> {};
+
+// time() reads DOS's date (2Ah) and time (2Ch). The runtime counts the day
+// of the month from 1 as a whole day already gone, so its seconds are one
+// day ahead; DOSBox shows the same of its host's date.
+TEST_P(CTime, TimeReadsTheDateAndTimeDosKeeps) {
+  const Moment& m = GetParam();
+  RealMachine rm;
+  pc::Regs r;
+  r.ax = 0x2B00;
+  r.cx = m.year;
+  r.dx = m.monthDay;
+  rm.machine().interrupt(0x21, r);
+  ASSERT_EQ(r.al(), 0);
+  r = pc::Regs{};
+  r.ax = 0x2D00;
+  r.cx = m.hourMinute;
+  r.dx = static_cast<uint16_t>(m.second << 8);
+  rm.machine().interrupt(0x21, r);
+  ASSERT_EQ(r.al(), 0);
+  EXPECT_EQ(rm.run("CTIME.COM"), 0);
+  EXPECT_EQ(rm.output(), m.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CTime,
+    ::testing::Values(Moment{2024, 0x021D, 0x0D2D, 10, "time 1709300710 Fri Mar 01 13:45:10 2024\r\n"},
+                      Moment{1999, 0x0C1F, 0x173B, 58, "time 946771198 Sat Jan 01 23:59:58 2000\r\n"},
+                      Moment{1980, 0x0101, 0x0000, 0, "time 315619200 Wed Jan 02 00:00:00 1980\r\n"}));
 
 }  // namespace

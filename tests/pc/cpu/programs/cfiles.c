@@ -3,8 +3,8 @@
  * LINES.TXT with fputs and fprintf, reads it line by line, fails to open a
  * file that is not there and one in a folder that is not there (errno
  * from DOS's extended error), deletes a file twice; writes a file longer
- * than 64 KiB and reads across the 64 KiB mark; reports each step on
- * standard output. Ends with 0, or the number of the step that went wrong. */
+ * than 64 KiB and reads across the 64 KiB mark; asks whether the keyboard
+ * and a file are devices; reports each step on standard output. Ends with 0, or the number of the step that went wrong. */
 #include <stdio.h>
 #include <string.h>
 #include <errno.h>
@@ -14,6 +14,7 @@ long ftell();
 long lseek();
 int fseek();
 int unlink();
+int isatty();
 
 static unsigned char block[256];
 static char chunk[1000];
@@ -86,5 +87,8 @@ int main()
   i = unlink("GONE.TXT");
   printf(", again %s errno %d\n", i == 0 ? "done" : "failed", errno);
   printf("gone %s\n", fopen("GONE.TXT", "r") == NULL ? "yes" : "no");
+  f = fopen("LINES.TXT", "r");
+  printf("isatty keyboard %d file %d\n", isatty(0), isatty(fileno(f)));
+  fclose(f);
   return 0;
 }
