@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "pc/script/keyscript.hpp"
+#include "pc/script/script_source.hpp"
 #include "tests/pc/cpu/real_machine.hpp"
 
 namespace {
@@ -125,6 +127,36 @@ TEST(CExit, MissingArgumentsReturnBeforeAtexitIsSet) {
   EXPECT_EQ(rm.output(), "");
   EXPECT_FALSE(std::filesystem::exists(rm.folder() / "EXIT.TXT"));
 }
+
+struct Typing {
+  const char* script;
+  int count;
+  std::string shown;  // row 1 of the screen, from its start
+  const char* keys;   // KEYS.TXT: character and scan code of each key
+};
+
+class CKeys : public ::testing::TestWithParam<Typing> {};
+
+// getch takes keys through INT 16h, putch and cputs show them through INT 10h.
+TEST_P(CKeys, ConsoleFunctionsReadTheKeyboardAndWriteTheScreen) {
+  const Typing& t = GetParam();
+  RealMachine rm;
+  pc::KeyScript script;
+  ASSERT_EQ(pc::parseKeyScript(t.script, script), "");
+  pc::ScriptSource keys(script);
+  rm.machine().setInputSource(&keys);
+  EXPECT_EQ(rm.run("CKEYS.COM"), t.count);
+  EXPECT_EQ(rm.row(1).substr(0, t.shown.size() + 1), t.shown + " ");
+  EXPECT_EQ(FileText(rm.folder() / "KEYS.TXT"), t.keys);
+  EXPECT_EQ(rm.output(), "");  // nothing went through DOS's standard output
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CKeys,
+    ::testing::Values(Typing{"Enter", 0, "keys:", "0d:1c\nkbhit none\n"},
+                      Typing{"\"aZ1\" Enter", 3, "keys: aZ1", "61:1e\n5a:2c\n31:02\n0d:1c\nkbhit none\n"},
+                      // An extended key: character 0, its scan code above.
+                      Typing{"\"q\" F1 Enter", 2, std::string("keys: q\0", 8), "71:10\n00:3b\n0d:1c\nkbhit none\n"}));
 
 struct Moment {
   uint16_t year, monthDay, hourMinute, second;  // as 2Bh (CX, DX) and 2Dh (CH CL, DH) take them
