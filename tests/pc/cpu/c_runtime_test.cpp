@@ -53,7 +53,6 @@ TEST_P(CArguments, TheCommandTailBecomesArgv) {
   EXPECT_EQ(rm.output(), "argc " + std::to_string(a.argc) + "\r\n" + a.printed);
 }
 
-const std::string kLongWord(120, 'w');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CArguments,
@@ -63,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Arguments{" C:\\DIR\\FILE.TXT /X", 3, "1 [C:\\DIR\\FILE.TXT]\r\n2 [/X]\r\n"},
                       Arguments{"\t", 1, ""}));
 
-TEST(CArguments, ALongTailArrivesWhole) {
+// 126 characters, the most a command tail holds before its CR.
+TEST(CArguments, TheLongestTailArrivesWhole) {
+  const std::string kLongWord(123, 'w');
   RealMachine rm;
   EXPECT_EQ(rm.run("CARGS.COM", " " + kLongWord + " z"), 3);
   EXPECT_EQ(rm.output(), "argc 3\r\n1 [" + kLongWord + "]\r\n2 [z]\r\n");
