@@ -443,3 +443,18 @@ Cpu& attachCpu(Machine& machine) {
 void attachProcessor(Machine& machine) { attachCpu(machine); }
 
 }  // namespace pc
+
+// Unicorn 2.0.1 never frees the bitmap it keeps of a page whose translated
+// code is then written into, as a .COM program does with data beside its
+// code: the library's leak, kept out of the leak checker's report so that a
+// sanitizer run shows ours.
+#if defined(__SANITIZE_ADDRESS__)
+#define TX_CPU_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TX_CPU_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef TX_CPU_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:tb_invalidate_phys_page_fast\n"; }
+#endif
