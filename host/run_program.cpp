@@ -255,6 +255,9 @@ RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult(
   auto reader = std::make_unique<pc::KeyScriptReader>(*text);
   pc::KeyScriptReader& script = *reader;
   pc::ScriptSource source(std::move(reader));
+  // Reading and writing files (a print job included) is work, not waiting:
+  // the run does not end under a program that still does it between polls.
+  source.countWorkBy([&machine] { return machine.dos().fileCalls(); });
   bool raw = options_.rawOutput && !isatty(STDOUT_FILENO);
   StreamedOutput output(STDOUT_FILENO, raw ? OutputForm::Raw : OutputForm::Text);
   machine.dos().setStandardOutputSink([&output](uint8_t byte) {
