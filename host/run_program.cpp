@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/hint_line.hpp"
 #include "host/print_jobs.hpp"
 #include "host/printer_file.hpp"
 #include "host/printer_spooler.hpp"
@@ -290,6 +291,7 @@ RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResul
       machine.setRealTime([start] { return timerClocksSince(start); });
     }
     TerminalInput input(*terminal, monochromeAttributes(options_.display), printJobs_.get());
+    input.showHintLine(hintLineText(name_, options_.hint));
     machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
     machine.setInputSource(&input);
     result = run();
