@@ -39,10 +39,13 @@ inline std::string ResidentHint(const std::string& hotKey, const std::string& wh
   return hotKey + ": " + whatItDoes + (runsACommand ? "" : "  EXIT: end the run");
 }
 
+// The host options the command line gives.
+inline host::HostOptions GivenHostOptions(int argc, char** argv) {
+  return host::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), {}).options;
+}
+
 // Whether the command line gives --run: the run then ends with that command,
 // not at the DOS prompt.
-inline bool RunsACommand(int argc, char** argv) {
-  return !host::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), {}).options.run.empty();
-}
+inline bool RunsACommand(int argc, char** argv) { return !GivenHostOptions(argc, argv).run.empty(); }
 
 }  // namespace apps

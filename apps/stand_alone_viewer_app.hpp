@@ -32,7 +32,7 @@ inline int RunStandAloneViewer(int argc, char** argv, const std::string& what, b
   WriteAboutOnHelp(argc, argv, [&what] { return StandAloneAbout(what); });
   std::shared_ptr<exe::StandAloneViewer> viewer;
   host::HostOptions options;
-  options.hint = StandAloneViewerHint(mouse);
+  options.hint = StandAloneViewerHint(mouse && GivenHostOptions(argc, argv).mouse);  // --no-mouse: no clicks
   int status = host::runProgram(argc, argv, [&] { return viewer = make(kinds::ThisProgramNameField()); }, options);
   if (viewer && viewer->reportedError() != 0) {
     std::string name = std::filesystem::path(argv[0]).filename().string();

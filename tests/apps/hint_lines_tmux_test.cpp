@@ -49,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"help file viewer", TXVIEW_PATH " " TXLIB_PATH, "Tarvix Help  -  Contents",
                  "txview  Tab, Shift-Tab: links  Enter: follow  PgUp: back  Esc: menu/quit"},
         HintCase{"stand-alone viewer", TXLIB_PATH, "Tarvix Help  -  Contents",
-                 "txlib  Tab, Shift-Tab: links  Enter, click: follow  PgUp: back  Esc: leave"}),
+                 "txlib  Tab, Shift-Tab: links  Enter, click: follow  PgUp: back  Esc: leave"},
+        HintCase{"stand-alone viewer without the mouse", TXLIB_PATH " --no-mouse", "Tarvix Help  -  Contents",
+                 "txlib  Tab, Shift-Tab: links  Enter: follow  PgUp: back  Esc: leave"}),
     [](const testing::TestParamInfo<HintCase>& info) {
       std::string name = info.param.what;
       for (char& ch : name)
