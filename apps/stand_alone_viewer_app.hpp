@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/hint_lines.hpp"
 #include "apps/viewer_help.hpp"
 #include "host/run_program.hpp"
 #include "programs/exe/stand_alone_viewer.hpp"
@@ -24,12 +25,15 @@ inline std::string StandAloneAbout(const std::string& what) {
          "Esc or a right click gives the screen back.\n";
 }
 
-// what: the viewer in words; make: the build's maker (exe::MakeTxExe ...).
-inline int RunStandAloneViewer(int argc, char** argv, const std::string& what,
+// what: the viewer in words; mouse: whether it takes the mouse; make: the
+// build's maker (exe::MakeTxExe ...).
+inline int RunStandAloneViewer(int argc, char** argv, const std::string& what, bool mouse,
                                std::shared_ptr<exe::StandAloneViewer> (*make)(std::string nameField)) {
   WriteAboutOnHelp(argc, argv, [&what] { return StandAloneAbout(what); });
   std::shared_ptr<exe::StandAloneViewer> viewer;
-  int status = host::runProgram(argc, argv, [&] { return viewer = make(kinds::ThisProgramNameField()); });
+  host::HostOptions options;
+  options.hint = StandAloneViewerHint(mouse && GivenHostOptions(argc, argv).mouse);  // --no-mouse: no clicks
+  int status = host::runProgram(argc, argv, [&] { return viewer = make(kinds::ThisProgramNameField()); }, options);
   if (viewer && viewer->reportedError() != 0) {
     std::string name = std::filesystem::path(argv[0]).filename().string();
     std::fputs((name + ": " + ErrorAdvice(viewer->reportedError()) + "\n").c_str(), stderr);

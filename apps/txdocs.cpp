@@ -1,9 +1,12 @@
 // The txdocs executable: TXDOCS in the emulated PC, shown in the terminal.
 #include <memory>
 
+#include "apps/hint_lines.hpp"
 #include "programs/manual/txdocs.hpp"
 #include "host/run_program.hpp"
 
 int main(int argc, char** argv) {
-  return host::runProgram(argc, argv, [] { return std::make_shared<manual::TxDocs>(); });
+  host::HostOptions options;
+  options.hint = apps::ManualHint();
+  return host::runProgram(argc, argv, [] { return std::make_shared<manual::TxDocs>(); }, options);
 }

@@ -4,5 +4,6 @@
 #include "programs/exe/viewer_builds.hpp"
 
 int main(int argc, char** argv) {
-  return apps::RunStandAloneViewer(argc, argv, "TXEXE, the stand-alone help viewer (keyboard only)", exe::MakeTxExe);
+  return apps::RunStandAloneViewer(argc, argv, "TXEXE, the stand-alone help viewer (keyboard only)", false,
+                                   exe::MakeTxExe);
 }

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   return apps::RunStandAloneViewer(argc, argv, "TXEXEM, the stand-alone help viewer (keyboard and mouse)",
-                                   exe::MakeTxExeM);
+                                   true, exe::MakeTxExeM);
 }

@@ -2,12 +2,16 @@
 #include <memory>
 
 #include "apps/all_programs.hpp"
+#include "apps/hint_lines.hpp"
 #include "apps/prompt_host_options.hpp"
 #include "host/run_program.hpp"
 #include "programs/capture/txsave.hpp"
 
 int main(int argc, char** argv) {
-  // Once resident, the run goes on at the DOS prompt, where the hot key works.
-  return host::runProgram(argc, argv, [] { return std::make_shared<capture::TxSave>(); },
-                          apps::PromptHostOptions(), apps::DosPromptFactory());
+  // Once resident, the run goes on at the DOS prompt, where the hot key
+  // works; a terminal sends F12 for the PC's PrtSc key.
+  host::HostOptions options = apps::PromptHostOptions();
+  options.hint = apps::ResidentHint("Ctrl-F12 (Ctrl-PrtSc)", "save the screen to a file", apps::RunsACommand(argc, argv));
+  return host::runProgram(argc, argv, [] { return std::make_shared<capture::TxSave>(); }, options,
+                          apps::DosPromptFactory());
 }

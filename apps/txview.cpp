@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/hint_lines.hpp"
 #include "host/options.hpp"
 #include "host/run_program.hpp"
 #include "programs/view/txview.hpp"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
       return Fail(parsed.programArguments[0] + ": \"" + name +
                   "\" is not a DOS file name (8 characters, a dot and 3); copy or link it to one");
     defaults.drives.push_back({kHelpDrive, file.parent_path().string(), true});
+    if (line.mode.empty()) defaults.hint = apps::HelpFileViewerHint();
     if (!line.mode.empty()) tail.push_back(line.mode);
     tail.push_back(std::string{kHelpDrive, ':', '\\'} + UpperCase(name));
     if (line.mode == "/S") tail.push_back(line.phrase);

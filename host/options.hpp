@@ -36,6 +36,11 @@ struct HostOptions {
   std::string run;          // --run: a Linux command to go on into after staying resident
   bool help = false;
   bool version = false;  // --version: name and version, then nothing else
+  // The keys to use and to leave the program, in a few words, for the host's
+  // line below the PC screen where the terminal has a row to spare
+  // (hint_line.hpp); the host puts the executable's name before them. Empty:
+  // no such line.
+  std::string hint;
   std::vector<DriveMount> drives;  // mounted first: those the executable's main() sets, then --drive's
   pc::ProcessorAttacher cpu = nullptr;  // an x86 processor, for the real DOS programs of the prompt
   // What runs a Linux command as the foreground (--run); null where the

@@ -1,6 +1,7 @@
 #include "host/painter.hpp"
 
 #include "host/frame_painter.hpp"
+#include "host/hint_line.hpp"
 
 namespace host {
 
@@ -62,6 +63,7 @@ void ScreenPainter::startAfresh(const pc::TextScreen& screen, TerminalSize size,
   shown_.brush.pen = Pen{};
   if (!caps_.clearScreen.empty()) shown_.brush.cursor = CursorSpot{0, 0, true, false};
   started_ = true;
+  drawHintLine(caps_, hintLine_, screen.rows, size, shown_.brush, out);
 }
 
 void ScreenPainter::showTooSmall(const pc::TextScreen& screen, TerminalSize size, std::string& out) {

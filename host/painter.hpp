@@ -4,6 +4,7 @@
 // the screen (see frame_painter.hpp), to be written at once. A terminal too
 // small for the screen shows a message instead until it is large enough.
 #include <string>
+#include <utility>
 
 #include "host/cell_look.hpp"
 #include "host/frame.hpp"
@@ -23,6 +24,12 @@ class ScreenPainter {
   // The terminal's contents are no longer known (resized, redrawn): the next
   // painting clears it and draws every cell.
   void forget();
+  // The host's line below the PC screen (hint_line.hpp), drawn after each
+  // clearing where the terminal has the row; empty: none.
+  void showHintLine(std::string text) {
+    hintLine_ = std::move(text);
+    forget();
+  }
 
   ColourDepth depth() const { return depth_; }
 
@@ -38,6 +45,7 @@ class ScreenPainter {
   bool started_ = false;  // shown_ describes the terminal
   TerminalSize size_;
   std::string message_;  // the too-small message on show, if any
+  std::string hintLine_;
 };
 
 // The message a terminal too small for the screen shows.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/hint_line.hpp"
 #include "host/print_jobs.hpp"
 #include "host/printer_file.hpp"
 #include "host/printer_spooler.hpp"
@@ -255,6 +256,9 @@ RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult(
   auto reader = std::make_unique<pc::KeyScriptReader>(*text);
   pc::KeyScriptReader& script = *reader;
   pc::ScriptSource source(std::move(reader));
+  // Reading and writing files (a print job included) is work, not waiting:
+  // the run does not end under a program that still does it between polls.
+  source.countWorkBy([&machine] { return machine.dos().fileCalls(); });
   bool raw = options_.rawOutput && !isatty(STDOUT_FILENO);
   StreamedOutput output(STDOUT_FILENO, raw ? OutputForm::Raw : OutputForm::Text);
   machine.dos().setStandardOutputSink([&output](uint8_t byte) {
@@ -287,6 +291,7 @@ RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResul
       machine.setRealTime([start] { return timerClocksSince(start); });
     }
     TerminalInput input(*terminal, monochromeAttributes(options_.display), printJobs_.get());
+    input.showHintLine(hintLineText(name_, options_.hint));
     machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
     machine.setInputSource(&input);
     result = run();

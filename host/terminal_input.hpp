@@ -12,6 +12,8 @@
 
 #include <deque>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "host/key_decoder.hpp"
 #include "host/keys.hpp"
@@ -34,6 +36,8 @@ class TerminalInput : public pc::InputSource {
   // printJobs, where given, tells whether a print job is in progress.
   TerminalInput(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs = nullptr);
   void idle(pc::Machine& machine) override;
+  // The host's line below the PC screen, where the terminal has the row.
+  void showHintLine(std::string text) { painter_.showHintLine(std::move(text)); }
 
   // Empty polls in a row, with the screen unchanged, before the source sleeps.
   static constexpr int kEmptyPollsBeforeSleep = 32;

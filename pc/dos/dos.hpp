@@ -79,7 +79,7 @@ class Dos : public Device {
   uint16_t firstMcb() const;
   FarPtr inDosAddress() const;
   uint64_t criticalPrompts() const;  // times DOS would have asked Abort, Retry, Fail
-  uint64_t fileCalls() const;        // file handle functions served so far
+  uint64_t fileCalls() const;        // file functions served so far (IOCTL, a question, not among them)
   int openFiles() const;             // handles open on files (not devices), all programs
   // Text written to standard output and standard error since the last call.
   std::string takeStandardOutput();

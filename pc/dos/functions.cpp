@@ -176,6 +176,13 @@ void fileFunction(Kernel& k, Regs& r) {
   (k.files.*Operation)(r, k.processes.current());
 }
 
+// IOCTL only asks about a handle or a drive: a program waiting for a key may
+// ask on every poll whether standard input has one, which is not work.
+template <void (FileSystem::*Operation)(Regs&, uint16_t)>
+void questionFunction(Kernel& k, Regs& r) {
+  (k.files.*Operation)(r, k.processes.current());
+}
+
 void extendedError(Kernel& k, Regs& r) { k.files.extendedError(r); }
 
 template <void (FileSystem::*Search)(Regs&, FarPtr)>
@@ -225,7 +232,7 @@ std::array<Handler, 256> buildTable() {
   t[0x41] = fileFunction<&FileSystem::remove>;
   t[0x42] = fileFunction<&FileSystem::seek>;
   t[0x43] = fileFunction<&FileSystem::attributes>;
-  t[0x44] = fileFunction<&FileSystem::ioctl>;
+  t[0x44] = questionFunction<&FileSystem::ioctl>;
   t[0x47] = currentFolder;
   t[0x48] = allocate;
   t[0x49] = release;

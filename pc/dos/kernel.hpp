@@ -22,7 +22,7 @@ struct Kernel {
   Processes processes;
   bool breakChecking = false;    // function 33h's Ctrl-Break flag
   uint64_t criticalPrompts = 0;  // critical errors that reached DOS's own INT 24h handler
-  uint64_t fileCalls = 0;        // handle functions served (3Ch-44h, 56h): work, not waiting
+  uint64_t fileCalls = 0;        // file functions served (39h-43h, 56h, 57h; not IOCTL): work, not waiting
   DosDate date;                  // functions 2Ah, 2Bh
   uint8_t switchCharacter = '/'; // function 37h
   ProgramLoader loader;          // function 4Bh

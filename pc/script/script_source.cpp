@@ -70,9 +70,18 @@ void ScriptSource::step(Machine& machine) {
       return;
     }
   }
+  if (workedSinceLastStep()) stepsAfterEnd_ = 0;
   if (stepsAfterEnd_ == kStepsAfterEnd) throw ScriptExhausted(waitingProgram(machine));
   ++stepsAfterEnd_;
   machine.queue(HardwareEvent::tick());
+}
+
+bool ScriptSource::workedSinceLastStep() {
+  if (!work_) return false;
+  uint64_t work = work_();
+  bool worked = work != workAtLastStep_;
+  workAtLastStep_ = work;
+  return worked;
 }
 
 }  // namespace pc

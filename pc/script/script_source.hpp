@@ -2,6 +2,8 @@
 // The input of a headless run: a key script fed to the machine one step at a
 // time as the running program polls for input.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,18 +29,29 @@ class ScriptSource : public InputSource {
   // with ScriptExhausted naming the waiting program.
   void idle(Machine& machine) override;
 
+  // A program that works between its polls (printing, reading a file) is
+  // not waiting: `work` counts what the programs did (the host gives DOS's
+  // file calls), and once the script is used up a step on which it grew
+  // starts the steps after the end again. So the run ends only when every
+  // program has only waited for the last kStepsAfterEnd steps, and a
+  // program that only waits ends it as before.
+  void countWorkBy(std::function<uint64_t()> work) { work_ = std::move(work); }
+
   // True once every step of the script has been queued.
   bool usedUp() const { return ticksLeft_ == 0 && !ahead_; }
 
  private:
   void step(Machine& machine);
   void readAhead();
+  bool workedSinceLastStep();
 
   std::unique_ptr<ScriptSteps> steps_;
   std::optional<ScriptStep> ahead_;  // the next step to queue
   int ticksLeft_ = 0;  // steps of only a tick still due from tick:N
   int polls_ = 0;
   int stepsAfterEnd_ = 0;
+  std::function<uint64_t()> work_;
+  uint64_t workAtLastStep_ = 0;
 };
 
 }  // namespace pc

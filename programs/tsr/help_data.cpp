@@ -28,6 +28,7 @@ BoundHelp OpenBoundHelp(helpfile::DosFiles& files, std::string_view path) {
   if (!ReadAt(files, help.handle, length - static_cast<uint32_t>(trailer.size()), trailer)) return help;
   help.trailer = helpfile::BindTrailer::decode(trailer);
   if (!help.trailer.isTrailer()) return help;
+  help.bound = true;
 
   std::array<uint8_t, helpfile::FileHeader::kSize> header{};
   if (!ReadAt(files, help.handle, help.trailer.headerPos, header)) return help;

@@ -15,7 +15,8 @@ struct BoundHelp {
   int16_t error = 0;    // the file error of the open, 0 when it opened
   helpfile::BindTrailer trailer;
   helpfile::FileHeader header;
-  bool good = false;  // the trailer's signature and the header's magic both hold
+  bool bound = false;  // the file ends with a bind trailer
+  bool good = false;   // the trailer's signature and the header's magic both hold
 };
 
 // Opens the file for reading and writing and reads the trailer from its last

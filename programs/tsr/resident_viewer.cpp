@@ -48,6 +48,8 @@ int ResidentViewer::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   // No file stays open: the pop-up opens the help data again each time.
   BoundHelp help = OpenBoundHelp(*files_, helpPath_);
   if (help.error != 0) engine.SetLastError(static_cast<uint16_t>(help.error));
+  helpFileError_ = help.error;
+  helpHasTrailer_ = help.bound;
   if (help.handle != -1) {
     int16_t ignored = 0;
     files_->close(help.handle, ignored);
@@ -57,6 +59,7 @@ int ResidentViewer::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   if (remove) {
     Remove(engine, residentCopy);
   } else if (residentCopy != 0) {
+    outcome_ = StartUpOutcome::AlreadyInstalled;
     WriteLine(title_ + " already installed");
     WriteLine(ActivationMessage(help.trailer));
   } else {
@@ -69,21 +72,28 @@ void ResidentViewer::Install(resident::ResidentEngine& engine, const BoundHelp& 
   WriteLine(title_ + kVersion);
   WriteLine(kMakersNotice);
   if (!help.good) {
+    outcome_ = StartUpOutcome::NoUsableHelpData;
     WriteLine(kBadHelpData);
     Bell();
     return;
   }
   WriteLine(ActivationMessage(help.trailer));
+  outcome_ = StartUpOutcome::Installed;
   if (build_.core.mouse) kit_->MouseInit();
   engine.ArmPopUp(help.trailer.hotKey, residentId_, [this, engine]() mutable { PopUp(engine); });
   engine.StayResident(residentId_);
 }
 
 void ResidentViewer::Remove(resident::ResidentEngine& engine, uint16_t residentCopy) {
-  if (residentCopy == 0) return;
+  if (residentCopy == 0) {
+    outcome_ = StartUpOutcome::NothingToRemove;
+    return;
+  }
   if (engine.RemoveResidentCopy(residentCopy, residentId_) == kRemoved) {
+    outcome_ = StartUpOutcome::Removed;
     WriteLine(title_ + " uninstalled.");
   } else {
+    outcome_ = StartUpOutcome::NotRemoved;
     WriteLine("Unable to de-install " + title_);
   }
 }

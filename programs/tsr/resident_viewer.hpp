@@ -33,6 +33,16 @@ constexpr uint16_t kMessageCapacity = 0x0080;
 // In its code segment, behind the engine's 0000h-00FFh.
 constexpr uint16_t kCriticalHandlerAt = 0x0100;
 
+// What a start-up came to, for the Linux entry point's word on it.
+enum class StartUpOutcome {
+  Installed,         // stays resident
+  AlreadyInstalled,  // a copy from the same file is resident
+  NoUsableHelpData,  // its file did not open, ends without a trailer, or the header is not there
+  Removed,           // /U took the resident copy away
+  NotRemoved,        // /U could not: a program hooked its vectors after it
+  NothingToRemove,   // /U found no resident copy
+};
+
 class ResidentViewer : public pc::Program {
  public:
   // nameField: the program's 12-character name field, its help file's name
@@ -42,6 +52,13 @@ class ResidentViewer : public pc::Program {
   std::string name() const override { return std::string(build_.programName); }
   uint16_t codeParagraphs() const override { return 0x20; }
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override;
+
+  // What the last start-up came to, and how the help data it found was:
+  // the DOS error opening its own file (0 when it opened) and whether that
+  // file ends with a bind trailer.
+  StartUpOutcome startUpOutcome() const { return outcome_; }
+  int16_t helpFileError() const { return helpFileError_; }
+  bool helpHasTrailer() const { return helpHasTrailer_; }
 
  private:
   void Install(resident::ResidentEngine& engine, const BoundHelp& help);
@@ -70,6 +87,10 @@ class ResidentViewer : public pc::Program {
   std::unique_ptr<viewer::ViewerCore> core_;
   viewer::ViewerState state_;  // its history lasts from one pop-up to the next
   uint16_t mouseStateBytes_ = 0;  // 0: no driver state saved
+
+  StartUpOutcome outcome_ = StartUpOutcome::Installed;
+  int16_t helpFileError_ = 0;
+  bool helpHasTrailer_ = false;
 };
 
 }  // namespace tsr

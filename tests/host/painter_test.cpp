@@ -16,6 +16,7 @@
 
 #include <curses.h>
 
+#include "host/hint_line.hpp"
 #include "host/painter.hpp"
 #include "host/terminal_capabilities.hpp"
 #include "terminal_check.hpp"
@@ -312,6 +313,139 @@ TEST(Painter, ATerminalTooSmallShowsAMessageUntilItIsLargeEnough) {
 
 TEST(TooSmallMessage, NamesBothSizes) {
   EXPECT_EQ(host::tooSmallMessage(80, 25, 60, 20), "Tarvix needs a terminal of at least 80 x 25 (now 60 x 20)");
+}
+
+// ---- the host's line below the PC screen ----
+
+const std::string kHint = host::hintLineText("txlib", "Tab, Shift-Tab: links  Enter: follow  Esc: leave");
+
+// The hint line's text as the terminal shows it on a row, without the
+// blanks behind it; true when every cell of it is in reverse video.
+std::string hintShown(const txbench::TerminalModel& model, int row, bool& reversed) {
+  std::string text = model.rowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  reversed = true;
+  for (size_t c = 0; c < text.size(); ++c)
+    if ((model.cell(row, static_cast<int>(c)).renditions & txbench::kReverseCell) == 0) reversed = false;
+  return text;
+}
+
+// The line goes on the first row below the PC screen, wherever the terminal
+// has one, and nowhere else; the PC screen is drawn as without it.
+TEST(HintLine, ShowsOnTheRowBelowThePcScreenWhereTheTerminalHasOne) {
+  struct Case {
+    const char* what;
+    TerminalSize size;
+    int screenRows;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"80 x 26", {26, 80}, 25, true},
+      {"100 x 30", {30, 100}, 25, true},
+      {"80 x 25: no row to spare", {25, 80}, 25, false},
+      {"50 rows in 51", {51, 80}, 50, true},
+      {"50 rows in 50", {50, 80}, 50, false},
+  };
+  for (const Case& c : cases) {
+    Painted t(capabilities("xterm-256color"), false, c.size);
+    t.painter().showHintLine(kHint);
+    pc::TextScreen s = filled(0x1741);
+    s.rows = c.screenRows;
+    s.cells.assign(static_cast<size_t>(80 * c.screenRows), 0x1741);
+    t.paint(s);
+    EXPECT_EQ(t.differences(s), "") << c.what;
+    EXPECT_EQ(t.lastBytes().find("Esc: leave") != std::string::npos, c.shown) << c.what;
+    for (int r = c.screenRows; r < c.size.rows; ++r) {
+      bool reversed = false;
+      EXPECT_EQ(hintShown(t.model(), r, reversed), r == c.screenRows ? kHint : "") << c.what << " row " << r;
+      EXPECT_TRUE(reversed) << c.what;
+    }
+  }
+}
+
+// Drawn once after the terminal is cleared: every later frame takes the same
+// bytes as it would without the line, and line scrolls (csr, or dl and il)
+// leave the line where it is.
+TEST(HintLine, CostsNoByteOnTheFramesAfterTheFirstAndStaysThroughScrolls) {
+  TerminalCapabilities regionOnly = capabilities("xterm-256color");
+  regionOnly.deleteLine = regionOnly.deleteLines = regionOnly.insertLine = regionOnly.insertLines = "";
+  const std::pair<const char*, TerminalCapabilities> terminals[] = {
+      {"xterm-256color", capabilities("xterm-256color")},
+      {"tmux-256color", capabilities("tmux-256color")},
+      {"linux", capabilities("linux")},
+      {"scrolling regions only", regionOnly}};
+  for (const auto& [type, caps] : terminals) {
+    Painted plain(caps, false, {26, 80});
+    Painted hinted(caps, false, {26, 80});
+    hinted.painter().showHintLine(kHint);
+    std::vector<pc::TextScreen> frames = {shadedWindow(6, 23, 0), shadedWindow(6, 23, 2), shadedWindow(5, 23, 1),
+                                          shadedWindow(2, 23, 0), mixedScreen()};
+    pc::TextScreen s = mixedScreen();
+    Changes changes;
+    for (int k = 0; k < 10; ++k) {
+      changes.apply(s);
+      frames.push_back(s);
+    }
+    for (size_t f = 0; f < frames.size(); ++f) {
+      size_t plainBytes = plain.paint(frames[f]);
+      size_t hintedBytes = hinted.paint(frames[f]);
+      if (f > 0) {
+        EXPECT_EQ(hintedBytes, plainBytes) << type << " frame " << f;
+      }
+      ASSERT_EQ(hinted.differences(frames[f]), "") << type << " frame " << f;
+      bool reversed = false;
+      ASSERT_EQ(hintShown(hinted.model(), 25, reversed), kHint) << type << " frame " << f;
+    }
+  }
+}
+
+// A smaller terminal clears it away; a larger one, or one given back after
+// the too-small message, shows it again.
+TEST(HintLine, GoesWithTheSpareRowAndComesBackWithIt) {
+  Painted t(capabilities("xterm-256color"), false, {30, 100});
+  t.painter().showHintLine(kHint);
+  pc::TextScreen s = shadedWindow(6, 23, 0);
+  bool reversed = false;
+  t.paint(s);
+  ASSERT_EQ(hintShown(t.model(), 25, reversed), kHint);
+  t.resize({25, 100});
+  t.painter().forget();  // as a resize does
+  t.paint(s);
+  EXPECT_EQ(hintShown(t.model(), 25, reversed), "") << "no row below the PC screen now";
+  EXPECT_EQ(t.differences(s), "");
+  t.resize({28, 100});
+  t.paint(s);
+  EXPECT_EQ(hintShown(t.model(), 25, reversed), kHint);
+  t.resize({24, 100});
+  t.paint(s);
+  EXPECT_EQ(hintShown(t.model(), 25, reversed), "") << "the too-small message instead";
+  t.resize({27, 100});
+  t.paint(s);
+  EXPECT_EQ(hintShown(t.model(), 25, reversed), kHint);
+  EXPECT_EQ(t.differences(s), "");
+}
+
+// The line leaves the terminal's last column alone (writing it could scroll
+// the terminal) and sends nothing but printable ASCII.
+TEST(HintLine, IsCutShortOfTheLastColumnAndHoldsOnlyPrintableAscii) {
+  Painted t(capabilities("xterm-256color"), false, {26, 80});
+  std::string longHint = host::hintLineText("txlib", std::string(100, 'x'));
+  t.painter().showHintLine(longHint);
+  t.paint(filled(0x0720));
+  bool reversed = false;
+  EXPECT_EQ(hintShown(t.model(), 25, reversed), longHint.substr(0, 79));
+  EXPECT_EQ(t.model().cell(25, 79), txbench::TerminalCell{});
+
+  struct Case {
+    std::string name, hint, text;
+  };
+  const Case cases[] = {
+      {"txlib", "Esc: leave", "txlib  Esc: leave"},
+      {"a\033]2;x\007b", "Esc: leave", "a?]2;x?b  Esc: leave"},
+      {"na\xC3\xAFve", "Tab\tEsc", "na??ve  Tab?Esc"},
+      {"txlib", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::hintLineText(c.name, c.hint), c.text) << c.name;
 }
 
 // ---- TXLIB's typical frames ----

@@ -67,6 +67,47 @@ class PrintingProgram : public pc::Program {
   }
 };
 
+// Between keyboard polls (INT 16h function 01h) it prints `lines` lines to
+// the printer handle (4), then waits for a key: with INT 16h function 00h,
+// or by asking DOS on every poll whether standard input has one (IOCTL
+// 4406h), as some programs wait. It gives up after 100,000 polls (status 9),
+// so that a run that would not end fails instead of hanging.
+class WorkThenWaitProgram : public pc::Program {
+ public:
+  enum class Wait { Bios, InputStatus };
+  WorkThenWaitProgram(int lines, Wait wait) : lines_(lines), wait_(wait) {}
+  std::string name() const override { return "WORKER"; }
+  int main(pc::Machine& m, const pc::ProcessInfo& process) override {
+    const std::string line = "a printed line\r\n";
+    for (size_t i = 0; i < line.size(); ++i)
+      m.memory().write8(process.dataSeg, static_cast<uint16_t>(i), static_cast<uint8_t>(line[i]));
+    for (int n = 0; n < lines_; ++n) {
+      call(m, 0x0100, 0, 0, 0, 0x16);
+      call(m, 0x4000, 4, static_cast<uint16_t>(line.size()), process.dataSeg, 0x21);
+    }
+    if (wait_ == Wait::Bios) {
+      call(m, 0x0000, 0, 0, 0, 0x16);
+      return 0;
+    }
+    for (int polls = 0; polls < 100000; ++polls)
+      if ((call(m, 0x4406, 0, 0, 0, 0x21).ax & 0xFF) == 0xFF) return 0;
+    return 9;
+  }
+
+ private:
+  static pc::Regs call(pc::Machine& m, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t ds, uint8_t vector) {
+    pc::Regs r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.ds = ds;
+    m.interrupt(vector, r);
+    return r;
+  }
+  int lines_;
+  Wait wait_;
+};
+
 // Its tail is "READ NAME", "RDWR NAME" or "MAKE NAME": it copies the file to
 // standard output (opened for reading, or for reading and writing, then
 // written to), or creates it holding "made"; a failure writes "error N".
@@ -390,6 +431,34 @@ TEST_F(RunProgramTest, PrinterOutputGoesToThePrnFileByteForByte) {
   Outcome o = runWith({"--prn", printed.string()}, [] { return std::make_shared<PrintingProgram>(); });
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(fileText(printed), "PRINTED\r\n\f");
+}
+
+// A used-up script ends the run only once every program only waits: not
+// while one still prints between its polls, and at once for one that asks
+// DOS on every poll whether a key is there.
+TEST_F(RunProgramTest, AProgramWorkingBetweenItsPollsIsNotWaiting) {
+  using Wait = WorkThenWaitProgram::Wait;
+  struct Case {
+    const char* what;
+    int lines;
+    Wait wait;
+  };
+  const Case cases[] = {
+      {"prints 1000 lines, then waits for a key", 1000, Wait::Bios},
+      {"prints nothing, waits asking DOS for input status", 0, Wait::InputStatus},
+      {"prints 1000 lines, then waits asking DOS", 1000, Wait::InputStatus},
+  };
+  for (const Case& c : cases) {
+    fs::path printed = folder_ / "out.prn";
+    Outcome o = runWith({"--keys", "", "--prn", printed.string()},
+                        [&c] { return std::make_shared<WorkThenWaitProgram>(c.lines, c.wait); });
+    EXPECT_EQ(o.status, host::kExitScriptUsedUp) << c.what << ": " << o.err;
+    EXPECT_NE(o.err.find(": input script used up while WORKER waits for input\n"), std::string::npos)
+        << c.what << ": " << o.err;
+    std::string expected;
+    for (int n = 0; n < c.lines; ++n) expected += "a printed line\r\n";
+    EXPECT_EQ(fileText(printed), expected) << c.what;
+  }
 }
 
 TEST_F(RunProgramTest, APrnFileThatCannotBeCreatedStopsTheRunBeforeItStarts) {

@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "helpfile/little_endian.hpp"
 #include "programs/kinds/kinds.hpp"
 #include "tests/tools/tool_fixture.hpp"
@@ -112,6 +115,52 @@ TEST_F(Txbind, NamesAHotKeyGivenAlone) {
   }
 }
 
+// A strip takes from a bound copy everything behind the program: its help
+// data and trailer. Bound into again, it gives what the viewer as delivered
+// gives, and txbind says in one line what it found; the delivered viewer
+// brings no such line.
+TEST_F(Txbind, BindsIntoAStrippedCopyAsIntoTheViewerAndSaysSo) {
+  ASSERT_EQ(txbind(bind("txexem.exe", "bound.exe")).status, 0);
+  std::vector<uint8_t> stripped = bytes("bound.exe");
+  stripped.resize(bytes("txexem.exe").size());
+  writeBytes("stripped.exe", stripped);
+
+  ToolRun fromDelivered = txbind(bind("txexem.exe", "again.exe"));
+  ASSERT_EQ(fromDelivered.status, 0) << fromDelivered.err;
+  EXPECT_EQ(fromDelivered.err, "");
+  std::vector<uint8_t> expected = bytes("again.exe");
+  std::filesystem::remove(path("again.exe"));
+
+  ToolRun fromStripped = txbind(bind("stripped.exe", "again.exe"));
+  ASSERT_EQ(fromStripped.status, 0) << fromStripped.err;
+  EXPECT_EQ(bytes("again.exe"), expected);
+  EXPECT_EQ(fromStripped.err, "txbind: " + path("stripped.exe") +
+                                  ": VIEWER is TXEXEM bound as BOUND.EXE, whose help data was removed (strip takes "
+                                  "it): bound into it as into TXEXEM as delivered\n");
+}
+
+// The same with a real bound program, stripped by strip(1): the new copy
+// runs and shows its help.
+TEST_F(Txbind, AStrippedTxlibBoundAgainShowsItsHelp) {
+  ASSERT_EQ(txhc({TX_DEMO_SOURCE, path("tarvix.hlp")}).status, 0);
+  std::filesystem::copy_file(std::string(TX_BIN_DIR) + "/txlib", path("mylib"));
+  ASSERT_EQ(std::system(("strip '" + path("mylib") + "'").c_str()), 0);
+  ToolRun run = txbind({path("mylib"), path("tarvix.hlp"), path("newlib")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "txbind: " + path("mylib") +
+                         ": VIEWER is TXEXEM bound as TXLIB, whose help data was removed (strip takes it): bound "
+                         "into it as into TXEXEM as delivered\n");
+  std::string command = "cd '" + folder_.path().string() + "' && ./newlib --keys Esc --dump - 2>&1";
+  std::FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+  EXPECT_EQ(pclose(p), 0) << out;
+  EXPECT_EQ(out.find("error"), std::string::npos) << out;
+  EXPECT_NE(out.find("Tarvix! EXE (M)Viewer"), std::string::npos) << out;
+}
+
 struct Refusal {
   const char* what;
   std::vector<std::string> files;    // within the folder
@@ -132,6 +181,9 @@ class TxbindRefuses : public Txbind, public ::testing::WithParamInterface<Refusa
     writeBytes("twice.exe", twice);
     writeBytes("plain.exe", std::vector<uint8_t>(500, 0x90));
     ASSERT_EQ(txbind(bind("txexem.exe", "bound.exe")).status, 0);
+    std::vector<uint8_t> stripped = bytes("bound.exe");
+    stripped.resize(bytes("txexem.exe").size());
+    writeBytes("stripped.exe", stripped);
     std::vector<uint8_t> trailing = help_;
     auto trailer = BindTrailer{}.encode();
     trailing.insert(trailing.end(), trailer.begin(), trailer.end());
@@ -158,6 +210,14 @@ TEST_P(TxbindRefuses, WithAClearMessageAndNothingWritten) {
 const Refusal kRefusals[] = {
     {"help file is not a help file", {"txexem.exe", "text.hlp", "existing.exe"}, {}, "HELPFILE is not a help file"},
     {"help file is a bound program", {"txexem.exe", "bound.exe", "existing.exe"}, {}, "HELPFILE is not a help file"},
+    {"help file is a bound program, named", {"txexem.exe", "bound.exe", "existing.exe"}, {},
+     "HELPFILE is not a help file but TXEXEM bound as BOUND.EXE: bind the help file it was made from (txhc "
+     "--decompile gives its source back)"},
+    {"help file is a stripped bound copy", {"txexem.exe", "stripped.exe", "existing.exe"}, {},
+     "stripped.exe: HELPFILE is not a help file but TXEXEM bound as BOUND.EXE, whose help data was removed (strip "
+     "takes it): bind the help file it was made from"},
+    {"help file is a viewer", {"txexem.exe", "txtsrm.exe", "existing.exe"}, {},
+     "HELPFILE is not a help file but the program TXTSRM (it has no FCFDh at offset 48)"},
     {"help file ends with a trailer", {"txexem.exe", "trailer.hlp", "existing.exe"}, {}, "ends with a bind trailer"},
     {"program without identity", {"plain.exe", "out.hlp", "existing.exe"}, {}, "VIEWER is not a viewer program"},
     {"identity twice", {"twice.exe", "out.hlp", "existing.exe"}, {}, "more than once"},

@@ -1,6 +1,7 @@
 #include "tools/txbind/binding.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "helpfile/help_data_writer.hpp"
 #include "helpfile/little_endian.hpp"
@@ -30,13 +31,46 @@ bool LooksLikeHelpSource(std::span<const uint8_t> bytes) {
   return printable && (text.starts_with("SCREEN") || text.find("\nSCREEN") != std::string_view::npos);
 }
 
-std::string CheckHelpFile(std::span<const uint8_t> help, helpfile::HelpSource& source) {
-  if (!txhc::HasHeaderAt(help, 0)) {
-    if (LooksLikeHelpSource(help)) {
-      return "HELPFILE is not a help file but help source: compile it with txhc first (txhc SOURCE HELPFILE)";
-    }
-    return "HELPFILE is not a help file (it has no FCFDh at offset 48)";
+// The name a bound copy was given, without its padding.
+std::string BoundName(const helpfile::ProgramIdentity& identity) {
+  std::string name = identity.nameField;
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+// A viewer program's identity, where the file carries exactly one.
+std::optional<helpfile::ProgramIdentity> IdentityOf(std::span<const uint8_t> file) {
+  helpfile::ProgramIdentity identity;
+  if (helpfile::FindProgramIdentity(file, identity) != helpfile::kIdentityFound) return std::nullopt;
+  if (kinds::KindOf(identity) == kinds::ProgramKind::kUnknown) return std::nullopt;
+  return identity;
+}
+
+bool IsStrippedCopy(std::span<const uint8_t> file, const helpfile::ProgramIdentity& identity) {
+  return identity.nameField != helpfile::kDeliveredNameField && !txhc::BoundTrailerOf(file);
+}
+
+// What HELPFILE is when it is no help file: help source, a program, or bytes.
+std::string NotAHelpFile(std::span<const uint8_t> help) {
+  if (LooksLikeHelpSource(help)) {
+    return "HELPFILE is not a help file but help source: compile it with txhc first (txhc SOURCE HELPFILE)";
   }
+  std::optional<helpfile::ProgramIdentity> program = IdentityOf(help);
+  if (!program) return "HELPFILE is not a help file (it has no FCFDh at offset 48)";
+  std::string kind(kinds::KindName(kinds::KindOf(*program)));
+  if (IsStrippedCopy(help, *program)) {
+    return "HELPFILE is not a help file but " + kind + " bound as " + BoundName(*program) +
+           ", whose help data was removed (strip takes it): bind the help file it was made from";
+  }
+  if (program->nameField != helpfile::kDeliveredNameField) {
+    return "HELPFILE is not a help file but " + kind + " bound as " + BoundName(*program) +
+           ": bind the help file it was made from (txhc --decompile gives its source back)";
+  }
+  return "HELPFILE is not a help file but the program " + kind + " (it has no FCFDh at offset 48)";
+}
+
+std::string CheckHelpFile(std::span<const uint8_t> help, helpfile::HelpSource& source) {
+  if (!txhc::HasHeaderAt(help, 0)) return NotAHelpFile(help);
   if (help.size() >= BindTrailer::kSize && BindTrailer::decode(help.last<BindTrailer::kSize>()).isTrailer()) {
     return "HELPFILE ends with a bind trailer: it is a bound program, or a viewer would take it for one";
   }
@@ -66,6 +100,14 @@ std::string CheckViewer(std::span<const uint8_t> viewer, helpfile::ProgramIdenti
 }
 
 }  // namespace
+
+std::string ViewerNote(std::span<const uint8_t> viewer) {
+  std::optional<helpfile::ProgramIdentity> identity = IdentityOf(viewer);
+  if (!identity || !IsStrippedCopy(viewer, *identity)) return "";
+  std::string kind(kinds::KindName(kinds::KindOf(*identity)));
+  return "VIEWER is " + kind + " bound as " + BoundName(*identity) +
+         ", whose help data was removed (strip takes it): bound into it as into " + kind + " as delivered";
+}
 
 std::vector<uint8_t> MoveHelpData(std::span<const uint8_t> help, uint32_t by) {
   std::vector<uint8_t> out(help.begin(), help.end());

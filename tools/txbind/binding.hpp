@@ -22,6 +22,12 @@ struct BindRequest {
 // be bound (then `out` is left alone).
 std::string BindHelpFile(const BindRequest& request, std::vector<uint8_t>& out);
 
+// A line on what VIEWER turned out to be, where binding into it works but
+// the user should know: a bound copy whose help data a strip removed (its
+// name field is a bound copy's, no trailer ends it) is bound anew as the
+// viewer it was made from. Empty for a viewer as delivered.
+std::string ViewerNote(std::span<const uint8_t> viewer);
+
 // The help data with every position it holds (header, screen table, link
 // table) moved on by `by`; its tables must lie within it.
 std::vector<uint8_t> MoveHelpData(std::span<const uint8_t> help, uint32_t by);

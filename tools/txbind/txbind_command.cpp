@@ -25,7 +25,9 @@ constexpr const char* kUsage =
     "TXTSRM) with the help file HELPFILE bound into it and OUTPUT's file name in\n"
     "its name field. OUTPUT must have a DOS file name (up to 8 characters and an\n"
     "optional extension of up to 3); it may replace an earlier output, never an\n"
-    "input. Nothing is written when anything is wrong.\n"
+    "input. Nothing is written when anything is wrong. A bound copy whose help\n"
+    "data a strip removed may be VIEWER: it is bound as the viewer it was made\n"
+    "from, and txbind says so.\n"
     "\n"
     "For the resident viewers TXTSR and TXTSRM:\n"
     "  --hot-key HEX        the hot key: shift-state mask in the high byte (01h right\n"
@@ -178,6 +180,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (::stat(viewerPath.c_str(), &info) != 0) return Refuse(err, viewerPath.string() + ": cannot read its permissions");
   problem = txoutput::WriteOutputFile(outputPath, bound, info.st_mode & 07777);
   if (!problem.empty()) return Refuse(err, problem);
+  std::string note = ViewerNote(viewer);
+  if (!note.empty()) err << "txbind: " << NamingTheFile(note, viewerPath, helpPath) << "\n";
   return 0;
 }
 

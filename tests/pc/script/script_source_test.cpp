@@ -107,6 +107,32 @@ TEST_F(ScriptSourceTest, WithoutAProgramNameTheMessageSaysAProgram) {
   }
 }
 
+// Work between polls (the host counts DOS's file calls) keeps the run going
+// after the script: it ends kStepsAfterEnd steps after the last of it, and
+// as before where the gauge never moves.
+TEST_F(ScriptSourceTest, AProgramWorkingBetweenPollsIsNotTakenForWaiting) {
+  struct Case {
+    const char* what;
+    int stepsWorking;  // steps after the end on which the work count grows
+  };
+  for (const Case& c : {Case{"never works", 0}, Case{"works a while", 100}, Case{"works one step", 1}}) {
+    uint64_t work = 0;
+    int stepsAfterEnd = 0;
+    use("");
+    source->countWorkBy([&work] { return work; });
+    try {
+      for (;;) {
+        poll();
+        if (poll() == "T") ++stepsAfterEnd;
+        if (stepsAfterEnd <= c.stepsWorking) ++work;
+        ASSERT_LT(stepsAfterEnd, 10000) << c.what << ": the run never ended";
+      }
+    } catch (const pc::ScriptExhausted&) {
+    }
+    EXPECT_EQ(stepsAfterEnd, c.stepsWorking + pc::ScriptSource::kStepsAfterEnd) << c.what;
+  }
+}
+
 // A program that only polls the mouse still gets every step of its script.
 TEST(ScriptSourceWithMouse, AProgramPollingTheMouseSeesTheScriptedClick) {
   auto machine = pc::boot();

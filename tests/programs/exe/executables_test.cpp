@@ -92,6 +92,15 @@ TEST(Executables, TheDemonstrationShowsItsContentsAndEndsOnEsc) {
   EXPECT_NE(ran.output.find("cursor 3 1 0607"), std::string::npos) << ran.output;
 }
 
+// The host's hint line lives only in a terminal with a row to spare: a dump
+// is the PC screen alone, 25 rows, whatever the run.
+TEST(Executables, ADumpHoldsNoHintLine) {
+  Ran ran = RunIn(FolderOf(TXLIB_PATH), "./txlib --keys '' --dump -");
+  EXPECT_EQ(ran.status, 3);
+  EXPECT_NE(ran.output.find("Tarvix Help  -  Contents"), std::string::npos) << ran.output;
+  EXPECT_EQ(ran.output.find("Shift-Tab: links"), std::string::npos) << ran.output;
+}
+
 // DOS 2 tells no program path: the bound copy opens the file its name field
 // names ("TXLIB"), in the current directory (the Linux one, drive C:).
 TEST(Executables, UnderDos2TheNameFieldFindsTheFileInTheCurrentDirectory) {
