@@ -24,11 +24,12 @@ TerminalInput::TerminalInput(Terminal& terminal, bool monochromeAdapter, const P
     : terminal_(terminal),
       printJobs_(printJobs),
       painter_(terminal.capabilities(), monochromeAdapter),
+      screen_(painter_, terminal.capabilities()),
       clock_(monotonicNs()) {}
 
 void TerminalInput::idle(pc::Machine& machine) {
-  if (terminal_.takeContinued()) painter_.forget();
-  if (terminal_.takeResized()) painter_.forget();
+  if (terminal_.takeContinued()) screen_.forget();
+  if (terminal_.takeResized()) screen_.forget();
   bool input = readTerminal(machine);
   if (feedPasted(machine)) input = true;
   queueTicks(machine);
@@ -106,6 +107,10 @@ void TerminalInput::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
   }
   switch (e.kind) {
     case TerminalEvent::Kind::Mouse:
+      if (childTakesMouse(machine)) {
+        screen_.child()->mouse(e.mouse);
+        return;
+      }
       for (const pc::HardwareEvent& m : mouse_.eventsFor(e.mouse)) machine.queue(m);
       return;
     case TerminalEvent::Kind::Key:
@@ -162,11 +167,27 @@ void TerminalInput::queueTicks(pc::Machine& machine) {
 // The whole frame goes out in one write.
 bool TerminalInput::paint(const pc::Machine& machine) {
   lastPaintNs_ = monotonicNs();
-  // A program uses the mouse while the driver shows its cursor.
-  terminal_.reportMouse(machine.mouse() && machine.mouse()->cursorVisible());
-  int cells = painter_.paint(pc::displayedScreen(machine), terminal_.size(), terminal_.output());
+  // A program uses the mouse while the driver shows its cursor, a Linux
+  // program as the foreground while it asks for reports.
+  bool driverCursor = machine.mouse() && machine.mouse()->cursorVisible();
+  terminal_.reportMouse(driverCursor || (screen_.child() && screen_.child()->wantsMouse()));
+  int cells = screen_.paint(pc::displayedScreen(machine), terminal_.size(), terminal_.output());
   terminal_.flush();
   return cells > 0;
+}
+
+void TerminalInput::attach(ChildScreen* screen, pc::Machine& machine) {
+  screen_.attach(screen);
+  if (screen) paint(machine);
+}
+
+void TerminalInput::childWrote(pc::Machine& machine) { paint(machine); }
+
+// Mouse reports go to the child while it asks for them and no program of
+// the PC shows the mouse cursor over it.
+bool TerminalInput::childTakesMouse(const pc::Machine& machine) const {
+  bool driverCursor = machine.mouse() && machine.mouse()->cursorVisible();
+  return screen_.child() && screen_.child()->wantsMouse() && !driverCursor;
 }
 
 bool TerminalInput::ticksWanted(const pc::Machine& machine) const {

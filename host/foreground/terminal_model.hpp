@@ -38,11 +38,20 @@ class TerminalModel {
   void key(VTermKey key, VTermModifier modifiers);
   void character(uint32_t character, VTermModifier modifiers);
 
+  // Mouse events as xterm reports them in the mode and encoding the child
+  // asked for; nothing while it asked for none.
+  void mouseMove(int row, int column, VTermModifier modifiers);
+  void mouseButton(int button, bool pressed, VTermModifier modifiers);
+  // VTERM_PROP_MOUSE_NONE, _CLICK, _DRAG or _MOVE: what the child asked for.
+  int mouseMode() const { return mouseMode_; }
+
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   VTermScreenCell cell(int row, int column) const;
-  VTermPos cursor() const { return cursor_; }
+  VTermPos cursor() const;
   bool cursorVisible() const { return cursorVisible_; }
+  // The pen the child writes with now, as a cell's attributes and colours.
+  VTermScreenCell pen() const;
 
   // Rows changed since the last call (true for each changed row); clears them.
   std::vector<bool> takeChangedRows();
@@ -62,8 +71,8 @@ class TerminalModel {
   VTerm* vterm_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
-  VTermPos cursor_{0, 0};
   bool cursorVisible_ = true;
+  int mouseMode_ = VTERM_PROP_MOUSE_NONE;
   std::vector<bool> changedRows_;
 };
 
