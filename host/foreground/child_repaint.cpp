@@ -52,24 +52,42 @@ void AppendCharacters(const VTermScreenCell& cell, std::string& out) {
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) pc::appendUtf8(out, static_cast<char32_t>(cell.chars[i]));
 }
 
-// One row, whole: erased, then each cell up to the last one not erased,
-// with its pen where that changes.
+// One row, whole: erased first; then each cell up to the last one not
+// erased, with its pen where that changes. Erased cells are erased again
+// (with their background) and stepped over, not written as blanks, as the
+// terminal tells the two apart (a line's end is where its writing ends).
 void RepaintRow(const TerminalModel& model, int row, std::string& out) {
   int end = model.columns();
   while (end > 0 && Erased(model.cell(row, end - 1))) --end;
   out += Cup(row, 0) + "\033[0m\033[K";
   bool penKnown = false;
   VTermScreenCell pen{};
-  for (int column = 0; column < end; ++column) {
+  auto usePen = [&](const VTermScreenCell& cell) {
+    if (penKnown && SamePen(cell, pen)) return;
+    out += PenSequence(cell);
+    pen = cell;
+    penKnown = true;
+  };
+  for (int column = 0; column < end;) {
     VTermScreenCell cell = model.cell(row, column);
-    if (cell.chars[0] == kRightHalfOfWide) continue;
-    if (!penKnown || !SamePen(cell, pen)) {
-      out += PenSequence(cell);
-      pen = cell;
-      penKnown = true;
+    if (cell.chars[0] == 0) {
+      int run = 1;
+      while (column + run < end && model.cell(row, column + run).chars[0] == 0 &&
+             SamePen(model.cell(row, column + run), cell))
+        ++run;
+      if (!Erased(cell)) {
+        usePen(cell);
+        out += "\033[" + std::to_string(run) + "X";
+      }
+      out += "\033[" + std::to_string(run) + "C";
+      column += run;
+      continue;
     }
-    AppendCharacters(cell, out);
-    if (cell.width > 1) ++column;
+    if (cell.chars[0] != kRightHalfOfWide) {
+      usePen(cell);
+      AppendCharacters(cell, out);
+    }
+    column += cell.width > 1 ? cell.width : 1;
   }
 }
 

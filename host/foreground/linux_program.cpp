@@ -1,14 +1,11 @@
 #include "host/foreground/linux_program.hpp"
 
-#include <algorithm>
 #include <optional>
-#include <utility>
 
 #include "host/child_screen.hpp"
 #include "host/foreground/child_mouse.hpp"
 #include "host/foreground/child_process.hpp"
-#include "host/foreground/child_repaint.hpp"
-#include "host/foreground/output_filter.hpp"
+#include "host/foreground/terminal_passage.hpp"
 #include "host/foreground/output_pacing.hpp"
 #include "host/foreground/screen_mirror.hpp"
 #include "host/foreground/terminal_model.hpp"
@@ -81,8 +78,7 @@ class Session : public host::ChildScreen {
         model_(columns, rows, [this](const char* bytes, size_t size) { toChild_.append(bytes, size); }),
         mirror_(machine),
         pacing_(Scripted(machine)),
-        pendingRows_(static_cast<size_t>(rows), false),
-        staleRows_(static_cast<size_t>(rows), false) {}
+        passage_(rows) {}
   ~Session() override {
     if (attached_) host_->attach(nullptr, machine_);
   }
@@ -91,10 +87,10 @@ class Session : public host::ChildScreen {
   void run();
 
   const pc::TextScreen& mirrored() const override { return mirror_.image(); }
-  std::string takeOutput() override;
-  void dropOutput() override;
-  void leaveToPainter(std::string& out) override { out += LeaveToPainter(filter_.modes()); }
-  void giveBack(const std::vector<bool>& rows, std::string& out) override;
+  std::string takeOutput() override { return passage_.takeOutput(); }
+  void dropOutput() override { passage_.dropOutput(); }
+  void leaveToPainter(std::string& out) override { out += passage_.leaveToPainter(); }
+  void giveBack(const std::vector<bool>& rows, std::string& out) override { out += passage_.giveBack(model_, rows); }
   bool wantsMouse() const override { return model_.mouseMode() != VTERM_PROP_MOUSE_NONE; }
   void mouse(const host::MouseReport& report) override {
     mouse_.report(model_, report);
@@ -104,7 +100,6 @@ class Session : public host::ChildScreen {
  private:
   bool readOutput();
   void feed(const char* bytes, size_t size);
-  void feedNoting(const char* bytes, size_t size, const FilteredOutput& filtered, size_t from);
   void updateScreen(bool got);
   void lookAtKeyboard();
   void sendPending();
@@ -116,12 +111,9 @@ class Session : public host::ChildScreen {
   TerminalModel model_;
   ScreenMirror mirror_;
   OutputPacing pacing_;
-  OutputFilter filter_;
+  TerminalPassage passage_;
   ChildMouse mouse_;
   std::string toChild_;
-  std::string output_;             // for the terminal, not yet taken
-  std::vector<bool> pendingRows_;  // rows output_ changes
-  std::vector<bool> staleRows_;    // rows changed by output that was dropped
   bool closed_ = false;
 };
 
@@ -144,8 +136,7 @@ void Session::updateScreen(bool got) {
   std::vector<bool> changed = model_.takeChangedRows();
   mirror_.update(model_, changed);
   if (!host_) return;
-  for (size_t row = 0; row < changed.size(); ++row)
-    if (changed[row]) pendingRows_[row] = true;
+  passage_.noteChangedRows(changed);
   if (!attached_) {
     attached_ = true;
     host_->attach(this, machine_);
@@ -168,63 +159,10 @@ bool Session::readOutput() {
   return total > 0;
 }
 
-// Headless, the model alone. In a terminal host the output is also filtered
-// for the terminal, repainted from the model where the child switched
-// screens, and the last glyph fed apart, to learn from the cursor whether it
-// left a wrap pending: the cursor stays where a glyph filled the last column.
+// Headless, the model alone; in a terminal host, through the passage.
 void Session::feed(const char* bytes, size_t size) {
-  if (!host_) {
-    model_.feed(bytes, size);
-    return;
-  }
-  FilteredOutput filtered = filter_.filter(bytes, size);
-  size_t fed = 0, passed = 0;
-  for (const FilteredOutput::Repaint& r : filtered.repaints) {
-    model_.feed(bytes + fed, r.end - fed);
-    output_.append(filtered.passed, passed, r.passed - passed);
-    TerminalModes modes = r.modes;
-    modes.wrapPending = false;
-    output_ += RepaintFromModel(model_, modes, {});
-    fed = r.end;
-    passed = r.passed;
-  }
-  TerminalModes& modes = filter_.modes();
-  if (filtered.wrap == WrapChange::Printed && filtered.lastPrint >= fed) {
-    model_.feed(bytes + fed, filtered.lastPrint - fed);
-    VTermPos before = model_.cursor();
-    model_.feed(bytes + filtered.lastPrint, size - filtered.lastPrint);
-    VTermPos after = model_.cursor();
-    int last = model_.columns() - 1;
-    bool stayed = before.row == after.row && before.col == after.col;
-    bool atEdge = after.col == last || (after.col == last - 1 && model_.cell(after.row, after.col).width > 1);
-    modes.wrapPending = modes.autowrap && stayed && atEdge;
-  } else {
-    model_.feed(bytes + fed, size - fed);
-    if (filtered.wrap == WrapChange::Cancelled) modes.wrapPending = false;
-  }
-  output_.append(filtered.passed, passed, std::string::npos);
-}
-
-std::string Session::takeOutput() {
-  std::fill(pendingRows_.begin(), pendingRows_.end(), false);
-  return std::exchange(output_, {});
-}
-
-void Session::dropOutput() {
-  for (size_t row = 0; row < pendingRows_.size(); ++row)
-    if (pendingRows_[row]) staleRows_[row] = true;
-  std::fill(pendingRows_.begin(), pendingRows_.end(), false);
-  output_.clear();
-}
-
-void Session::giveBack(const std::vector<bool>& rows, std::string& out) {
-  std::vector<bool> repainted(staleRows_.size(), false);
-  for (size_t row = 0; row < repainted.size(); ++row)
-    repainted[row] = (row < rows.size() && rows[row]) || staleRows_[row] || pendingRows_[row];
-  std::fill(staleRows_.begin(), staleRows_.end(), false);
-  std::fill(pendingRows_.begin(), pendingRows_.end(), false);
-  output_.clear();
-  out += RepaintFromModel(model_, filter_.modes(), repainted);
+  if (host_) passage_.feed(model_, bytes, size);
+  else model_.feed(bytes, size);
 }
 
 void Session::lookAtKeyboard() {

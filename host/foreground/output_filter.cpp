@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace foreground {
 
@@ -72,6 +73,7 @@ Csi ParseCsi(const std::string& s) {
 FilteredOutput OutputFilter::filter(const char* bytes, size_t size) {
   FilteredOutput out;
   out.passed.reserve(size);
+  out.passed = std::exchange(heldGlyph_, {});
   size_t at = 0;
   while (at < size) {
     unsigned char c = static_cast<unsigned char>(bytes[at]);
@@ -184,9 +186,23 @@ void OutputFilter::ground(const char* bytes, size_t begin, size_t end, FilteredO
     return;
   }
   size_t lead = last - 1;
-  out.wrap = WrapChange::Printed;
-  out.lastPrint = lead;
   glyphGoesOn_ = end - lead < Utf8Length(static_cast<unsigned char>(bytes[lead]));
+  if (!glyphGoesOn_) {
+    out.wrap = WrapChange::Printed;
+    out.lastPrint = lead;
+    return;
+  }
+  // The start of a glyph waits for its rest: a repaint that came between
+  // would break it in the terminal. The glyph before it, if any, is the
+  // last one printed.
+  heldGlyph_.assign(bytes + lead, end - lead);
+  out.passed.resize(out.passed.size() - heldGlyph_.size());
+  size_t before = lead;
+  while (before > begin && Continuation(static_cast<unsigned char>(bytes[before - 1]))) --before;
+  if (before > begin) {
+    out.wrap = WrapChange::Printed;
+    out.lastPrint = before - 1;
+  }
 }
 
 void OutputFilter::control(unsigned char c, FilteredOutput& out) {

@@ -75,6 +75,7 @@ class OutputFilter {
   std::string sequence_;  // the escape sequence or string in progress
   bool discarding_ = false;  // the string in progress is not passed on
   bool glyphGoesOn_ = false;  // a UTF-8 glyph begun in the last slice
+  std::string heldGlyph_;     // its bytes, passed with its rest
 };
 
 }  // namespace foreground
