@@ -28,6 +28,8 @@ struct FilterCase {
   size_t repaints = 0;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+
 class FilterTest : public testing::TestWithParam<FilterCase> {};
 
 TEST_P(FilterTest, PassesTheChildsBytesAndKeepsTheHostsOwn) {
@@ -86,6 +88,8 @@ TerminalModes With(void (*change)(TerminalModes&)) {
   change(m);
   return m;
 }
+
+void PrintTo(const ModesCase& c, std::ostream* os) { *os << c.name; }
 
 class ModesTest : public testing::TestWithParam<ModesCase> {};
 
@@ -185,6 +189,8 @@ std::string Differences(const std::string& got, const std::string& want) {
   }
   return report;
 }
+
+void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
 
 class RepaintTest : public testing::TestWithParam<RepaintCase> {};
 
