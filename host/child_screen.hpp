@@ -41,6 +41,10 @@ class ChildScreen {
   // included) and pen. Output not taken is in it and is dropped.
   virtual void giveBack(const std::vector<bool>& rows, std::string& out) = 0;
 
+  // The descriptor the child's output comes on: a host that sleeps while
+  // the screen is the child's wakes when it is readable.
+  virtual int outputDescriptor() const = 0;
+
   // Whether the child asked for mouse reports; a report for it, 0-based on
   // its screen.
   virtual bool wantsMouse() const = 0;

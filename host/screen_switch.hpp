@@ -29,6 +29,9 @@ class ScreenSwitch {
   // The terminal's contents are no longer known.
   void forget();
 
+  // Whether the terminal shows the child's own screen (its output goes out
+  // as it comes).
+  bool childShown() const { return child_ && shown_ == Shown::Child; }
   // Whether the child's bytes can go to a terminal of this size.
   bool passesThrough(const pc::TextScreen& screen, TerminalSize size) const;
 

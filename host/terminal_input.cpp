@@ -181,7 +181,11 @@ void TerminalInput::attach(ChildScreen* screen, pc::Machine& machine) {
   if (screen) paint(machine);
 }
 
-void TerminalInput::childWrote(pc::Machine& machine) { paint(machine); }
+// The child's output is work going on: the source does not sleep on it.
+void TerminalInput::childWrote(pc::Machine& machine) {
+  emptyPolls_ = 0;
+  paint(machine);
+}
 
 // Mouse reports go to the child while it asks for them and no program of
 // the PC shows the mouse cursor over it.
@@ -194,15 +198,18 @@ bool TerminalInput::ticksWanted(const pc::Machine& machine) const {
   return !pc::ticksOnlyCount(machine) || (printJobs_ && printJobs_->jobInProgress());
 }
 
-// A signal (a stop and continue, a change of size) ends the sleep too.
+// A signal (a stop and continue, a change of size) ends the sleep too, and
+// so does output of a Linux program whose screen the terminal shows.
 void TerminalInput::sleepUntilInputOrTick(pc::Machine& machine) {
-  pollfd terminal{terminal_.inputDescriptor(), POLLIN, 0};
+  pollfd watched[2] = {{terminal_.inputDescriptor(), POLLIN, 0}, {-1, POLLIN, 0}};
+  if (screen_.childShown()) watched[1].fd = screen_.child()->outputDescriptor();
+  pollfd& terminal = watched[0];
   if (ticksWanted(machine)) {
     int64_t wait = clock_.untilNextTick(monotonicNs());
     if (wait <= 0) return;
-    poll(&terminal, 1, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
+    poll(watched, 2, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
   } else {
-    poll(&terminal, 1, -1);
+    poll(watched, 2, -1);
     pc::countTicks(machine, static_cast<uint64_t>(clock_.catchUp(monotonicNs())));
   }
   if ((terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (terminal.revents & POLLIN) == 0)

@@ -1,5 +1,6 @@
 #include "host/foreground/linux_program.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "host/child_screen.hpp"
@@ -91,6 +92,7 @@ class Session : public host::ChildScreen {
   void dropOutput() override { passage_.dropOutput(); }
   void leaveToPainter(std::string& out) override { out += passage_.leaveToPainter(); }
   void giveBack(const std::vector<bool>& rows, std::string& out) override { out += passage_.giveBack(model_, rows); }
+  int outputDescriptor() const override { return child_.descriptor(); }
   bool wantsMouse() const override { return model_.mouseMode() != VTERM_PROP_MOUSE_NONE; }
   void mouse(const host::MouseReport& report) override {
     mouse_.report(model_, report);
@@ -114,6 +116,7 @@ class Session : public host::ChildScreen {
   TerminalPassage passage_;
   ChildMouse mouse_;
   std::string toChild_;
+  std::string readBatch_;
   bool closed_ = false;
 };
 
@@ -145,17 +148,22 @@ void Session::updateScreen(bool got) {
   }
 }
 
-// Feeds what the child wrote to the model; true when something came.
+// Feeds what the child wrote to the model, all that is there at once (up
+// to kReadPerLook), so that lines hidden by those after them are left out;
+// true when something came.
 bool Session::readOutput() {
-  char buffer[kReadBuffer];
+  std::string& batch = readBatch_;
+  batch.resize(kReadPerLook);
   size_t total = 0;
   while (total < kReadPerLook && !closed_) {
-    size_t n = child_.read(buffer, sizeof buffer, closed_);
+    size_t n = child_.read(batch.data() + total, std::min(kReadBuffer, kReadPerLook - total), closed_);
     if (n == 0) break;
-    feed(buffer, n);
     total += n;
   }
-  if (total > 0) pacing_.outputCame();
+  if (total > 0) {
+    feed(batch.data(), total);
+    pacing_.outputCame();
+  }
   return total > 0;
 }
 

@@ -51,8 +51,12 @@ std::pair<size_t, size_t> HiddenLines(const char* bytes, size_t size, int keep) 
 
 }  // namespace
 
+std::pair<size_t, size_t> TerminalModel::hiddenLines(const char* bytes, size_t size) const {
+  return HiddenLines(bytes, size, 2 * rows_);
+}
+
 void TerminalModel::feed(const char* bytes, size_t size) {
-  auto [begin, end] = HiddenLines(bytes, size, 2 * rows_);
+  auto [begin, end] = hiddenLines(bytes, size);
   if (begin < end) {
     feedAll(bytes, begin);
     feedAll(bytes + end, size - end);

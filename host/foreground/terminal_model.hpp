@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <vterm.h>
@@ -32,6 +33,9 @@ class TerminalModel {
   // whole screen as the scrolling region, as after a reset).
   void feed(const char* bytes, size_t size);
   static constexpr size_t kSlice = 4096;
+  // The part of the bytes that can be left out so: [begin, end), empty
+  // when there is none.
+  std::pair<size_t, size_t> hiddenLines(const char* bytes, size_t size) const;
 
   // A key as xterm sends it in the terminal's present modes (cursor keys in
   // application mode after the child asked for it, and so on).

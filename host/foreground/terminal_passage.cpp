@@ -7,7 +7,20 @@
 
 namespace foreground {
 
+// Of a long run of plain lines only the last ones that can still show go to
+// the model and to the terminal: the terminal's alternate screen keeps no
+// lines that scroll off it, so it shows the same either way.
 void TerminalPassage::feed(TerminalModel& model, const char* bytes, size_t size) {
+  auto [begin, end] = model.hiddenLines(bytes, size);
+  if (begin < end) {
+    feedShown(model, bytes, begin);
+    feedShown(model, bytes + end, size - end);
+  } else {
+    feedShown(model, bytes, size);
+  }
+}
+
+void TerminalPassage::feedShown(TerminalModel& model, const char* bytes, size_t size) {
   FilteredOutput filtered = filter_.filter(bytes, size);
   size_t fed = 0, passed = 0;
   for (const FilteredOutput::Repaint& r : filtered.repaints) {

@@ -1,7 +1,8 @@
 #pragma once
 // The child's output on its way to a real terminal: filtered (see
 // output_filter.hpp) and kept until the terminal host takes it, fed to the
-// model on the way. Where the child switched screens, the terminal is
+// model on the way; of a long run of plain lines only those that can still
+// show, as the model takes them. Where the child switched screens, the terminal is
 // repainted from the model instead. The last glyph of each slice is fed
 // apart to learn from the model's cursor whether it left a wrap pending
 // (libvterm does not tell): a glyph that fills the last column leaves the
@@ -39,6 +40,8 @@ class TerminalPassage {
   const TerminalModes& modes() const { return filter_.modes(); }
 
  private:
+  void feedShown(TerminalModel& model, const char* bytes, size_t size);
+
   OutputFilter filter_;
   std::string output_;
   std::vector<bool> pendingRows_;  // rows the output kept changes
