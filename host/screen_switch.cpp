@@ -12,10 +12,11 @@ bool sameCells(const pc::TextScreen& a, const pc::TextScreen& b) {
 
 }  // namespace
 
-void ScreenSwitch::attach(ChildScreen* child) {
-  // The child's last screen stays until the painter writes over it, which
-  // it then does whole: it cannot know the child's looks.
-  if (!child && child_ && shown_ == Shown::Child) painter_.forget();
+void ScreenSwitch::attach(ChildScreen* child, TerminalSize size, std::string& out) {
+  if (child_ && (shown_ == Shown::Child || shown_ == Shown::Covered)) {
+    child_->leaveToPainter(out);
+    if (shown_ == Shown::Child) painter_.adopt(child_->mirrored(), size);
+  }
   child_ = child;
   shown_ = Shown::Unknown;
   touched_.clear();

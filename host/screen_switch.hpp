@@ -21,7 +21,10 @@ class ScreenSwitch {
  public:
   ScreenSwitch(ScreenPainter& painter, const TerminalCapabilities& caps) : painter_(painter), caps_(caps) {}
 
-  void attach(ChildScreen* child);
+  // A child (null: none any more). When the terminal showed the child's
+  // screen, `out` gets what leaves it to the painter, who takes the mirrored
+  // screen as the terminal's (the child's last look stays until painted over).
+  void attach(ChildScreen* child, TerminalSize size, std::string& out);
   ChildScreen* child() const { return child_; }
   // Appends what brings the terminal of `size` up to date with `screen`;
   // the cells the painter changed.

@@ -177,7 +177,7 @@ bool TerminalInput::paint(const pc::Machine& machine) {
 }
 
 void TerminalInput::attach(ChildScreen* screen, pc::Machine& machine) {
-  screen_.attach(screen);
+  screen_.attach(screen, terminal_.size(), terminal_.output());
   if (screen) paint(machine);
 }
 
