@@ -27,6 +27,10 @@ void ScreenSwitch::forget() {
   shown_ = Shown::Unknown;
 }
 
+bool ScreenSwitch::childOwns(const pc::TextScreen& screen) const {
+  return child_ && sameCells(screen, child_->mirrored());
+}
+
 bool ScreenSwitch::passesThrough(const pc::TextScreen& screen, TerminalSize size) const {
   return size.rows == screen.rows && size.columns == screen.columns && caps_.colours >= kPassedColours &&
          !caps_.cursorAddress.empty();
@@ -43,7 +47,7 @@ int ScreenSwitch::paint(const pc::TextScreen& screen, TerminalSize size, std::st
     shown_ = Shown::Painted;
     return painter_.paint(screen, size, out);
   }
-  if (!sameCells(screen, child_->mirrored())) return paintOver(screen, size, out);
+  if (!childOwns(screen)) return paintOver(screen, size, out);
   if (shown_ == Shown::Child) {
     out += child_->takeOutput();
     return 0;

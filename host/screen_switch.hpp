@@ -32,9 +32,8 @@ class ScreenSwitch {
   // The terminal's contents are no longer known.
   void forget();
 
-  // Whether the terminal shows the child's own screen (its output goes out
-  // as it comes).
-  bool childShown() const { return child_ && shown_ == Shown::Child; }
+  // Whether the PC screen is the child's (no resident program draws on it).
+  bool childOwns(const pc::TextScreen& screen) const;
   // Whether the child's bytes can go to a terminal of this size.
   bool passesThrough(const pc::TextScreen& screen, TerminalSize size) const;
 

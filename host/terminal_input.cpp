@@ -199,10 +199,11 @@ bool TerminalInput::ticksWanted(const pc::Machine& machine) const {
 }
 
 // A signal (a stop and continue, a change of size) ends the sleep too, and
-// so does output of a Linux program whose screen the terminal shows.
+// so does output of a Linux program as the foreground while no resident
+// program draws over it (which would keep it from reading).
 void TerminalInput::sleepUntilInputOrTick(pc::Machine& machine) {
   pollfd watched[2] = {{terminal_.inputDescriptor(), POLLIN, 0}, {-1, POLLIN, 0}};
-  if (screen_.childShown()) watched[1].fd = screen_.child()->outputDescriptor();
+  if (screen_.childOwns(pc::displayedScreen(machine))) watched[1].fd = screen_.child()->outputDescriptor();
   pollfd& terminal = watched[0];
   if (ticksWanted(machine)) {
     int64_t wait = clock_.untilNextTick(monotonicNs());

@@ -48,17 +48,19 @@ Csi ParseCsi(const std::string& s) {
   if (at < s.size() && std::string_view("<=>?").find(s[at]) != std::string_view::npos) csi.marker = s[at++];
   int value = 0;
   bool any = false;
+  bool sub = false;  // in a sub-parameter: only the first value counts here
   for (; at + 1 < s.size(); ++at) {
     char c = s[at];
     if (c >= '0' && c <= '9') {
-      value = std::min(value * 10 + (c - '0'), 100000);
+      if (!sub) value = std::min(value * 10 + (c - '0'), 100000);
       any = true;
     } else if (c == ';') {
       csi.params.push_back(any ? value : 0);
       value = 0;
       any = false;
+      sub = false;
     } else if (c == ':') {
-      continue;  // a sub-parameter: only the first value counts here
+      sub = true;
     } else if (c >= 0x20 && c <= 0x2F) {
       csi.intermediates += c;
     }
@@ -238,6 +240,13 @@ void OutputFilter::escapeFinal(unsigned char final, size_t end, FilteredOutput& 
     case 'Z':  // identify
       return;
     case '7':
+      saveCursor();
+      pass(out);
+      return;
+    case '8':
+      restoreCursor(out);
+      pass(out);
+      return;
     case 'N':
     case 'O':
       pass(out);
@@ -275,12 +284,15 @@ void OutputFilter::csiFinal(size_t end, FilteredOutput& out) {
       }
       return;
     case 's':
-      if (csi.marker == 0) pass(out);
+      if (csi.marker == 0) {
+        saveCursor();
+        pass(out);
+      }
       return;
     case 'u':
       if (plain) {
+        restoreCursor(out);
         pass(out);
-        cancelWrap(out);
       }
       return;
     case 'c':
@@ -315,6 +327,19 @@ void OutputFilter::csiFinal(size_t end, FilteredOutput& out) {
   cancelWrap(out);
 }
 
+// What saving the cursor keeps beside its position and pen: the character
+// sets and origin mode. (A pending wrap is taken as cancelled by the
+// restore, which moves the cursor.)
+void OutputFilter::saveCursor() { saved_ = modes_; }
+
+void OutputFilter::restoreCursor(FilteredOutput& out) {
+  modes_.g0 = saved_.g0;
+  modes_.g1 = saved_.g1;
+  modes_.shiftedOut = saved_.shiftedOut;
+  modes_.origin = saved_.origin;
+  cancelWrap(out);
+}
+
 void OutputFilter::privateModes(const std::vector<int>& params, bool set, size_t end, FilteredOutput& out) {
   std::string kept;
   bool switched = false;
@@ -329,6 +354,8 @@ void OutputFilter::privateModes(const std::vector<int>& params, bool set, size_t
       cancelWrap(out);  // the cursor goes home
     }
     if (p == 7) modes_.autowrap = set;
+    if (p == 1048 && set) saveCursor();
+    if (p == 1048 && !set) restoreCursor(out);
     kept += (kept.empty() ? "" : ";") + std::to_string(p);
   }
   if (!kept.empty()) out.passed += "\033[?" + kept + (set ? "h" : "l");

@@ -68,9 +68,12 @@ class OutputFilter {
   void oscEnd(FilteredOutput& out);
   void pass(FilteredOutput& out) { out.passed += sequence_; }
   void cancelWrap(FilteredOutput& out) { out.wrap = WrapChange::Cancelled; }
+  void saveCursor();
+  void restoreCursor(FilteredOutput& out);
   void privateModes(const std::vector<int>& params, bool set, size_t end, FilteredOutput& out);
 
   TerminalModes modes_;
+  TerminalModes saved_;  // as the cursor was saved
   State state_ = State::Ground;
   std::string sequence_;  // the escape sequence or string in progress
   bool discarding_ = false;  // the string in progress is not passed on

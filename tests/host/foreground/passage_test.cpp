@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 m.origin = true;
                                 m.autowrap = false;
                               })},
+                    ModesCase{"CharacterSetsSavedWithTheCursor", "\0337\033(0\033)0\016\033[?6h\0338", {}},
+                    ModesCase{"SavedWithTheCursorByMode", "\033(0\033[?1048h\033(B\033[?1048l",
+                              With([](TerminalModes& m) { m.g0 = '0'; })},
                     ModesCase{"FullResetForgetsAll", "\033(0\033[4h\033[?6h\033[3;9r\033c", {}},
                     ModesCase{"SoftResetForgetsAll", "\033)0\016\033[?7l\033[!p", {}}),
     [](const testing::TestParamInfo<ModesCase>& info) { return std::string(info.param.name); });
@@ -237,6 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\033[4;1H\033[1;3;4;38;5;202;48;2;1;2;3mhot\033[0;7;9mrev\033[31;103mbright\033[4:2mdouble",
                     " more"},
         RepaintCase{"BlanksWrittenAndErased", "\033[5;1Hab   \033[44m  \033[0m\033[6;1H\033[42m\033[K", "z"},
+        RepaintCase{"CursorSavedAndRestored", "\033[3;5H\0337\033[1;31m\033[10;10Hq\0338", "qx"},
         RepaintCase{"HiddenCursor", "\033[?25l\033[12;40H", "x"},
         RepaintCase{"CombiningCharacter", "\033[6;1He\xcc\x81", "!"},
         RepaintCase{"AlternateScreenAndBack", "primary\r\n\033[?1049h\033[2J\033[Halternate", "\033[?1049lX"},

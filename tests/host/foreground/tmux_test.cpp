@@ -128,6 +128,28 @@ TEST_F(TmuxForeground, InALargerTerminalThePainterShowsThePcScreen) {
   EXPECT_NE(exact.find("\033[38;5;208morange"), std::string::npos) << exact;
 }
 
+// At the DOS prompt no resident program waits on ticks, so the host sleeps
+// until something comes; the child's output is something, in a terminal of
+// the screen's size and in a larger one.
+TEST_F(TmuxForeground, OutputThatComesLaterShowsWithoutAKey) {
+  for (int columns : {80, 100}) {
+    txtest::TmuxPane pane("foreground_tests",
+                          {.before = "cd '" + folder_.string() + "' && ",
+                           .locale = "LANG=C.UTF-8",
+                           .commandLine = TX_BIN_DIR "/txdos"});
+    pane.resize(columns, 25);
+    ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
+    // Typed a few keys at a time: the BIOS keyboard buffer holds 15.
+    std::string line = "LINUX sleep 1 && echo la''te && sleep 20";
+    for (size_t at = 0; at < line.size(); at += 8) {
+      pane.type(line.substr(at, 8));
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    pane.keys("Enter");
+    EXPECT_TRUE(pane.waitFor("late")) << columns << " columns:\n" << pane.screen();
+  }
+}
+
 // A line written to its last column leaves the cursor waiting to wrap; after
 // a pop-up the next character must still go to the next line, not over the
 // last column.
