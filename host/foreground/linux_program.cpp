@@ -152,16 +152,15 @@ void Session::updateScreen(bool got) {
 // to kReadPerLook), so that lines hidden by those after them are left out;
 // true when something came.
 bool Session::readOutput() {
-  std::string& batch = readBatch_;
-  batch.resize(kReadPerLook);
+  readBatch_.resize(kReadPerLook);
   size_t total = 0;
   while (total < kReadPerLook && !closed_) {
-    size_t n = child_.read(batch.data() + total, std::min(kReadBuffer, kReadPerLook - total), closed_);
+    size_t n = child_.read(readBatch_.data() + total, std::min(kReadBuffer, kReadPerLook - total), closed_);
     if (n == 0) break;
     total += n;
   }
   if (total > 0) {
-    feed(batch.data(), total);
+    feed(readBatch_.data(), total);
     pacing_.outputCame();
   }
   return total > 0;
