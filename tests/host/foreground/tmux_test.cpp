@@ -98,6 +98,24 @@ INSTANTIATE_TEST_SUITE_P(
                     PopUpCase{"Top", "top -d 100", "PID", "top"}),
     [](const testing::TestParamInfo<PopUpCase>& info) { return std::string(info.param.name); });
 
+// TXSAVE's hot key over top: it asks for a name over top's screen, saves
+// the screen and gives top's pane back as it was.
+TEST_F(TmuxForeground, TxSaveSavesTopsScreenAndGivesItBack) {
+  if (!Installed("top")) GTEST_SKIP() << "top is not installed";
+  txtest::TmuxPane pane("foreground_tests", {.before = "cd '" + folder_.string() + "' && ",
+                                             .locale = "LANG=C.UTF-8",
+                                             .commandLine = TX_BIN_DIR "/txsave --run 'top -d 100'"});
+  ASSERT_TRUE(pane.waitFor("PID")) << pane.screen();
+  std::string before = SettledCapture(pane);
+  pane.keys("C-F12");
+  ASSERT_TRUE(pane.waitFor("Enter a name")) << pane.screen();
+  pane.type("SHOT");
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.waitFor("Enter a name", false)) << pane.screen();
+  EXPECT_EQ(SettledCapture(pane), before);
+  EXPECT_EQ(fs::file_size(folder_ / "SHOT.BLD"), 4007u);
+}
+
 // The child's bytes themselves: 256 colours and RGB colours as the child
 // wrote them, not the nearest of the PC's 16.
 TEST_F(TmuxForeground, TheChildsColoursReachTheTerminalAsTheyAre) {
