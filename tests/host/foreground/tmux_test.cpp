@@ -157,11 +157,14 @@ TEST_F(TmuxForeground, OutputThatComesLaterShowsWithoutAKey) {
                            .commandLine = TX_BIN_DIR "/txdos"});
     pane.resize(columns, 25);
     ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
-    // Typed a few keys at a time: the BIOS keyboard buffer holds 15.
+    // Typed a few keys at a time, each part once the last is on the screen:
+    // the BIOS keyboard buffer holds 15.
     std::string line = "LINUX sleep 1 && echo la''te && sleep 20";
-    for (size_t at = 0; at < line.size(); at += 8) {
-      pane.type(line.substr(at, 8));
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (size_t at = 0; at < line.size(); at += 4) {
+      pane.type(line.substr(at, 4));
+      std::string typed = line.substr(0, at + 4);
+      while (typed.ends_with(' ')) typed.pop_back();  // the pane's lines end without blanks
+      ASSERT_TRUE(pane.waitFor(typed)) << pane.screen();
     }
     pane.keys("Enter");
     EXPECT_TRUE(pane.waitFor("late")) << columns << " columns:\n" << pane.screen();
@@ -202,15 +205,15 @@ class TmuxMouse : public TmuxForeground, public testing::WithParamInterface<Mous
 TEST_P(TmuxMouse, ReportsReachTheChildOnlyAsItAsked) {
   const MouseCase& c = GetParam();
   std::string command = std::string("printf \"") + c.modes +
-                        "\"; stty raw -echo; dd bs=1 count=1 2>/dev/null | od -An -c >seen.txt; "
+                        "\"; stty raw -echo; echo READY; dd bs=1 count=1 2>/dev/null | od -An -c >seen.txt; "
                         "while ! grep -q z seen.txt; do dd bs=1 count=1 2>/dev/null | od -An -c >>seen.txt; done; "
-                        "printf \"\\033[?1000l\\033[?1006l\"; echo READ; sleep 30";
+                        "printf \"\\033[?1000l\\033[?1006l\"; echo DONE; sleep 30";
   txtest::TmuxPane pane("foreground_tests", Demohlp(command));
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  ASSERT_TRUE(pane.waitFor("READY")) << pane.screen();
   pane.type("\033[<0;10;5M\033[<0;10;5m");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   pane.type("z");
-  ASSERT_TRUE(pane.waitFor("READ")) << pane.screen();
+  ASSERT_TRUE(pane.waitFor("DONE")) << pane.screen();
   std::ifstream in(folder_ / "seen.txt");
   std::string seen, word;
   while (in >> word) seen += word + " ";
