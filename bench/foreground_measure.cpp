@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/child_screen.hpp"
 #include "host/foreground/linux_program.hpp"
 #include "pc/bios/data_area.hpp"
 #include "pc/core/machine.hpp"
@@ -62,9 +63,25 @@ class TypingSource : public pc::InputSource {
   std::vector<double> times_;
 };
 
+// The same as a terminal host takes it: the child's screen attached, its
+// output taken (filtered, fed to the model) as it comes and thrown away.
+class PassingSource : public TypingSource, public host::ChildScreenHost {
+ public:
+  void attach(host::ChildScreen* screen, pc::Machine&) override { screen_ = screen; }
+  void childWrote(pc::Machine&) override {
+    if (screen_) passed_ += screen_->takeOutput().size();
+  }
+  size_t passed() const { return passed_; }
+
+ private:
+  host::ChildScreen* screen_ = nullptr;
+  size_t passed_ = 0;
+};
+
+template <typename Source>
 double BridgeMedian() {
   std::unique_ptr<pc::Machine> machine = pc::boot();
-  TypingSource source;
+  Source source;
   machine->setInputSource(&source);
   machine->dos().run(std::make_shared<foreground::LinuxProgram>("cat >/dev/null"), "T:\\LINUX", "");
   machine->setInputSource(nullptr);
@@ -100,9 +117,10 @@ double DirectMedian() {
 
 int main() {
   double direct = DirectMedian();
-  double bridge = BridgeMedian();
+  double bridge = BridgeMedian<TypingSource>();
+  double passing = BridgeMedian<PassingSource>();
   std::printf("key round trip, median of %d keys: bare pseudo-terminal %.1f us, through the foreground %.1f us, "
-              "added %.1f us\n",
-              kKeys, direct, bridge, bridge - direct);
+              "added %.1f us; with the output passed on as to a terminal %.1f us, added %.1f us\n",
+              kKeys, direct, bridge, bridge - direct, passing, passing - direct);
   return 0;
 }

@@ -170,6 +170,27 @@ std::optional<TerminalEvent> KeyDecoder::character(bool delayOver) {
   return e;
 }
 
+namespace {
+
+// The cursor keys as a terminal sends them out of application mode as well
+// (CSI A where the entry says SS3 A): a program run in the terminal may have
+// reset its modes (a Linux program's soft reset).
+void addNormalCursorKeys(std::vector<KeySequence>& keys) {
+  std::vector<KeySequence> normal;
+  for (const KeySequence& k : keys) {
+    bool cursorKey = k.second == "kcuu1" || k.second == "kcud1" || k.second == "kcuf1" || k.second == "kcub1" ||
+                     k.second == "khome" || k.second == "kend";
+    if (!cursorKey || k.first.size() != 3 || !k.first.starts_with("\033O")) continue;
+    std::string other = "\033[" + k.first.substr(2);
+    bool taken = false;
+    for (const KeySequence& existing : keys) taken = taken || existing.first == other;
+    if (!taken) normal.emplace_back(other, k.second);
+  }
+  keys.insert(keys.end(), normal.begin(), normal.end());
+}
+
+}  // namespace
+
 std::vector<KeySequence> terminalKeySequences() {
   std::vector<KeySequence> keys;
   auto add = [&keys](const char* name) {
@@ -186,6 +207,7 @@ std::vector<KeySequence> terminalKeySequences() {
     size_t firstString = static_cast<size_t>(type.ext_Booleans + type.ext_Numbers);
     for (size_t i = 0; i < type.ext_Strings; ++i) add(type.ext_Names[firstString + i]);
   }
+  addNormalCursorKeys(keys);
   return keys;
 }
 

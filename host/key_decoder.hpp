@@ -50,7 +50,8 @@ class KeyDecoder {
 };
 
 // The key sequences of the terminal set up now (cur_term): every key
-// capability of its entry, the extended ones (kUP5 ...) included.
+// capability of its entry, the extended ones (kUP5 ...) included, and the
+// cursor keys also as sent out of application mode.
 std::vector<KeySequence> terminalKeySequences();
 
 }  // namespace host

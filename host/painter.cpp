@@ -36,6 +36,48 @@ void ScreenPainter::forget() {
 }
 
 int ScreenPainter::paint(const pc::TextScreen& screen, TerminalSize size, std::string& out) {
+  return paintMarking(screen, size, out, nullptr);
+}
+
+void ScreenPainter::adopt(const pc::TextScreen& screen, TerminalSize size) {
+  message_.clear();
+  size_ = size;
+  shown_ = TerminalState(screen.rows, screen.columns, size.rows, size.columns);
+  for (size_t i = 0; i < screen.cells.size(); ++i) {
+    shown_.cells[i] = looks_.of(screen.cells[i]);
+    shown_.known[i] = 1;
+  }
+  frame_.remember(screen);
+  started_ = true;
+}
+
+namespace {
+
+// Marks the rows where the terminal's cells change from `before` to `after`
+// or where a cell was not known or not as wanted before.
+void markTouchedRows(const TerminalState& before, const TerminalState& after, const std::vector<CellLook>& wanted,
+                     std::vector<bool>& touched) {
+  touched.resize(static_cast<size_t>(after.rows), false);
+  bool sameShape = before.rows == after.rows && before.columns == after.columns;
+  for (int r = 0; r < after.rows; ++r) {
+    for (int c = 0; c < after.columns && !touched[static_cast<size_t>(r)]; ++c) {
+      size_t i = after.at(r, c);
+      bool changed = !sameShape || !before.showsAlready(r, c, wanted[i]) || before.cells[i] != after.cells[i] ||
+                     before.known[i] != after.known[i];
+      if (changed) touched[static_cast<size_t>(r)] = true;
+    }
+  }
+}
+
+}  // namespace
+
+int ScreenPainter::paint(const pc::TextScreen& screen, TerminalSize size, std::string& out,
+                         std::vector<bool>& touched) {
+  return paintMarking(screen, size, out, &touched);
+}
+
+int ScreenPainter::paintMarking(const pc::TextScreen& screen, TerminalSize size, std::string& out,
+                                std::vector<bool>* touched) {
   if (size.columns < screen.columns || size.rows < screen.rows) {
     showTooSmall(screen, size, out);
     return 0;
@@ -50,7 +92,13 @@ int ScreenPainter::paint(const pc::TextScreen& screen, TerminalSize size, std::s
   if (!started_ || shown_.rows != screen.rows || shown_.columns != screen.columns) startAfresh(screen, size, out);
   std::vector<CellLook> wanted(screen.cells.size());
   for (size_t i = 0; i < wanted.size(); ++i) wanted[i] = looks_.of(screen.cells[i]);
-  paintFrame(caps_, shown_, wanted, wantedCursor(screen), out);
+  if (!touched) {
+    paintFrame(caps_, shown_, wanted, wantedCursor(screen), out);
+  } else {
+    TerminalState before = shown_;
+    paintFrame(caps_, shown_, wanted, wantedCursor(screen), out);
+    markTouchedRows(before, shown_, wanted, *touched);
+  }
   frame_.remember(screen);
   return static_cast<int>(changed.size());
 }

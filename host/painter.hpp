@@ -5,6 +5,7 @@
 // small for the screen shows a message instead until it is large enough.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/cell_look.hpp"
 #include "host/frame.hpp"
@@ -21,6 +22,13 @@ class ScreenPainter {
   // Appends to `out` what brings a terminal of `size` up to date with the
   // screen; returns the cells that changed since the last painting.
   int paint(const pc::TextScreen& screen, TerminalSize size, std::string& out);
+  // The same, marking in `touched` (one flag a row) each row whose cells it
+  // wrote or moved.
+  int paint(const pc::TextScreen& screen, TerminalSize size, std::string& out, std::vector<bool>& touched);
+  // The terminal of `size` shows `screen` (another writer drew it): the
+  // next painting writes only the cells that differ from it, the pen and
+  // the cursor taken as unknown.
+  void adopt(const pc::TextScreen& screen, TerminalSize size);
   // The terminal's contents are no longer known (resized, redrawn): the next
   // painting clears it and draws every cell.
   void forget();
@@ -34,6 +42,7 @@ class ScreenPainter {
   ColourDepth depth() const { return depth_; }
 
  private:
+  int paintMarking(const pc::TextScreen& screen, TerminalSize size, std::string& out, std::vector<bool>* touched);
   void startAfresh(const pc::TextScreen& screen, TerminalSize size, std::string& out);
   void showTooSmall(const pc::TextScreen& screen, TerminalSize size, std::string& out);
 

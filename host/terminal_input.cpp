@@ -24,11 +24,12 @@ TerminalInput::TerminalInput(Terminal& terminal, bool monochromeAdapter, const P
     : terminal_(terminal),
       printJobs_(printJobs),
       painter_(terminal.capabilities(), monochromeAdapter),
+      screen_(painter_, terminal.capabilities()),
       clock_(monotonicNs()) {}
 
 void TerminalInput::idle(pc::Machine& machine) {
-  if (terminal_.takeContinued()) painter_.forget();
-  if (terminal_.takeResized()) painter_.forget();
+  if (terminal_.takeContinued()) screen_.forget();
+  if (terminal_.takeResized()) screen_.forget();
   bool input = readTerminal(machine);
   if (feedPasted(machine)) input = true;
   queueTicks(machine);
@@ -106,6 +107,10 @@ void TerminalInput::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
   }
   switch (e.kind) {
     case TerminalEvent::Kind::Mouse:
+      if (childTakesMouse(machine)) {
+        screen_.child()->mouse(e.mouse);
+        return;
+      }
       for (const pc::HardwareEvent& m : mouse_.eventsFor(e.mouse)) machine.queue(m);
       return;
     case TerminalEvent::Kind::Key:
@@ -162,26 +167,50 @@ void TerminalInput::queueTicks(pc::Machine& machine) {
 // The whole frame goes out in one write.
 bool TerminalInput::paint(const pc::Machine& machine) {
   lastPaintNs_ = monotonicNs();
-  // A program uses the mouse while the driver shows its cursor.
-  terminal_.reportMouse(machine.mouse() && machine.mouse()->cursorVisible());
-  int cells = painter_.paint(pc::displayedScreen(machine), terminal_.size(), terminal_.output());
+  // A program uses the mouse while the driver shows its cursor, a Linux
+  // program as the foreground while it asks for reports.
+  bool driverCursor = machine.mouse() && machine.mouse()->cursorVisible();
+  terminal_.reportMouse(driverCursor || (screen_.child() && screen_.child()->wantsMouse()));
+  int cells = screen_.paint(pc::displayedScreen(machine), terminal_.size(), terminal_.output());
   terminal_.flush();
   return cells > 0;
+}
+
+void TerminalInput::attach(ChildScreen* screen, pc::Machine& machine) {
+  screen_.attach(screen, terminal_.size(), terminal_.output());
+  if (screen) paint(machine);
+}
+
+// The child's output is work going on: the source does not sleep on it.
+void TerminalInput::childWrote(pc::Machine& machine) {
+  emptyPolls_ = 0;
+  paint(machine);
+}
+
+// Mouse reports go to the child while it asks for them and no program of
+// the PC shows the mouse cursor over it.
+bool TerminalInput::childTakesMouse(const pc::Machine& machine) const {
+  bool driverCursor = machine.mouse() && machine.mouse()->cursorVisible();
+  return screen_.child() && screen_.child()->wantsMouse() && !driverCursor;
 }
 
 bool TerminalInput::ticksWanted(const pc::Machine& machine) const {
   return !pc::ticksOnlyCount(machine) || (printJobs_ && printJobs_->jobInProgress());
 }
 
-// A signal (a stop and continue, a change of size) ends the sleep too.
+// A signal (a stop and continue, a change of size) ends the sleep too, and
+// so does output of a Linux program as the foreground while no resident
+// program draws over it (which would keep it from reading).
 void TerminalInput::sleepUntilInputOrTick(pc::Machine& machine) {
-  pollfd terminal{terminal_.inputDescriptor(), POLLIN, 0};
+  pollfd watched[2] = {{terminal_.inputDescriptor(), POLLIN, 0}, {-1, POLLIN, 0}};
+  if (screen_.childOwns(pc::displayedScreen(machine))) watched[1].fd = screen_.child()->outputDescriptor();
+  pollfd& terminal = watched[0];
   if (ticksWanted(machine)) {
     int64_t wait = clock_.untilNextTick(monotonicNs());
     if (wait <= 0) return;
-    poll(&terminal, 1, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
+    poll(watched, 2, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
   } else {
-    poll(&terminal, 1, -1);
+    poll(watched, 2, -1);
     pc::countTicks(machine, static_cast<uint64_t>(clock_.catchUp(monotonicNs())));
   }
   if ((terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (terminal.revents & POLLIN) == 0)

@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "host/child_screen.hpp"
 #include "host/key_decoder.hpp"
 #include "host/keys.hpp"
 #include "host/mouse_reports.hpp"
@@ -22,6 +23,7 @@
 #include "host/terminal.hpp"
 #include "host/tick_clock.hpp"
 #include "host/print_jobs.hpp"
+#include "host/screen_switch.hpp"
 #include "pc/core/events.hpp"
 
 namespace host {
@@ -31,13 +33,15 @@ struct TerminalGone : pc::MachineStop {
   TerminalGone() : MachineStop("the terminal went away") {}
 };
 
-class TerminalInput : public pc::InputSource {
+class TerminalInput : public pc::InputSource, public ChildScreenHost {
  public:
   // printJobs, where given, tells whether a print job is in progress.
   TerminalInput(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs = nullptr);
   void idle(pc::Machine& machine) override;
   // The host's line below the PC screen, where the terminal has the row.
   void showHintLine(std::string text) { painter_.showHintLine(std::move(text)); }
+  void attach(ChildScreen* screen, pc::Machine& machine) override;
+  void childWrote(pc::Machine& machine) override;
 
   // Empty polls in a row, with the screen unchanged, before the source sleeps.
   static constexpr int kEmptyPollsBeforeSleep = 32;
@@ -53,6 +57,7 @@ class TerminalInput : public pc::InputSource {
   void queueTicks(pc::Machine& machine);
   bool feedPasted(pc::Machine& machine);
   bool paint(const pc::Machine& machine);
+  bool childTakesMouse(const pc::Machine& machine) const;
   bool ticksWanted(const pc::Machine& machine) const;
   void sleepUntilInputOrTick(pc::Machine& machine);
 
@@ -60,6 +65,7 @@ class TerminalInput : public pc::InputSource {
   const PrintJobWatch* printJobs_;
   std::optional<KeyDecoder> decoder_;  // made when the terminal first sends something
   ScreenPainter painter_;
+  ScreenSwitch screen_;
   MouseTracker mouse_;
   TickClock clock_;
   int64_t lastPaintNs_ = 0;

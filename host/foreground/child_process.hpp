@@ -44,6 +44,8 @@ class ChildProcess {
   std::optional<ChildEnd> ended();
 
   pid_t pid() const { return pid_; }
+  // This side of the terminal, readable when the child wrote.
+  int descriptor() const { return terminal_; }
 
  private:
   ChildProcess(int terminal, pid_t pid) : terminal_(terminal), pid_(pid) {}

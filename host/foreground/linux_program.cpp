@@ -1,8 +1,12 @@
 #include "host/foreground/linux_program.hpp"
 
+#include <algorithm>
 #include <optional>
 
+#include "host/child_screen.hpp"
+#include "host/foreground/child_mouse.hpp"
 #include "host/foreground/child_process.hpp"
+#include "host/foreground/terminal_passage.hpp"
 #include "host/foreground/output_pacing.hpp"
 #include "host/foreground/screen_mirror.hpp"
 #include "host/foreground/terminal_model.hpp"
@@ -64,36 +68,62 @@ void LetDosBeIdle(pc::Machine& machine) {
   machine.interrupt(0x28, idle);
 }
 
-class Session {
+// In a terminal host the session is also the child's screen there: its
+// output, filtered, goes to the terminal while the PC screen is its own.
+class Session : public host::ChildScreen {
  public:
   Session(pc::Machine& machine, ChildProcess& child, int columns, int rows)
       : machine_(machine),
         child_(child),
+        host_(dynamic_cast<host::ChildScreenHost*>(machine.inputSource())),
         model_(columns, rows, [this](const char* bytes, size_t size) { toChild_.append(bytes, size); }),
         mirror_(machine),
-        pacing_(Scripted(machine)) {}
+        pacing_(Scripted(machine)),
+        passage_(rows) {}
+  ~Session() override {
+    if (attached_) host_->attach(nullptr, machine_);
+  }
 
   // Runs until the child has ended and its last output is shown.
   void run();
 
+  const pc::TextScreen& mirrored() const override { return mirror_.image(); }
+  std::string takeOutput() override { return passage_.takeOutput(); }
+  void dropOutput() override { passage_.dropOutput(); }
+  void leaveToPainter(std::string& out) override { out += passage_.leaveToPainter(); }
+  void giveBack(const std::vector<bool>& rows, std::string& out) override { out += passage_.giveBack(model_, rows); }
+  int outputDescriptor() const override { return child_.descriptor(); }
+  bool wantsMouse() const override { return model_.mouseMode() != VTERM_PROP_MOUSE_NONE; }
+  void mouse(const host::MouseReport& report) override {
+    mouse_.report(model_, report);
+    sendPending();
+  }
+
  private:
   bool readOutput();
+  void feed(const char* bytes, size_t size);
+  void updateScreen(bool got);
   void lookAtKeyboard();
   void sendPending();
 
   pc::Machine& machine_;
   ChildProcess& child_;
+  host::ChildScreenHost* host_;  // null when headless
+  bool attached_ = false;
   TerminalModel model_;
   ScreenMirror mirror_;
   OutputPacing pacing_;
+  TerminalPassage passage_;
+  ChildMouse mouse_;
   std::string toChild_;
+  std::string readBatch_;
   bool closed_ = false;
 };
 
 void Session::run() {
   for (;;) {
     bool got = readOutput();
-    mirror_.update(model_);
+    updateScreen(got);
     sendPending();
     if ((closed_ || !got) && child_.ended()) return;
     bool mayReadKeys = pacing_.mayReadKeys();
@@ -103,18 +133,43 @@ void Session::run() {
   }
 }
 
-// Feeds what the child wrote to the model; true when something came.
+// The changed rows into video memory; in a terminal host, the output to
+// the terminal where the screen is the child's.
+void Session::updateScreen(bool got) {
+  std::vector<bool> changed = model_.takeChangedRows();
+  mirror_.update(model_, changed);
+  if (!host_) return;
+  passage_.noteChangedRows(changed);
+  if (!attached_) {
+    attached_ = true;
+    host_->attach(this, machine_);
+  } else if (got) {
+    host_->childWrote(machine_);
+  }
+}
+
+// Feeds what the child wrote to the model, all that is there at once (up
+// to kReadPerLook), so that lines hidden by those after them are left out;
+// true when something came.
 bool Session::readOutput() {
-  char buffer[kReadBuffer];
+  readBatch_.resize(kReadPerLook);
   size_t total = 0;
   while (total < kReadPerLook && !closed_) {
-    size_t n = child_.read(buffer, sizeof buffer, closed_);
+    size_t n = child_.read(readBatch_.data() + total, std::min(kReadBuffer, kReadPerLook - total), closed_);
     if (n == 0) break;
-    model_.feed(buffer, n);
     total += n;
   }
-  if (total > 0) pacing_.outputCame();
+  if (total > 0) {
+    feed(readBatch_.data(), total);
+    pacing_.outputCame();
+  }
   return total > 0;
+}
+
+// Headless, the model alone; in a terminal host, through the passage.
+void Session::feed(const char* bytes, size_t size) {
+  if (host_) passage_.feed(model_, bytes, size);
+  else model_.feed(bytes, size);
 }
 
 void Session::lookAtKeyboard() {

@@ -19,10 +19,16 @@ uint16_t ShapeShown(uint16_t shape) { return (shape & kHiddenCursor) ? kColourCu
 ScreenMirror::ScreenMirror(pc::Machine& machine)
     : machine_(machine),
       monochrome_(pc::bda::read8(machine.memory(), pc::bda::kCrtPort) == 0xB4),
-      visibleShape_(ShapeShown(pc::bda::read16(machine.memory(), pc::bda::kCursorShape))) {}
+      visibleShape_(ShapeShown(pc::bda::read16(machine.memory(), pc::bda::kCursorShape))) {
+  pc::TextGeometry geometry = pc::TextGeometry::current(machine.memory());
+  image_.rows = geometry.rows;
+  image_.columns = geometry.columns;
+  image_.cells.assign(static_cast<size_t>(geometry.rows * geometry.columns), 0x0720);
+}
 
-void ScreenMirror::update(TerminalModel& model) {
-  std::vector<bool> changed = model.takeChangedRows();
+void ScreenMirror::update(TerminalModel& model) { update(model, model.takeChangedRows()); }
+
+void ScreenMirror::update(const TerminalModel& model, const std::vector<bool>& changed) {
   for (int row = 0; row < model.rows(); ++row)
     if (changed[static_cast<size_t>(row)]) writeRow(model, row);
   placeCursor(model);
@@ -40,9 +46,12 @@ void ScreenMirror::writeRow(const TerminalModel& model, int row) {
     // A wide character has no code page 437 glyph: both its halves are blank.
     bool blank = character == 0 || character == kRightHalfOfWide || cell.width > 1;
     uint8_t byte = blank ? ' ' : PcCharacter(character);
+    uint8_t attribute = PcAttribute(cell, monochrome_);
     uint16_t at = geometry.cellOffset(pageStart, row, column);
     memory.write8(geometry.segment, at, byte);
-    memory.write8(geometry.segment, static_cast<uint16_t>(at + 1), PcAttribute(cell, monochrome_));
+    memory.write8(geometry.segment, static_cast<uint16_t>(at + 1), attribute);
+    if (row < image_.rows && column < image_.columns)
+      image_.cells[static_cast<size_t>(row * image_.columns + column)] = static_cast<uint16_t>(attribute << 8 | byte);
   }
 }
 
@@ -63,6 +72,9 @@ void ScreenMirror::placeCursor(const TerminalModel& model) {
     shape.cx = shown ? visibleShape_ : kHiddenCursor;
     machine_.interrupt(0x10, shape);
   }
+  image_.cursorRow = at.row;
+  image_.cursorColumn = std::min(at.col, model.columns() - 1);
+  image_.cursorVisible = shown;
   cursorRow_ = at.row;
   cursorColumn_ = at.col;
   cursorShown_ = shown;

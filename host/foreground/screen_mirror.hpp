@@ -5,8 +5,10 @@
 // every DOS program (a context lookup, a screen capture) reads it as it reads
 // any program's screen.
 #include <cstdint>
+#include <vector>
 
 #include "host/foreground/terminal_model.hpp"
+#include "pc/bios/bios.hpp"
 #include "pc/core/machine.hpp"
 
 namespace foreground {
@@ -17,6 +19,10 @@ class ScreenMirror {
 
   // Writes the rows the model changed, then the cursor where it moved.
   void update(TerminalModel& model);
+  // The same with the rows changed given (one flag a row).
+  void update(const TerminalModel& model, const std::vector<bool>& changed);
+  // What it last wrote: the cells of the screen and the cursor.
+  const pc::TextScreen& image() const { return image_; }
 
  private:
   void writeRow(const TerminalModel& model, int row);
@@ -29,6 +35,7 @@ class ScreenMirror {
   int cursorColumn_ = -1;
   bool cursorShown_ = true;
   bool cursorKnown_ = false;
+  pc::TextScreen image_;
 };
 
 }  // namespace foreground

@@ -51,8 +51,12 @@ std::pair<size_t, size_t> HiddenLines(const char* bytes, size_t size, int keep) 
 
 }  // namespace
 
+std::pair<size_t, size_t> TerminalModel::hiddenLines(const char* bytes, size_t size) const {
+  return HiddenLines(bytes, size, 2 * rows_);
+}
+
 void TerminalModel::feed(const char* bytes, size_t size) {
-  auto [begin, end] = HiddenLines(bytes, size, 2 * rows_);
+  auto [begin, end] = hiddenLines(bytes, size);
   if (begin < end) {
     feedAll(bytes, begin);
     feedAll(bytes + end, size - end);
@@ -77,10 +81,48 @@ void TerminalModel::character(uint32_t character, VTermModifier modifiers) {
   vterm_keyboard_unichar(vterm_, character, modifiers);
 }
 
+void TerminalModel::mouseMove(int row, int column, VTermModifier modifiers) {
+  vterm_mouse_move(vterm_, row, column, modifiers);
+}
+
+void TerminalModel::mouseButton(int button, bool pressed, VTermModifier modifiers) {
+  vterm_mouse_button(vterm_, button, pressed, modifiers);
+}
+
+VTermScreenCell TerminalModel::pen() const {
+  const VTermState* state = vterm_obtain_state(vterm_);
+  VTermScreenCell pen{};
+  VTermValue v;
+  auto flag = [&](VTermAttr attr) {
+    vterm_state_get_penattr(state, attr, &v);
+    return v.boolean ? 1u : 0u;
+  };
+  pen.attrs.bold = flag(VTERM_ATTR_BOLD);
+  pen.attrs.italic = flag(VTERM_ATTR_ITALIC);
+  pen.attrs.blink = flag(VTERM_ATTR_BLINK);
+  pen.attrs.reverse = flag(VTERM_ATTR_REVERSE);
+  pen.attrs.strike = flag(VTERM_ATTR_STRIKE);
+  vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &v);
+  pen.attrs.underline = static_cast<unsigned>(v.number) & 3u;
+  vterm_state_get_penattr(state, VTERM_ATTR_FONT, &v);
+  pen.attrs.font = static_cast<unsigned>(v.number) & 15u;
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v);
+  pen.fg = v.color;
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v);
+  pen.bg = v.color;
+  return pen;
+}
+
 VTermScreenCell TerminalModel::cell(int row, int column) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
   return cell;
+}
+
+VTermPos TerminalModel::cursor() const {
+  VTermPos at;
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &at);
+  return at;
 }
 
 std::vector<bool> TerminalModel::takeChangedRows() {
@@ -103,15 +145,16 @@ int TerminalModel::onMoveRect(VTermRect dest, VTermRect, void* user) {
   return 0;  // libvterm then reports the moved cells as damage
 }
 
-int TerminalModel::onMoveCursor(VTermPos pos, VTermPos, int visible, void* user) {
+int TerminalModel::onMoveCursor(VTermPos, VTermPos, int visible, void* user) {
   auto* model = static_cast<TerminalModel*>(user);
-  model->cursor_ = pos;
   model->cursorVisible_ = visible != 0;
   return 1;
 }
 
 int TerminalModel::onTermProp(VTermProp prop, VTermValue* value, void* user) {
-  if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<TerminalModel*>(user)->cursorVisible_ = value->boolean != 0;
+  auto* model = static_cast<TerminalModel*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) model->cursorVisible_ = value->boolean != 0;
+  if (prop == VTERM_PROP_MOUSE) model->mouseMode_ = value->number;
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <vterm.h>
@@ -32,17 +33,29 @@ class TerminalModel {
   // whole screen as the scrolling region, as after a reset).
   void feed(const char* bytes, size_t size);
   static constexpr size_t kSlice = 4096;
+  // The part of the bytes that can be left out so: [begin, end), empty
+  // when there is none.
+  std::pair<size_t, size_t> hiddenLines(const char* bytes, size_t size) const;
 
   // A key as xterm sends it in the terminal's present modes (cursor keys in
   // application mode after the child asked for it, and so on).
   void key(VTermKey key, VTermModifier modifiers);
   void character(uint32_t character, VTermModifier modifiers);
 
+  // Mouse events as xterm reports them in the mode and encoding the child
+  // asked for; nothing while it asked for none.
+  void mouseMove(int row, int column, VTermModifier modifiers);
+  void mouseButton(int button, bool pressed, VTermModifier modifiers);
+  // VTERM_PROP_MOUSE_NONE, _CLICK, _DRAG or _MOVE: what the child asked for.
+  int mouseMode() const { return mouseMode_; }
+
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   VTermScreenCell cell(int row, int column) const;
-  VTermPos cursor() const { return cursor_; }
+  VTermPos cursor() const;
   bool cursorVisible() const { return cursorVisible_; }
+  // The pen the child writes with now, as a cell's attributes and colours.
+  VTermScreenCell pen() const;
 
   // Rows changed since the last call (true for each changed row); clears them.
   std::vector<bool> takeChangedRows();
@@ -62,8 +75,8 @@ class TerminalModel {
   VTerm* vterm_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
-  VTermPos cursor_{0, 0};
   bool cursorVisible_ = true;
+  int mouseMode_ = VTERM_PROP_MOUSE_NONE;
   std::vector<bool> changedRows_;
 };
 

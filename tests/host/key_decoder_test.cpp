@@ -125,6 +125,10 @@ TEST(KeyDecoder, TheEntrysKeySequences) {
   EXPECT_TRUE(has("\033[1;6P", "kf37"));
   EXPECT_TRUE(has("\033[1;5A", "kUP5"));
   EXPECT_TRUE(has("\033[5;5~", "kPRV5"));
+  // Out of application mode too, as after a program's soft reset of the terminal.
+  EXPECT_TRUE(has("\033[A", "kcuu1"));
+  EXPECT_TRUE(has("\033[D", "kcub1"));
+  EXPECT_TRUE(has("\033[H", "khome"));
   for (const auto& k : keys) EXPECT_NE(k.second, "kmous");
 }
 

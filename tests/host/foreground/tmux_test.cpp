@@ -1,13 +1,17 @@
-// In a real terminal: a resident viewer pops up over less and over a shell
-// run as the foreground, and Esc gives back the pane exactly as it was, cell
-// for cell and colour for colour (tmux capture-pane -e before and after).
+// In a real terminal: the child's own bytes reach the terminal as they are,
+// a resident viewer pops up over a shell, less, vim and top run as the
+// foreground, and Esc gives back the pane exactly as it was, cell for cell
+// and colour for colour (tmux capture-pane -e before and after, compared
+// byte for byte); the child's state comes back with it (a pending wrap);
+// mouse reports reach the child only while it asks for them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <chrono>
 
 #include "tests/support/tmux_pane.hpp"
 
@@ -15,58 +19,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a person sees of a capture with colours: each cell's character with
-// the colours it shows in; a blank shows only its background, and a black
-// one is the cleared screen's (the painter takes a cleared screen for the
-// PC's black blanks and writes them only where something else stood).
-std::string SeenCells(const std::string& capture) {
-  std::string seen;
-  std::string fg = "39", bg = "49", other;
-  for (size_t i = 0; i < capture.size(); ++i) {
-    if (capture[i] == '\033' && i + 1 < capture.size() && capture[i + 1] == '[') {
-      size_t end = capture.find('m', i);
-      std::string params = capture.substr(i + 2, end - i - 2) + ";";
-      for (size_t at = 0, semi; (semi = params.find(';', at)) != std::string::npos; at = semi + 1) {
-        std::string p = params.substr(at, semi - at);
-        int n = p.empty() ? 0 : std::stoi(p);
-        if (n == 0) fg = "39", bg = "49", other.clear();
-        else if ((n >= 30 && n <= 39) || (n >= 90 && n <= 97)) fg = p;
-        else if ((n >= 40 && n <= 49) || (n >= 100 && n <= 107)) bg = p;
-        else other += p + ",";
-      }
-      i = end;
-    } else if (capture[i] == '\n') {
-      while (seen.ends_with("[ 49]")) seen.resize(seen.size() - 5);  // blanks at a line's end show as none
-      seen += "\n";
-    } else if (capture[i] == ' ') {
-      seen += "[ " + (bg == "40" ? std::string("49") : bg) + "]";
-    } else {
-      seen += "[" + std::string(1, capture[i]) + fg + "/" + bg + other + "]";
-    }
-  }
-  return seen;
-}
-
 // The pane with colours once the painter has finished: two captures a
 // moment apart that agree.
 std::string SettledCapture(const txtest::TmuxPane& pane) {
-  std::string last = pane.tmux("capture-pane -p -e");
+  std::string last = pane.tmux("capture-pane -p -e -t pane");
   for (int i = 0; i < 50; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::string now = pane.tmux("capture-pane -p -e");
-    if (now == last) return SeenCells(now);
+    std::string now = pane.tmux("capture-pane -p -e -t pane");
+    if (now == last) return now;
     last = now;
   }
-  return SeenCells(last);
+  return last;
 }
 
-struct PopUpCase {
-  const char* name;
-  const char* command;  // what demohlp goes on into
-  const char* shown;    // text on the child's screen once it waits
-};
+bool Installed(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
 
-class TmuxPopUp : public testing::TestWithParam<PopUpCase> {
+class TmuxForeground : public testing::Test {
  protected:
   void SetUp() override {
     if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
@@ -76,15 +46,30 @@ class TmuxPopUp : public testing::TestWithParam<PopUpCase> {
     for (int i = 1; i <= 60; ++i) text << "line " << i << " of the notes, see ERFLAG\n";
   }
   void TearDown() override { fs::remove_all(folder_); }
+
+  txtest::PaneProgram Demohlp(const std::string& command) const {
+    return {.before = "cd '" + folder_.string() + "' && ",
+            .locale = "LANG=C.UTF-8",
+            .commandLine = std::string(TX_BIN_DIR "/demohlp --run '") + command + "'"};
+  }
   fs::path folder_;
 };
 
+struct PopUpCase {
+  const char* name;
+  const char* command;  // what demohlp goes on into
+  const char* shown;    // text on the child's screen once it waits
+  const char* needs;    // the program that must be installed
+};
+
+void PrintTo(const PopUpCase& c, std::ostream* os) { *os << c.name; }
+
+class TmuxPopUp : public TmuxForeground, public testing::WithParamInterface<PopUpCase> {};
+
 TEST_P(TmuxPopUp, EscGivesThePaneBackCellForCell) {
   const PopUpCase& c = GetParam();
-  txtest::TmuxPane pane("foreground_tests",
-                        {.before = "cd '" + folder_.string() + "' && ",
-                         .locale = "LANG=C.UTF-8",
-                         .commandLine = std::string(TX_BIN_DIR "/demohlp --run '") + c.command + "'"});
+  if (!Installed(c.needs)) GTEST_SKIP() << c.needs << " is not installed";
+  txtest::TmuxPane pane("foreground_tests", Demohlp(c.command));
   ASSERT_TRUE(pane.waitFor(c.shown)) << pane.screen();
   std::string before = SettledCapture(pane);
   pane.keys("C-S-F1");
@@ -95,10 +80,152 @@ TEST_P(TmuxPopUp, EscGivesThePaneBackCellForCell) {
   EXPECT_EQ(SettledCapture(pane), before);
 }
 
+// A shell whose prompt and output have colours of the 256 and RGB ones,
+// renditions, line drawing characters shifted in and wide characters.
+constexpr const char* kColourShell =
+    "printf \"\\033[38;5;196mred\\033[0m \\033[1;3;4mbold\\033[0m \\033[48;2;10;200;30mrgb\\033[0m "
+    "\\303\\251 \\346\\227\\245\\346\\234\\254 \\033)0\\016lqk\\017\\n\"; "
+    "PS1=\"$(printf \"\\033[38;5;33mcolours\\033[0m$ \")\" sh -i";
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, TmuxPopUp,
-    testing::Values(PopUpCase{"Less", "less notes.txt", "line 24 of the notes"},
-                    PopUpCase{"Shell", "PS1=\"$ \" sh -i", "$"}),
+    testing::Values(PopUpCase{"Less", "less notes.txt", "line 24 of the notes", "less"},
+                    PopUpCase{"Shell", "PS1=\"$ \" sh -i", "$", "sh"},
+                    PopUpCase{"ShellInColours", kColourShell, "colours$", "sh"},
+                    PopUpCase{"Vim", "vim -u NONE -i NONE -N notes.txt", "line 24 of the notes", "vim"},
+                    PopUpCase{"VimWithColours", "vim -u NONE -i NONE -N +\"syntax on\" +\"set nu hls\" +/notes notes.txt",
+                              "line 24 of the notes", "vim"},
+                    PopUpCase{"Top", "top -d 100", "PID", "top"}),
     [](const testing::TestParamInfo<PopUpCase>& info) { return std::string(info.param.name); });
+
+// TXSAVE's hot key over top: it asks for a name over top's screen, saves
+// the screen and gives top's pane back as it was.
+TEST_F(TmuxForeground, TxSaveSavesTopsScreenAndGivesItBack) {
+  if (!Installed("top")) GTEST_SKIP() << "top is not installed";
+  txtest::TmuxPane pane("foreground_tests", {.before = "cd '" + folder_.string() + "' && ",
+                                             .locale = "LANG=C.UTF-8",
+                                             .commandLine = TX_BIN_DIR "/txsave --run 'top -d 100'"});
+  ASSERT_TRUE(pane.waitFor("PID")) << pane.screen();
+  std::string before = SettledCapture(pane);
+  pane.keys("C-F12");
+  ASSERT_TRUE(pane.waitFor("Enter a name")) << pane.screen();
+  pane.type("SHOT");
+  pane.keys("Enter");
+  ASSERT_TRUE(pane.waitFor("Enter a name", false)) << pane.screen();
+  EXPECT_EQ(SettledCapture(pane), before);
+  EXPECT_EQ(fs::file_size(folder_ / "SHOT.BLD"), 4007u);
+}
+
+// The child's bytes themselves: 256 colours and RGB colours as the child
+// wrote them, not the nearest of the PC's 16.
+TEST_F(TmuxForeground, TheChildsColoursReachTheTerminalAsTheyAre) {
+  txtest::TmuxPane pane("foreground_tests",
+                        Demohlp("printf \"\\033[38;5;208morange\\033[48;2;1;2;3mdark\\033[0m\\n\"; sleep 30"));
+  ASSERT_TRUE(pane.waitFor("orangedark")) << pane.screen();
+  std::string capture = SettledCapture(pane);
+  EXPECT_NE(capture.find("\033[38;5;208morange"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("\033[48;2;1;2;3mdark"), std::string::npos) << capture;
+}
+
+// A terminal larger than the PC screen cannot take the child's bytes (they
+// wrap, erase and scroll at the 80th column): the painter shows the mirrored
+// screen at its top left, in the PC's 16 colours. Back at the screen's size,
+// the child's own look comes back.
+TEST_F(TmuxForeground, InALargerTerminalThePainterShowsThePcScreen) {
+  txtest::TmuxPane pane("foreground_tests",
+                        Demohlp("sleep 1; printf \"\\033[38;5;208morange\\033[0m\\n\"; sleep 30"));
+  pane.resize(100, 30);
+  ASSERT_TRUE(pane.waitFor("orange")) << pane.screen();
+  std::string larger = SettledCapture(pane);
+  EXPECT_EQ(larger.find("38;5;208"), std::string::npos) << larger;
+  EXPECT_EQ(larger.substr(0, 1), "\033") << larger;  // the top left corner, in a colour of the PC
+  EXPECT_NE(larger.find("orange"), std::string::npos);
+  pane.resize(80, 25);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::string exact = SettledCapture(pane);
+  EXPECT_NE(exact.find("\033[38;5;208morange"), std::string::npos) << exact;
+}
+
+// At the DOS prompt no resident program waits on ticks, so the host sleeps
+// until something comes; the child's output is something, in a terminal of
+// the screen's size and in a larger one.
+TEST_F(TmuxForeground, OutputThatComesLaterShowsWithoutAKey) {
+  for (int columns : {80, 100}) {
+    txtest::TmuxPane pane("foreground_tests",
+                          {.before = "cd '" + folder_.string() + "' && ",
+                           .locale = "LANG=C.UTF-8",
+                           .commandLine = TX_BIN_DIR "/txdos"});
+    pane.resize(columns, 25);
+    ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
+    // Typed a few keys at a time, each part once the last is on the screen:
+    // the BIOS keyboard buffer holds 15.
+    std::string line = "LINUX sleep 1 && echo la''te && sleep 20";
+    for (size_t at = 0; at < line.size(); at += 4) {
+      pane.type(line.substr(at, 4));
+      std::string typed = line.substr(0, at + 4);
+      while (typed.ends_with(' ')) typed.pop_back();  // the pane's lines end without blanks
+      ASSERT_TRUE(pane.waitFor(typed)) << pane.screen();
+    }
+    pane.keys("Enter");
+    EXPECT_TRUE(pane.waitFor("late")) << columns << " columns:\n" << pane.screen();
+  }
+}
+
+// A line written to its last column leaves the cursor waiting to wrap; after
+// a pop-up the next character must still go to the next line, not over the
+// last column.
+TEST_F(TmuxForeground, APendingWrapIsPutBackAfterThePopUp) {
+  txtest::TmuxPane pane(
+      "foreground_tests",
+      Demohlp("stty raw -echo; printf \"%080d\" 0; dd bs=1 count=1 >/dev/null 2>&1; printf X; sleep 30"));
+  ASSERT_TRUE(pane.waitFor(std::string(80, '0'))) << pane.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  pane.keys("C-S-F1");
+  ASSERT_TRUE(pane.waitFor("Tarvix Help")) << pane.screen();
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.waitFor("Tarvix Help", false)) << pane.screen();
+  pane.type("a");
+  ASSERT_TRUE(pane.waitFor("\nX")) << pane.screen();
+  EXPECT_EQ(pane.screen().substr(0, 82), std::string(80, '0') + "\nX");
+}
+
+struct MouseCase {
+  const char* name;
+  const char* modes;     // what the child asks of its terminal
+  const char* received;  // what it reads after the click (od -c, blanks squeezed)
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
+class TmuxMouse : public TmuxForeground, public testing::WithParamInterface<MouseCase> {};
+
+// A click at row 5, column 10 (as the terminal reports it), then the key z:
+// the child gets the click in the mode and encoding it asked for, and
+// nothing of it when it asked for none.
+TEST_P(TmuxMouse, ReportsReachTheChildOnlyAsItAsked) {
+  const MouseCase& c = GetParam();
+  std::string command = std::string("printf \"") + c.modes +
+                        "\"; stty raw -echo; echo READY; dd bs=1 count=1 2>/dev/null | od -An -c >seen.txt; "
+                        "while ! grep -q z seen.txt; do dd bs=1 count=1 2>/dev/null | od -An -c >>seen.txt; done; "
+                        "printf \"\\033[?1000l\\033[?1006l\"; echo DONE; sleep 30";
+  txtest::TmuxPane pane("foreground_tests", Demohlp(command));
+  ASSERT_TRUE(pane.waitFor("READY")) << pane.screen();
+  pane.type("\033[<0;10;5M\033[<0;10;5m");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  pane.type("z");
+  ASSERT_TRUE(pane.waitFor("DONE")) << pane.screen();
+  std::ifstream in(folder_ / "seen.txt");
+  std::string seen, word;
+  while (in >> word) seen += word + " ";
+  EXPECT_EQ(seen, c.received);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TmuxMouse,
+    testing::Values(MouseCase{"NoneAsked", "", "z "},
+                    MouseCase{"SgrEncoding", "\\033[?1000h\\033[?1006h",
+                              "033 [ < 0 ; 1 0 ; 5 M 033 [ < 0 ; 1 0 ; 5 m z "},
+                    MouseCase{"OldEncoding", "\\033[?1000h", "033 [ M * % 033 [ M # * % z "}),
+    [](const testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

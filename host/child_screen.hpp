@@ -1,0 +1,65 @@
+#pragma once
+// A foreground program with a terminal screen of its own (a Linux program in
+// a pseudo-terminal, host/foreground/) and the terminal host it shows in. In
+// a terminal the child's own bytes go out as they are while the PC screen is
+// the child's (video memory holds what the child's mirror last wrote); when
+// a resident program draws over it, the painter paints the cells that
+// differ; when the screen is the child's again, the child's terminal model
+// repaints what the painter touched and puts back its pen, character sets,
+// modes and cursor.
+#include <string>
+#include <vector>
+
+#include "host/mouse_reports.hpp"
+#include "pc/bios/bios.hpp"
+
+namespace pc {
+class Machine;
+}
+
+namespace host {
+
+class ChildScreen {
+ public:
+  virtual ~ChildScreen() = default;
+
+  // The cells and cursor its mirror last wrote into video memory.
+  virtual const pc::TextScreen& mirrored() const = 0;
+  // Its output since the last call, as the terminal is to get it; taking it
+  // clears it.
+  virtual std::string takeOutput() = 0;
+  // The output not taken is not to be shown: the rows it changed are
+  // repainted with the next giveBack.
+  virtual void dropOutput() = 0;
+  // Appends what leaves the terminal as the painter writes to it: renditions
+  // off, ASCII shifted in, insertion, origin mode and the scrolling region
+  // off, wrapping on.
+  virtual void leaveToPainter(std::string& out) = 0;
+  // Appends what makes the terminal show the child's screen again: the rows
+  // given (one flag a row), those whose output was dropped, then the
+  // child's scrolling region, modes, character sets, cursor (a pending wrap
+  // included) and pen. Output not taken is in it and is dropped.
+  virtual void giveBack(const std::vector<bool>& rows, std::string& out) = 0;
+
+  // The descriptor the child's output comes on: a host that sleeps while
+  // the screen is the child's wakes when it is readable.
+  virtual int outputDescriptor() const = 0;
+
+  // Whether the child asked for mouse reports; a report for it, 0-based on
+  // its screen.
+  virtual bool wantsMouse() const = 0;
+  virtual void mouse(const MouseReport& report) = 0;
+};
+
+// The terminal host as a Linux program as the foreground finds it, through
+// the machine's input source.
+class ChildScreenHost {
+ public:
+  virtual ~ChildScreenHost() = default;
+  // From now on (null: no longer) the foreground is the child's.
+  virtual void attach(ChildScreen* screen, pc::Machine& machine) = 0;
+  // The child wrote: its output goes out now where the screen is its own.
+  virtual void childWrote(pc::Machine& machine) = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,46 @@
+#include "host/foreground/child_mouse.hpp"
+
+#include <curses.h>
+
+namespace foreground {
+
+namespace {
+
+struct Button {
+  mmask_t pressed;
+  mmask_t released;
+  int number;  // libvterm's: 1 left, 2 middle, 3 right, 4 and 5 the wheel
+};
+
+constexpr Button kButtons[] = {
+    {BUTTON1_PRESSED, BUTTON1_RELEASED, 1},
+    {BUTTON2_PRESSED, BUTTON2_RELEASED, 2},
+    {BUTTON3_PRESSED, BUTTON3_RELEASED, 3},
+    {BUTTON4_PRESSED, 0, 4},
+    {BUTTON5_PRESSED, 0, 5},
+};
+
+}  // namespace
+
+void ChildMouse::report(TerminalModel& model, const host::MouseReport& report) {
+  if (report.row >= model.rows() || report.column >= model.columns()) return;
+  if (report.row != row_ || report.column != column_) {
+    row_ = report.row;
+    column_ = report.column;
+    model.mouseMove(row_, column_, VTERM_MOD_NONE);
+  }
+  for (const Button& b : kButtons) {
+    bool held = b.number <= 3 && held_[b.number];
+    if ((report.state & b.pressed) && !held) {
+      model.mouseButton(b.number, true, VTERM_MOD_NONE);
+      if (b.number <= 3) held_[b.number] = true;
+    }
+    // A report that a button went up without saying which frees the ones held.
+    if (b.released && (report.state & b.released) && held) {
+      model.mouseButton(b.number, false, VTERM_MOD_NONE);
+      held_[b.number] = false;
+    }
+  }
+}
+
+}  // namespace foreground

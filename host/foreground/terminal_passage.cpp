@@ -1,0 +1,81 @@
+#include "host/foreground/terminal_passage.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/foreground/child_repaint.hpp"
+
+namespace foreground {
+
+// Of a long run of plain lines only the last ones that can still show go to
+// the model and to the terminal: the terminal's alternate screen keeps no
+// lines that scroll off it, so it shows the same either way.
+void TerminalPassage::feed(TerminalModel& model, const char* bytes, size_t size) {
+  auto [begin, end] = model.hiddenLines(bytes, size);
+  if (begin < end) {
+    feedShown(model, bytes, begin);
+    feedShown(model, bytes + end, size - end);
+  } else {
+    feedShown(model, bytes, size);
+  }
+}
+
+void TerminalPassage::feedShown(TerminalModel& model, const char* bytes, size_t size) {
+  FilteredOutput filtered = filter_.filter(bytes, size);
+  size_t fed = 0, passed = 0;
+  for (const FilteredOutput::Repaint& r : filtered.repaints) {
+    model.feed(bytes + fed, r.end - fed);
+    output_.append(filtered.passed, passed, r.passed - passed);
+    TerminalModes modes = r.modes;
+    modes.wrapPending = false;
+    output_ += RepaintFromModel(model, modes, {});
+    fed = r.end;
+    passed = r.passed;
+  }
+  TerminalModes& modes = filter_.modes();
+  if (filtered.wrap == WrapChange::Printed && filtered.lastPrint >= fed) {
+    model.feed(bytes + fed, filtered.lastPrint - fed);
+    VTermPos before = model.cursor();
+    model.feed(bytes + filtered.lastPrint, size - filtered.lastPrint);
+    VTermPos after = model.cursor();
+    int last = model.columns() - 1;
+    bool stayed = before.row == after.row && before.col == after.col;
+    bool atEdge = after.col == last || (after.col == last - 1 && model.cell(after.row, after.col).width > 1);
+    modes.wrapPending = modes.autowrap && stayed && atEdge;
+  } else {
+    model.feed(bytes + fed, size - fed);
+    if (filtered.wrap == WrapChange::Cancelled) modes.wrapPending = false;
+  }
+  output_.append(filtered.passed, passed, std::string::npos);
+}
+
+void TerminalPassage::noteChangedRows(const std::vector<bool>& rows) {
+  for (size_t row = 0; row < rows.size() && row < pendingRows_.size(); ++row)
+    if (rows[row]) pendingRows_[row] = true;
+}
+
+std::string TerminalPassage::takeOutput() {
+  std::fill(pendingRows_.begin(), pendingRows_.end(), false);
+  return std::exchange(output_, {});
+}
+
+void TerminalPassage::dropOutput() {
+  for (size_t row = 0; row < pendingRows_.size(); ++row)
+    if (pendingRows_[row]) staleRows_[row] = true;
+  std::fill(pendingRows_.begin(), pendingRows_.end(), false);
+  output_.clear();
+}
+
+std::string TerminalPassage::leaveToPainter() const { return LeaveToPainter(filter_.modes()); }
+
+std::string TerminalPassage::giveBack(const TerminalModel& model, const std::vector<bool>& rows) {
+  std::vector<bool> repainted(staleRows_.size(), false);
+  for (size_t row = 0; row < repainted.size(); ++row)
+    repainted[row] = (row < rows.size() && rows[row]) || staleRows_[row] || pendingRows_[row];
+  std::fill(staleRows_.begin(), staleRows_.end(), false);
+  std::fill(pendingRows_.begin(), pendingRows_.end(), false);
+  output_.clear();
+  return RepaintFromModel(model, filter_.modes(), repainted);
+}
+
+}  // namespace foreground
