@@ -215,6 +215,9 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
   if (!error_.empty()) return fail(errorStatus_, error_);
 
+  // On a terminal the message begins a line of its own behind the program's output.
+  bool sameTerminal = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
+  if (!result.message.empty() && sameTerminal && outputInsideALine_) writeText(stdout, "\n");
   if (!result.message.empty()) say(name_ + ": " + result.message + "\n");
   std::string problem = outputError_.empty() ? "" : "cannot write standard output: " + outputError_;
   // A dump to a standard output that failed would only fail again.
@@ -298,7 +301,9 @@ RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResul
     machine.setInputSource(nullptr);
     machine.dos().setStandardOutputSink(nullptr);
   }
-  outputError_ = writeAll(STDOUT_FILENO, transcript.text());
+  std::string kept = transcript.text();
+  outputError_ = writeAll(STDOUT_FILENO, kept);
+  outputInsideALine_ = !kept.empty() && kept.back() != '\n';
   return result;
 }
 

@@ -110,6 +110,18 @@ void Terminal::setUp(bool mouse) {
   catchTerminalSignals();
 }
 
+void Terminal::passControlKeys(bool toProgram) {
+  if (!haveModes_) return;
+  termios modes = programModesFrom(shellModes_);
+  if (toProgram) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  }
+  programModes_ = modes;
+  changeProgramModes(programModes_);
+  tcsetattr(outputFd_, TCSANOW, &programModes_);
+}
+
 void Terminal::reportMouse(bool wanted) {
   if (mousePrefix_.empty() || wanted == mouseReported_) return;
   pending_ += wanted ? mouseOn_ : mouseOff_;

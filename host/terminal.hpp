@@ -47,6 +47,11 @@ class Terminal {
   // with the next flush.
   void reportMouse(bool wanted);
 
+  // While a Linux program is the foreground, Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-S
+  // and Ctrl-Q are its keys: they reach it as bytes, and its own terminal
+  // makes them signals for it; otherwise they are the host's.
+  void passControlKeys(bool toProgram);
+
   // True once after the process was stopped and continued: the terminal is
   // taken again (its modes now, the rest with the next flush) and is to be
   // drawn whole.

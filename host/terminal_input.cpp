@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "host/keys.hpp"
+#include "host/terminal_signals.hpp"
 #include "pc/bios/bios.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/dos/dos.hpp"
@@ -27,7 +29,15 @@ TerminalInput::TerminalInput(Terminal& terminal, bool monochromeAdapter, const P
       screen_(painter_, terminal.capabilities()),
       clock_(monotonicNs()) {}
 
+RunEndedBySignal::RunEndedBySignal(int signal)
+    : MachineStop(signal == SIGINT ? "ended by Ctrl-C (SIGINT)" : "ended by SIGTERM") {}
+
+void TerminalInput::endIfAsked() {
+  if (int signal = endSignal()) throw RunEndedBySignal(signal);
+}
+
 void TerminalInput::idle(pc::Machine& machine) {
+  endIfAsked();
   if (terminal_.takeContinued()) screen_.forget();
   if (terminal_.takeResized()) screen_.forget();
   bool input = readTerminal(machine);
@@ -47,6 +57,7 @@ void TerminalInput::idle(pc::Machine& machine) {
   if (++emptyPolls_ < kEmptyPollsBeforeSleep) return;
   paint(machine);
   sleepUntilInputOrTick(machine);
+  endIfAsked();
   if (readTerminal(machine)) emptyPolls_ = 0;
   queueTicks(machine);
 }
@@ -177,6 +188,7 @@ bool TerminalInput::paint(const pc::Machine& machine) {
 }
 
 void TerminalInput::attach(ChildScreen* screen, pc::Machine& machine) {
+  terminal_.passControlKeys(screen != nullptr);
   screen_.attach(screen, terminal_.size(), terminal_.output());
   if (screen) paint(machine);
 }

@@ -33,6 +33,11 @@ struct TerminalGone : pc::MachineStop {
   TerminalGone() : MachineStop("the terminal went away") {}
 };
 
+// Ctrl-C (SIGINT) or SIGTERM asked the run to end.
+struct RunEndedBySignal : pc::MachineStop {
+  explicit RunEndedBySignal(int signal);
+};
+
 class TerminalInput : public pc::InputSource, public ChildScreenHost {
  public:
   // printJobs, where given, tells whether a print job is in progress.
@@ -60,6 +65,7 @@ class TerminalInput : public pc::InputSource, public ChildScreenHost {
   bool childTakesMouse(const pc::Machine& machine) const;
   bool ticksWanted(const pc::Machine& machine) const;
   void sleepUntilInputOrTick(pc::Machine& machine);
+  static void endIfAsked();
 
   Terminal& terminal_;
   const PrintJobWatch* printJobs_;

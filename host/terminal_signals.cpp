@@ -23,6 +23,7 @@ Handover gHandover;
 volatile sig_atomic_t gTaken = 0;
 volatile sig_atomic_t gContinued = 0;
 volatile sig_atomic_t gResized = 0;
+volatile sig_atomic_t gEndAsked = 0;
 
 constexpr std::array kFatalSignals{SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::array kEndingSignals{SIGINT, SIGTERM};
@@ -47,6 +48,12 @@ void restoreAndDie(int sig) {
 void restoreAndEnd(int) {
   giveTerminalBack();
   _exit(1);
+}
+
+// The first asks the host to end the run; a second ends it here.
+void askToEnd(int sig) {
+  if (gEndAsked) restoreAndEnd(sig);
+  gEndAsked = sig;
 }
 
 void install(int sig, void (*handler)(int), int flags) {
@@ -113,6 +120,14 @@ void changeGiveBack(const std::string& giveBack) {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
+void changeProgramModes(const termios& programModes) {
+  sigset_t blocked = handledSignals();
+  sigset_t previous;
+  sigprocmask(SIG_BLOCK, &blocked, &previous);
+  gHandover.programModes = programModes;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 void noteTaken() { gTaken = 1; }
 
 void catchTerminalSignals() {
@@ -121,7 +136,8 @@ void catchTerminalSignals() {
   stack.ss_size = gSignalStack.size();
   sigaltstack(&stack, nullptr);
   for (int sig : kFatalSignals) install(sig, restoreAndDie, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
-  for (int sig : kEndingSignals) install(sig, restoreAndEnd, 0);
+  gEndAsked = 0;
+  for (int sig : kEndingSignals) install(sig, askToEnd, 0);  // no SA_RESTART: a sleep in poll ends
   install(SIGTSTP, suspend, SA_RESTART);
   install(SIGCONT, noteContinued, SA_RESTART);
   install(SIGWINCH, noteResized, SA_RESTART);
@@ -152,5 +168,7 @@ bool takeResizedSignal() {
   gResized = 0;
   return true;
 }
+
+int endSignal() { return gEndAsked; }
 
 }  // namespace host

@@ -2,7 +2,10 @@
 // Giving the terminal back on signals. What a handler needs is prepared
 // while the terminal is taken, so that the handler only calls write(2),
 // tcsetattr(3) and sigaction(2), which are safe there:
-// - SIGINT and SIGTERM give the terminal back and end the run (status 1);
+// - SIGINT and SIGTERM ask the run to end: the host ends it at its next look
+//   (endSignal), so that the terminal and the kept output are given back as
+//   on a normal end; a second one before that gives the terminal back and
+//   ends at once (status 1), for a program that never lets the host look;
 // - SIGHUP, SIGQUIT and the crash signals give it back and then take their
 //   default action;
 // - SIGTSTP gives it back and stops; once continued the program's terminal
@@ -20,6 +23,8 @@ namespace host {
 void prepareHandover(int fd, const termios* shellModes, const termios* programModes, const std::string& giveBack);
 // New bytes to give it back with (the signals wait while they change).
 void changeGiveBack(const std::string& giveBack);
+// New modes to take it again with after a stop (the signals wait too).
+void changeProgramModes(const termios& programModes);
 // The bytes that take the terminal were written: from now on they are to be
 // undone.
 void noteTaken();
@@ -34,5 +39,7 @@ void giveTerminalBack();
 // True once after each continuation (SIGCONT), and after each change of size (SIGWINCH).
 bool takeContinuedSignal();
 bool takeResizedSignal();
+// SIGINT or SIGTERM once one has asked the run to end; 0 before.
+int endSignal();
 
 }  // namespace host

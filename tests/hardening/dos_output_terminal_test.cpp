@@ -77,4 +77,24 @@ TEST_F(DosOutputInTmux, ALongOutputIsCutToItsLastPartWithALineSayingSo) {
   EXPECT_NE(seen.find("line 101500" + std::string(68, '.') + "\n\nC:\\>EXIT"), std::string::npos) << seen.substr(seen.size() - 400);
 }
 
+// Ctrl-C ends the run as EXIT would, but for the status: the terminal given
+// back and the output kept so far written behind it, the reason on a line
+// of its own.
+TEST_F(DosOutputInTmux, CtrlCEndsTheRunAndTheOutputSoFarIsStillWritten) {
+  pane_.emplace("dos_output", txtest::PaneProgram{.before = "cd " + folder_.string() + " && ",
+                                                  .locale = "LANG=C.UTF-8",
+                                                  .commandLine = TX_TXDOS_PATH});
+  ASSERT_TRUE(pane_->waitFor("C:\\>")) << pane_->screen();
+  pane_->type("ECHO kept");
+  ASSERT_TRUE(pane_->waitFor("C:\\>ECHO kept")) << pane_->screen();
+  pane_->keys("Enter");
+  ASSERT_TRUE(pane_->waitFor("kept\n\nC:\\>")) << pane_->screen();
+  pane_->keys("C-c");
+  ASSERT_TRUE(pane_->waitFor("EXIT=1")) << pane_->screen();
+  EXPECT_NE(everything().find("C:\\>ECHO kept\nkept\n\nC:\\>\ntxdos: ended by Ctrl-C (SIGINT)\nEXIT=1"),
+            std::string::npos)
+      << everything();
+  EXPECT_EQ(pane_->format("#{alternate_on} #{cursor_flag} #{mouse_any_flag}"), "0 1 0\n");
+}
+
 }  // namespace

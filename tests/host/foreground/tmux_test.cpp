@@ -189,6 +189,23 @@ TEST_F(TmuxForeground, APendingWrapIsPutBackAfterThePopUp) {
   EXPECT_EQ(pane.screen().substr(0, 82), std::string(80, '0') + "\nX");
 }
 
+// Under a Linux program Ctrl-C is its key: it interrupts what the program's
+// shell runs, and the run goes on.
+TEST_F(TmuxForeground, CtrlCReachesTheLinuxProgram) {
+  txtest::TmuxPane pane("foreground_tests", Demohlp("PS1=ready: sh"));
+  ASSERT_TRUE(pane.waitFor("ready:")) << pane.screen();
+  // A few keys at a time: the BIOS keeps only 15 keys that wait.
+  pane.type("sleep 99");
+  ASSERT_TRUE(pane.waitFor("ready:sleep 99")) << pane.screen();
+  pane.keys("Enter");
+  pane.keys("C-c");
+  ASSERT_TRUE(pane.waitFor("\nready:")) << pane.screen();
+  pane.type("echo ok\r");
+  ASSERT_TRUE(pane.waitFor("\nok\n")) << pane.screen();
+  pane.type("exit 4\r");
+  ASSERT_TRUE(pane.waitFor("EXIT=4")) << pane.screen();
+}
+
 struct MouseCase {
   const char* name;
   const char* modes;     // what the child asks of its terminal
