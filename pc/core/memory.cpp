@@ -49,6 +49,16 @@ void Memory::fill(uint16_t seg, uint16_t off, size_t count, uint8_t v) {
   std::fill_n(bytes_.get() + a, count, v);
 }
 
+void Memory::fillWords(uint16_t seg, uint16_t off, size_t count, uint16_t v) {
+  uint32_t a = linear(seg, off);
+  checkRange(a, count * 2);
+  uint8_t* bytes = bytes_.get() + a;
+  for (size_t i = 0; i < count; ++i) {
+    bytes[2 * i] = static_cast<uint8_t>(v);
+    bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+  }
+}
+
 uint8_t& Memory::at(uint32_t linearAddress) {
   checkRange(linearAddress, 1);
   return bytes_[linearAddress];
