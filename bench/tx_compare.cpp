@@ -224,6 +224,13 @@ void AddSizeRows(std::vector<Row>& rows, const AllSamples& s, size_t size, const
   }
 }
 
+void AddPeakRow(std::vector<Row>& rows, const AllSamples& s, size_t size) {
+  std::string at = size == 0 ? "" : "at 120 x 40: ";
+  rows.push_back({at + "peak RSS, KiB", Spread(s[kTxlib][size].peakKiB), Spread(s[kLess][size].peakKiB),
+                  Spread(s[kInfo][size].peakKiB), Spread(s[kLimit][size].peakKiB), "<= 3,000",
+                  YesNo(AtMost(s[kTxlib][size].peakKiB, 3000))});
+}
+
 std::vector<Row> Rows(const AllSamples& s, const Limits& limits, double keysPerSecond, const LookupFigures& lookup) {
   std::vector<Row> rows;
   AddSizeRows(rows, s, 0, limits);
@@ -232,10 +239,9 @@ std::vector<Row> Rows(const AllSamples& s, const Limits& limits, double keysPerS
                   YesNo(AtMost(s[kTxlib][0].wakeUps, 0))});
   rows.push_back({"idle wake-ups per second, DOS prompt (txdos)", Spread(s[kPrompt][0].wakeUps, 1), "-", "-", "0",
                   "0", YesNo(AtMost(s[kPrompt][0].wakeUps, 0))});
-  rows.push_back({"peak RSS, KiB", Spread(s[kTxlib][0].peakKiB), Spread(s[kLess][0].peakKiB),
-                  Spread(s[kInfo][0].peakKiB), Spread(s[kLimit][0].peakKiB), "<= 3,000",
-                  YesNo(AtMost(s[kTxlib][0].peakKiB, 3000))});
+  AddPeakRow(rows, s, 0);
   AddSizeRows(rows, s, 1, limits);
+  AddPeakRow(rows, s, 1);
   rows.push_back({"cells changed by Tab, Enter, PgUp",
                   std::to_string(limits.cellsChanged[0]) + ", " + std::to_string(limits.cellsChanged[1]) + ", " +
                       std::to_string(limits.cellsChanged[2]),
