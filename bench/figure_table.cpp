@@ -38,12 +38,14 @@ size_t Width(const std::string& s) {
 }
 
 void PrintTable(const std::string& title, const std::vector<Row>& rows) {
-  std::vector<Row> all = {{"figure", "TXLIB", "less", "info", "the limit", "goal", "met"}};
+  std::vector<Row> all = {{"figure", "TXLIB", "less", "info", "the limit", "goal", "met", "TXLIB before"}};
   all.insert(all.end(), rows.begin(), rows.end());
-  constexpr int kColumns = 7;
-  size_t w[kColumns] = {};
+  bool withBefore = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return !r.before.empty(); });
+  const int kColumns = withBefore ? 8 : 7;
+  size_t w[8] = {};
   auto fields = [](const Row& r) {
-    return std::vector<const std::string*>{&r.figure, &r.tarvix, &r.less, &r.info, &r.limit, &r.goal, &r.met};
+    return std::vector<const std::string*>{&r.figure, &r.tarvix, &r.less, &r.info, &r.limit, &r.goal, &r.met,
+                                           &r.before};
   };
   for (const Row& r : all) {
     std::vector<const std::string*> f = fields(r);
@@ -61,7 +63,7 @@ void PrintTable(const std::string& title, const std::vector<Row>& rows) {
   std::cout << "\n" << title << "\n";
   line(all[0]);
   std::string rule = "|";
-  for (size_t width : w) rule += std::string(width + 2, '-') + "|";
+  for (int i = 0; i < kColumns; ++i) rule += std::string(w[i] + 2, '-') + "|";
   std::cout << rule << "\n";
   for (size_t k = 1; k < all.size(); ++k) line(all[k]);
 }

@@ -17,7 +17,10 @@ std::string Spread(const std::vector<double>& values, int decimals = 0);
 
 struct Row {
   std::string figure, tarvix, less, info, limit, goal, met;
+  std::string before = {};  // an earlier build of TXLIB, measured in the same runs (tx_compare --before)
 };
+
+// The column of the earlier build is there when some row has a figure in it.
 
 void PrintTable(const std::string& title, const std::vector<Row>& rows);
 

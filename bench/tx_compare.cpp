@@ -25,7 +25,11 @@
 // The limit of a byte figure is an estimate of the fewest bytes for the
 // change (least_bytes.hpp), from TXLIB's screens in headless runs.
 //
-// Usage: tx_compare [--runs N] [--bin DIR] [--start-only]
+// With --before DIR the TXLIB in DIR (an earlier build) is one more program of
+// the same runs, its figures in a column of their own, so that a change is
+// measured against the same noise.
+//
+// Usage: tx_compare [--runs N] [--bin DIR] [--before DIR] [--start-only]
 // --start-only measures the first frames alone, for profiling the start.
 #include <unistd.h>
 
@@ -62,7 +66,7 @@ constexpr std::array<PtySize, 2> kSizes{PtySize{25, 80}, PtySize{40, 120}};
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-enum ProgramIndex : size_t { kTxlib, kLess, kInfo, kLimit, kPrompt, kPrograms };
+enum ProgramIndex : size_t { kTxlib, kLess, kInfo, kLimit, kPrompt, kBefore, kPrograms };
 
 struct Program {
   std::string name;
@@ -104,7 +108,8 @@ bool Session(const Program& p, size_t size, const fs::path& folder, Samples& s, 
   return true;
 }
 
-std::vector<Program> Programs(const fs::path& bin, const fs::path& folder, const std::string& longText) {
+std::vector<Program> Programs(const fs::path& bin, const fs::path& before, const fs::path& folder,
+                              const std::string& longText) {
   fs::path replay = fs::read_symlink("/proc/self/exe").parent_path() / "frame_replay";
   fs::path coreutils = "/usr/share/info/coreutils.info.gz";
   std::vector<Program> p(kPrograms);
@@ -113,6 +118,7 @@ std::vector<Program> Programs(const fs::path& bin, const fs::path& folder, const
   p[kInfo] = {"info", {}, {}, {"\t", "\r", "l"}};
   p[kLimit] = {"the limit", {}, {}, {}};
   p[kPrompt] = {"txdos", {}, {}, {}, false};
+  p[kBefore] = {"TXLIB before", {}, {}, p[kTxlib].keys};
   for (size_t size = 0; size < kSizes.size(); ++size) {
     p[kTxlib].argv[size] = {(bin / "txlib").string()};
     p[kTxlib].expected[size] = "PgUp goes back; Esc leaves.";
@@ -124,11 +130,14 @@ std::vector<Program> Programs(const fs::path& bin, const fs::path& folder, const
     p[kLimit].expected[size] = p[kTxlib].expected[size];
     p[kPrompt].argv[size] = {(bin / "txdos").string()};
     p[kPrompt].expected[size] = "C:\\>";
+    p[kBefore].argv[size] = {(before / "txlib").string()};
+    p[kBefore].expected[size] = p[kTxlib].expected[size];
   }
   p[kLess].available = fs::exists("/usr/bin/less");
   p[kInfo].available = fs::exists("/usr/bin/info") && fs::exists(coreutils);
   p[kLimit].available = fs::exists(replay);
   p[kPrompt].available = fs::exists(bin / "txdos");
+  p[kBefore].available = !before.empty() && fs::exists(before / "txlib");
   return p;
 }
 
@@ -198,21 +207,31 @@ Limits EstimateLimits(const std::string& viewer, const fs::path& folder) {
 
 std::string About(int bytes) { return bytes < 0 ? "-" : "about " + std::to_string(bytes); }
 
+// The figure of the earlier build for the row just added, where it ran.
+void AddBefore(std::vector<Row>& rows, const AllSamples& s, size_t size, const std::string& figure) {
+  if (!s[kBefore][size].frameMs.empty()) rows.back().before = figure;
+}
+
 void AddSizeRows(std::vector<Row>& rows, const AllSamples& s, size_t size, const Limits& limits) {
   std::string at = size == 0 ? "" : "at 120 x 40: ";
   const Samples& t = s[kTxlib][size];
+  const Samples& b = s[kBefore][size];
   double ratio = Median(s[kLess][size].frameMs) > 0 ? Median(t.frameMs) / Median(s[kLess][size].frameMs) : -1;
   rows.push_back({at + "first complete frame, ratio to less", RatioToLess(s, kTxlib, size), "1",
                   RatioToLess(s, kInfo, size), RatioToLess(s, kLimit, size) + " (one write of the same bytes)",
                   "<= 1.0", YesNo(ratio >= 0 && ratio <= 1.0)});
+  AddBefore(rows, s, size, RatioToLess(s, kBefore, size));
   rows.push_back({"   first complete frame, ms", Spread(t.frameMs, 2), Spread(s[kLess][size].frameMs, 2),
                   Spread(s[kInfo][size].frameMs, 2), Spread(s[kLimit][size].frameMs, 2), "", ""});
+  AddBefore(rows, s, size, Spread(b.frameMs, 2));
   rows.push_back({at + "first-frame bytes", Spread(t.frameBytes), Spread(s[kLess][size].frameBytes),
                   Spread(s[kInfo][size].frameBytes), size == 0 ? About(limits.firstFrame) : "-", "<= 2,000",
                   YesNo(AtMost(t.frameBytes, 2000))});
+  AddBefore(rows, s, size, Spread(b.frameBytes));
   rows.push_back({at + "write() calls for the first frame", Spread(t.writeCalls), Spread(s[kLess][size].writeCalls),
                   Spread(s[kInfo][size].writeCalls), Spread(s[kLimit][size].writeCalls), "1 per frame",
                   YesNo(AtMost(t.writeCalls, 1))});
+  AddBefore(rows, s, size, Spread(b.writeCalls));
   const char* names[kKeys] = {"link move (Tab), bytes", "screen change (Enter), bytes", "back (PgUp), bytes"};
   const char* lessKeys[kKeys] = {" (j)", " (Space)", " (b)"};
   const char* infoKeys[kKeys] = {" (Tab)", " (Enter)", " (l)"};
@@ -221,26 +240,37 @@ void AddSizeRows(std::vector<Row>& rows, const AllSamples& s, size_t size, const
     rows.push_back({at + names[k], Spread(t.keyBytes[k]), Spread(s[kLess][size].keyBytes[k]) + lessKeys[k],
                     Spread(s[kInfo][size].keyBytes[k]) + infoKeys[k], size == 0 ? About(limits.keys[k]) : "-",
                     "<= " + Figure(goals[k]), YesNo(AtMost(t.keyBytes[k], goals[k]))});
+    AddBefore(rows, s, size, Spread(b.keyBytes[k]));
   }
 }
 
-std::vector<Row> Rows(const AllSamples& s, const Limits& limits, double keysPerSecond, const LookupFigures& lookup) {
+void AddPeakRow(std::vector<Row>& rows, const AllSamples& s, size_t size) {
+  std::string at = size == 0 ? "" : "at 120 x 40: ";
+  rows.push_back({at + "peak RSS, KiB", Spread(s[kTxlib][size].peakKiB), Spread(s[kLess][size].peakKiB),
+                  Spread(s[kInfo][size].peakKiB), Spread(s[kLimit][size].peakKiB), "<= 3,000",
+                  YesNo(AtMost(s[kTxlib][size].peakKiB, 3000))});
+  AddBefore(rows, s, size, Spread(s[kBefore][size].peakKiB));
+}
+
+std::vector<Row> Rows(const AllSamples& s, const Limits& limits, const std::array<double, 2>& keysPerSecond,
+                      const LookupFigures& lookup) {
   std::vector<Row> rows;
   AddSizeRows(rows, s, 0, limits);
   rows.push_back({"idle wake-ups per second", Spread(s[kTxlib][0].wakeUps, 1), Spread(s[kLess][0].wakeUps, 1),
                   Spread(s[kInfo][0].wakeUps, 1), Spread(s[kLimit][0].wakeUps, 1), "0",
                   YesNo(AtMost(s[kTxlib][0].wakeUps, 0))});
+  AddBefore(rows, s, 0, Spread(s[kBefore][0].wakeUps, 1));
   rows.push_back({"idle wake-ups per second, DOS prompt (txdos)", Spread(s[kPrompt][0].wakeUps, 1), "-", "-", "0",
                   "0", YesNo(AtMost(s[kPrompt][0].wakeUps, 0))});
-  rows.push_back({"peak RSS, KiB", Spread(s[kTxlib][0].peakKiB), Spread(s[kLess][0].peakKiB),
-                  Spread(s[kInfo][0].peakKiB), Spread(s[kLimit][0].peakKiB), "<= 3,000",
-                  YesNo(AtMost(s[kTxlib][0].peakKiB, 3000))});
+  AddPeakRow(rows, s, 0);
   AddSizeRows(rows, s, 1, limits);
+  AddPeakRow(rows, s, 1);
   rows.push_back({"cells changed by Tab, Enter, PgUp",
                   std::to_string(limits.cellsChanged[0]) + ", " + std::to_string(limits.cellsChanged[1]) + ", " +
                       std::to_string(limits.cellsChanged[2]),
                   "-", "-", "", "", ""});
-  rows.push_back({"headless keys per second", Figure(keysPerSecond), "-", "-", "", "", ""});
+  rows.push_back({"headless keys per second", Figure(keysPerSecond[0]), "-", "-", "", "", ""});
+  AddBefore(rows, s, 0, Figure(keysPerSecond[1]));
   rows.push_back({"lookup, names read (most)", std::to_string(lookup.mostNamesRead), "-", "-", "", "<= 16",
                   YesNo(lookup.allFound && lookup.mostNamesRead <= 16)});
   rows.push_back({"   lookup, names read (mean)", Figure(lookup.meanNamesRead, 1), "-", "-", "", "", ""});
@@ -256,23 +286,28 @@ int Main(int argc, char** argv) {
   int runs = kDefaultRuns;
   bool startOnly = false;
   fs::path bin = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
+  fs::path before;
   for (int i = 1; i < argc; ++i) {
     std::string option = argv[i];
     if (option == "--start-only") startOnly = true;
     if (option == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     if (option == "--bin" && i + 1 < argc) bin = fs::absolute(argv[++i]);
+    if (option == "--before" && i + 1 < argc) before = fs::absolute(argv[++i]);
   }
   std::string viewer = (bin / "txlib").string();
-  if (!fs::exists(viewer)) {
-    std::cerr << "tx_compare: no " << viewer << "\n";
-    return 1;
+  std::string earlierViewer = before.empty() ? "" : (before / "txlib").string();
+  for (const std::string& v : {viewer, earlierViewer}) {
+    if (!v.empty() && !fs::exists(v)) {
+      std::cerr << "tx_compare: no " << v << "\n";
+      return 1;
+    }
   }
 
   fs::path folder = fs::temp_directory_path() / ("tarvix-compare-" + std::to_string(getpid()));
   fs::create_directories(folder);
   std::string longText = LongText(HelpWords(fs::path(TX_SOURCE_DIR) / "help" / "tarvix.txh"), kLongTextBytes);
   std::ofstream(folder / "words.txt") << longText;
-  std::vector<Program> programs = Programs(bin, folder, longText);
+  std::vector<Program> programs = Programs(bin, before, folder, longText);
   std::cerr << "tx_compare: " << runs << " runs\n";
   if (!WarmUp(programs, folder)) {
     fs::remove_all(folder);
@@ -289,13 +324,14 @@ int Main(int argc, char** argv) {
         if (firstFrameOnly.available) Session(firstFrameOnly, 0, folder, samples[p][0], false);
       }
     for (size_t p = 0; p < kPrograms; ++p)
-      std::cout << programs[p].name << " first frame " << Spread(samples[p][0].frameMs, 2) << " ms\n";
+      if (programs[p].available) std::cout << programs[p].name << " first frame " << Spread(samples[p][0].frameMs, 2) << " ms\n";
     fs::remove_all(folder);
     return 0;
   }
   Measure(programs, folder, runs, samples);
   Limits limits = EstimateLimits(viewer, folder);
-  double keysPerSecond = HeadlessKeysPerSecond(viewer, folder, runs);
+  std::array<double, 2> keysPerSecond{HeadlessKeysPerSecond(viewer, folder, runs),
+                                      before.empty() ? -1 : HeadlessKeysPerSecond(earlierViewer, folder, runs)};
   LookupFigures lookup = MeasureContextLookup(runs);
   fs::remove_all(folder);
 

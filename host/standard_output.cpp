@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -90,16 +91,21 @@ void StreamedOutput::writeBlock() {
 
 // ---- OutputTranscript ----
 
-OutputTranscript::OutputTranscript() : ring_(kKept, '\0') {}
-
+// The ring grows with the output up to kKept bytes, so that a program that
+// writes little (a viewer writes nothing) costs no memory for it.
 void OutputTranscript::add(uint8_t byte) {
-  ring_[next_] = static_cast<char>(byte);
-  next_ = (next_ + 1) % kKept;
+  if (ring_.size() < kKept) {
+    if (ring_.size() == ring_.capacity()) ring_.reserve(std::min(kKept, 2 * ring_.capacity()));
+    ring_ += static_cast<char>(byte);
+  } else {
+    ring_[next_] = static_cast<char>(byte);
+    next_ = (next_ + 1) % kKept;
+  }
   ++written_;
 }
 
 std::string OutputTranscript::text() const {
-  if (written_ <= kKept) return linuxText(std::string_view(ring_).substr(0, written_));
+  if (written_ <= kKept) return linuxText(ring_);
   std::string kept = ring_.substr(next_) + ring_.substr(0, next_);
   size_t lineEnd = kept.find('\n');
   if (lineEnd != std::string::npos) kept.erase(0, lineEnd + 1);

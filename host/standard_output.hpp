@@ -68,14 +68,13 @@ class OutputTranscript {
  public:
   static constexpr size_t kKept = 64 * 1024;
 
-  OutputTranscript();
   void add(uint8_t byte);
   // The kept text. When earlier output was dropped, it starts at the first
   // whole line kept, behind a line saying how many bytes were left out.
   std::string text() const;
 
  private:
-  std::string ring_;      // kKept bytes; the oldest at next_ once it is full
+  std::string ring_;      // up to kKept bytes; once full, the oldest at next_
   size_t next_ = 0;
   uint64_t written_ = 0;  // bytes the programs wrote in all
 };

@@ -39,8 +39,7 @@ uint16_t textMemory(const Machine& machine) {
 
 void clearTextMemory(Machine& machine) {
   Memory& m = machine.memory();
-  uint16_t segment = TextGeometry::current(m).segment;
-  for (uint32_t off = 0; off < textMemory(machine); off += 2) m.write16(segment, static_cast<uint16_t>(off), kBlank);
+  m.fillWords(TextGeometry::current(m).segment, 0, textMemory(machine) / 2, kBlank);
 }
 
 // Scan lines the display shows a font of this height in.

@@ -49,6 +49,19 @@ void Memory::fill(uint16_t seg, uint16_t off, size_t count, uint8_t v) {
   std::fill_n(bytes_.get() + a, count, v);
 }
 
+// The first word stored, then what is stored so far copied behind itself
+// until the count is reached: a few block copies instead of a store per word.
+void Memory::fillWords(uint16_t seg, uint16_t off, size_t count, uint16_t v) {
+  uint32_t a = linear(seg, off);
+  size_t total = count * 2;
+  checkRange(a, total);
+  if (total == 0) return;
+  uint8_t* bytes = bytes_.get() + a;
+  bytes[0] = static_cast<uint8_t>(v);
+  bytes[1] = static_cast<uint8_t>(v >> 8);
+  for (size_t done = 2; done < total; done *= 2) std::copy_n(bytes, std::min(done, total - done), bytes + done);
+}
+
 uint8_t& Memory::at(uint32_t linearAddress) {
   checkRange(linearAddress, 1);
   return bytes_[linearAddress];

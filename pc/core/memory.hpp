@@ -48,6 +48,8 @@ class Memory {
   void read(uint16_t seg, uint16_t off, std::span<uint8_t> out) const;
   void write(uint16_t seg, uint16_t off, std::span<const uint8_t> in);
   void fill(uint16_t seg, uint16_t off, size_t count, uint8_t v);
+  // count words of v (low byte first), as REP STOSW stores them.
+  void fillWords(uint16_t seg, uint16_t off, size_t count, uint16_t v);
 
   uint8_t& at(uint32_t linearAddress);
   uint8_t at(uint32_t linearAddress) const;

@@ -2,13 +2,16 @@
 // (TX_PROGRAM_KIND names a ProgramKind). The block is a single volatile
 // object with external linkage: the compiler can neither fold its bytes into
 // the code nor copy them, so the program file holds them exactly once and the
-// program reads its name field as binding left it.
+// program reads its name field as binding left it. It is retained: a link
+// that leaves out what the code never reaches keeps it all the same, for the
+// tools that look for it in the file.
 #include "programs/kinds/kinds.hpp"
 
 namespace kinds {
 
 extern const volatile helpfile::IdentityBlock kThisProgramIdentity;
-const volatile helpfile::IdentityBlock kThisProgramIdentity = IdentityBlockOf(ProgramKind::TX_PROGRAM_KIND);
+[[gnu::retain]] const volatile helpfile::IdentityBlock kThisProgramIdentity =
+    IdentityBlockOf(ProgramKind::TX_PROGRAM_KIND);
 
 namespace {
 

@@ -150,6 +150,19 @@ TEST(OutputTranscript, AShortOutputIsKeptWhole) {
   EXPECT_EQ(transcript.text(), "C:\\>TYPE A\n←[?25l\n");
 }
 
+// At the size kept, the output is still whole; one byte more and its first
+// line is left out.
+TEST(OutputTranscript, TheFirstByteBeyondTheKeptSizeLeavesOutTheFirstLine) {
+  constexpr size_t kKept = host::OutputTranscript::kKept;
+  std::string output = "first line\n" + std::string(kKept - 12, 'x') + "\n";
+  host::OutputTranscript whole;
+  for (char c : output) whole.add(static_cast<uint8_t>(c));
+  EXPECT_EQ(whole.text(), output);
+  host::OutputTranscript oneMore;
+  for (char c : output + "y") oneMore.add(static_cast<uint8_t>(c));
+  EXPECT_EQ(oneMore.text(), "[11 bytes of earlier output left out]\n" + output.substr(11) + "y");
+}
+
 TEST(OutputTranscript, ALongOutputKeepsItsLastWholeLinesAndSaysWhatWasLeftOut) {
   host::OutputTranscript transcript;
   constexpr int kLines = 20000;  // 20000 lines of 10 bytes: 200,000 bytes

@@ -52,6 +52,27 @@ TEST_F(Video, SetModeFillsTheDataAreaAndClearsEveryPage) {
   EXPECT_EQ(data16(*m, 0x60), 0x0607);
 }
 
+// Every word of the adapter's text memory becomes a blank, and not a byte
+// beyond it: 32 KiB at B800h in a colour mode, 4 KiB at B000h on a
+// monochrome adapter.
+TEST(VideoMemory, SetModeClearsTheWholeTextMemoryAndNothingPastIt) {
+  struct Case {
+    pc::Display display;
+    uint16_t mode, segment, bytes;
+  };
+  for (Case c : {Case{pc::Display::VgaColour, 0x0003, 0xB800, 0x8000},
+                 Case{pc::Display::Monochrome, 0x0007, 0xB000, 0x1000}}) {
+    auto m = biostest::biosMachine(c.display);
+    m->memory().fill(c.segment, 0, c.bytes + 2u, 0x41);
+    call(*m, 0x10, c.mode);
+    int notBlank = 0;
+    for (uint32_t off = 0; off < c.bytes; off += 2)
+      if (m->memory().read16(c.segment, static_cast<uint16_t>(off)) != 0x0720) ++notBlank;
+    EXPECT_EQ(notBlank, 0) << c.segment;
+    EXPECT_EQ(m->memory().read16(static_cast<uint16_t>(c.segment + c.bytes / 16), 0), 0x4141) << c.segment;
+  }
+}
+
 TEST_F(Video, SetModeWithBit7KeepsVideoMemory) {
   m->memory().write16(0xB800, 0, 0x1E41);
   call(*m, 0x10, 0x0083);
