@@ -21,6 +21,7 @@ WantedCursor wantedCursor(const pc::TextScreen& screen) {
 
 // Below the message: what the user can do about it.
 constexpr const char* kHowToGoOn = "Enlarge it to go on; Ctrl-C ends the run.";
+constexpr const char* kHowToGoOnUnderAProgram = "Enlarge it to go on.";
 
 std::string tooSmallMessage(int columnsNeeded, int rowsNeeded, int columns, int rows) {
   return "Tarvix needs a terminal of at least " + std::to_string(columnsNeeded) + " x " + std::to_string(rowsNeeded) +
@@ -119,7 +120,8 @@ void ScreenPainter::showTooSmall(const pc::TextScreen& screen, TerminalSize size
   if (message == message_) return;
   message_ = message;
   forget();
-  out += caps_.resetRendition + caps_.clearScreen + caps_.cursorInvisible + message + "\r\n" + kHowToGoOn;
+  out += caps_.resetRendition + caps_.clearScreen + caps_.cursorInvisible + message + "\r\n" +
+         (ctrlCToProgram_ ? kHowToGoOnUnderAProgram : kHowToGoOn);
 }
 
 }  // namespace host

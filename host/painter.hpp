@@ -39,6 +39,10 @@ class ScreenPainter {
     forget();
   }
 
+  // Whether Ctrl-C is a Linux program's key (then the too-small message does
+  // not offer it as the way to end the run).
+  void ctrlCToProgram(bool toProgram) { ctrlCToProgram_ = toProgram; }
+
   ColourDepth depth() const { return depth_; }
 
  private:
@@ -55,6 +59,7 @@ class ScreenPainter {
   TerminalSize size_;
   std::string message_;  // the too-small message on show, if any
   std::string hintLine_;
+  bool ctrlCToProgram_ = false;
 };
 
 // The message a terminal too small for the screen shows.

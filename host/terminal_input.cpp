@@ -189,6 +189,7 @@ bool TerminalInput::paint(const pc::Machine& machine) {
 
 void TerminalInput::attach(ChildScreen* screen, pc::Machine& machine) {
   terminal_.passControlKeys(screen != nullptr);
+  painter_.ctrlCToProgram(screen != nullptr);
   screen_.attach(screen, terminal_.size(), terminal_.output());
   if (screen) paint(machine);
 }

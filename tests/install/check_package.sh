@@ -12,7 +12,9 @@ fault() { echo "check_package: $*" >&2; faults=$((faults + 1)); }
 [ "$(dpkg-deb -f "$deb" Package)" = tarvix ] || fault "the package is not named tarvix"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fault "the package version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libncursesw6 libtinfo6; do
+# The viewers are static and terminfo is linked in; the prompt's programs
+# need the processor and the terminal model.
+for library in libc6 libunicorn2 libvterm0; do
   grep -q "$library" <<<"$depends" || fault "Depends ($depends) lacks $library"
 done
 files=$(dpkg-deb -c "$deb" | awk '{print $NF}')

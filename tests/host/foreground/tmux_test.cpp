@@ -190,7 +190,7 @@ TEST_F(TmuxForeground, APendingWrapIsPutBackAfterThePopUp) {
 }
 
 // Under a Linux program Ctrl-C is its key: it interrupts what the program's
-// shell runs, and the run goes on.
+// shell runs, and the run goes on; a terminal too small does not offer it.
 TEST_F(TmuxForeground, CtrlCReachesTheLinuxProgram) {
   txtest::TmuxPane pane("foreground_tests", Demohlp("PS1=ready: sh"));
   ASSERT_TRUE(pane.waitFor("ready:")) << pane.screen();
@@ -201,6 +201,11 @@ TEST_F(TmuxForeground, CtrlCReachesTheLinuxProgram) {
   pane.keys("C-c");
   ASSERT_TRUE(pane.waitFor("\nready:")) << pane.screen();
   pane.type("echo ok\r");
+  ASSERT_TRUE(pane.waitFor("\nok\n")) << pane.screen();
+  pane.resize(60, 20);  // the message of a terminal too small does not offer Ctrl-C here
+  ASSERT_TRUE(pane.waitFor("Enlarge it to go on.")) << pane.screen();
+  EXPECT_EQ(pane.screen().find("Ctrl-C"), std::string::npos) << pane.screen();
+  pane.resize(80, 25);
   ASSERT_TRUE(pane.waitFor("\nok\n")) << pane.screen();
   pane.type("exit 4\r");
   ASSERT_TRUE(pane.waitFor("EXIT=4")) << pane.screen();
