@@ -106,9 +106,9 @@ uint16_t ReadNameIndexScreen(DosFiles& files, int16_t handle, const FileHeader& 
 std::string ComposeLine(std::string_view stored, int width) {
   std::string line(static_cast<size_t>(width), ' ');
   if (stored.empty()) return line;
-  std::string text(stored);
-  TxExpandText(text);
-  std::copy_n(text.begin(), std::min(text.size(), line.size()), line.begin());
+  std::array<char, kExpansionWidth> text;
+  size_t length = ExpandText(stored, text);
+  std::copy_n(text.begin(), std::min(length, line.size()), line.begin());
   return line;
 }
 
