@@ -102,6 +102,15 @@ std::optional<size_t> ExpandClearOfTheEnd(std::string_view stored, std::span<cha
   size_t at = 0;
   while (at < n) {
     uint8_t c = byte(at);
+    if (c <= 0x7F) {  // a run of plain characters, which leaves the end where it was
+      size_t plain = at + 1;
+      while (plain < n && static_cast<uint8_t>(stored[plain]) <= 0x7F) ++plain;
+      std::copy(stored.begin() + static_cast<std::ptrdiff_t>(at), stored.begin() + static_cast<std::ptrdiff_t>(plain),
+                into.begin() + static_cast<std::ptrdiff_t>(out));
+      out += plain - at;
+      at = plain;
+      continue;
+    }
     // This step writes its lead character (all but runs have one), then
     // `count` copies of `fill`, and goes on at `next`.
     bool hasLead = c <= kLiteral;
