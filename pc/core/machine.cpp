@@ -78,6 +78,7 @@ void Machine::place(FarPtr at, std::string name, NativeCode code) {
 void Machine::place(FarPtr at, SharedCode code) {
   uint32_t linear = at.linear();
   if (Placed* entry = entryAt(linear)) {
+    drop(entry->code);
     entry->code = std::move(code);
   } else {
     code_.insert(firstFrom(code_, linear), Placed{linear, std::move(code)});
@@ -113,11 +114,27 @@ const SharedCode* Machine::find(uint32_t linear) const {
 void Machine::removeCodeIn(uint32_t begin, uint32_t end) {
   if (end <= begin) return;
   if (end - begin == 1) {
-    if (Placed* entry = entryAt(begin)) entry->code.reset();  // one handler: its entry stays for the next placement
+    if (Placed* entry = entryAt(begin)) drop(entry->code);  // one handler: its entry stays for the next placement
     return;
   }
-  code_.erase(firstFrom(code_, begin), firstFrom(code_, end));
+  auto first = firstFrom(code_, begin);
+  auto last = firstFrom(code_, end);
+  for (auto it = first; it != last; ++it) drop(it->code);
+  code_.erase(first, last);
   tableChanged();
+}
+
+void Machine::drop(SharedCode& code) {
+  bool inProgress = code && code.use_count() == 1 &&
+                    std::find(running_.begin(), running_.end(), code.get()) != running_.end();
+  if (inProgress) retired_.push_back(std::move(code));
+  code.reset();
+}
+
+void Machine::releaseRetired() {
+  std::erase_if(retired_, [this](const SharedCode& code) {
+    return std::find(running_.begin(), running_.end(), code.get()) == running_.end();
+  });
 }
 
 FarPtr Machine::vector(uint8_t n) const { return memory_.readFar(0, static_cast<uint16_t>(n * 4)); }
@@ -130,9 +147,19 @@ const SharedCode& Machine::codeAt(FarPtr at) const {
   return *code;
 }
 
+// The code runs from the table's reference: the table may change during
+// the call, and drop() keeps code whose call is in progress.
 void Machine::run(const SharedCode& code, Regs& r) {
-  SharedCode held = code;  // the handler may take its own placement away
-  held->code(r);
+  const NamedCode* called = code.get();
+  running_.push_back(called);
+  struct Finish {
+    Machine& m;
+    ~Finish() {
+      m.running_.pop_back();
+      if (!m.retired_.empty()) m.releaseRetired();
+    }
+  } finish{*this};
+  called->code(r);
 }
 
 void Machine::interrupt(uint8_t n, Regs& r) {

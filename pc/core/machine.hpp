@@ -151,11 +151,10 @@ class Machine {
   uint64_t interruptsRaised(uint8_t n) const { return interruptCount_[n]; }
 
  private:
-  // The code at one linear address; shared, so that a call holds it cheaply
-  // while the code may take its own placement away. Code taken away from a
-  // single address leaves its entry empty, so that placing it there again
-  // (a handler put in place around each call) neither allocates nor moves
-  // the table; freeing memory takes the entries themselves away.
+  // The code at one linear address. Code taken away from a single address
+  // leaves its entry empty, so that placing it there again (a handler put in
+  // place around each call) neither allocates nor moves the table; freeing
+  // memory takes the entries themselves away.
   struct Placed {
     uint32_t linear = 0;
     SharedCode code;  // null: nothing placed here now
@@ -166,6 +165,10 @@ class Machine {
   void tableChanged() { recent_.fill({}); }
   const SharedCode& codeAt(FarPtr at) const;
   void run(const SharedCode& code, Regs& r);
+  // Lets go of code taken away or replaced; code of a call still in progress
+  // that nothing else holds is kept until the call ends.
+  void drop(SharedCode& code);
+  void releaseRetired();
   uint8_t readStatusPort(uint16_t port);
   void endOfInterrupt();
   bool deliverOne();
@@ -181,6 +184,8 @@ class Machine {
     const Placed* entry = nullptr;
   };
   mutable std::array<Recent, 64> recent_{};
+  std::vector<const NamedCode*> running_;  // the calls of native code in progress, innermost last
+  std::vector<SharedCode> retired_;        // taken away during calls of it that are still in progress
   ForeignCode* foreign_ = nullptr;
   std::vector<std::unique_ptr<Device>> devices_;
   Bios* bios_ = nullptr;

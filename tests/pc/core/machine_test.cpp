@@ -93,6 +93,24 @@ TEST(Machine, CodeThatTakesItsOwnPlacementAwayFinishesItsCall) {
   EXPECT_TRUE(m.hasCodeAt({0x0280, 0x5100}));
 }
 
+TEST(Machine, CodeThatReplacesItselfFinishesItsCallAndTheNewCodeRunsNext) {
+  Machine m;
+  FarPtr at{0x0000, 0x5200};
+  std::vector<std::string> said;
+  m.place(at, "first", [&m, &said, at, words = std::string("the first code, to the end of its call")](Regs&) {
+    m.place(at, "second", [&said](Regs&) { said.push_back("the second code"); });
+    Regs inner;
+    m.jump(at, inner);  // the replacement runs while the first call is in progress
+    said.push_back(words);
+  });
+  m.setVector(0x64, at);
+  Regs r;
+  m.interrupt(0x64, r);
+  m.interrupt(0x64, r);
+  EXPECT_EQ(said, (std::vector<std::string>{"the second code", "the first code, to the end of its call",
+                                            "the second code"}));
+}
+
 TEST(Machine, HardwareInterruptsWaitForTheInterruptFlagAndTheAcknowledge) {
   Machine m;
   int keyboardRuns = 0;
