@@ -1,5 +1,6 @@
 // Strings into and out of consecutive cells.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "screen/kit.hpp"
@@ -34,7 +35,7 @@ void Kit::PrintLines(std::span<const std::string> lines, int rowCount, int first
     long from = std::max<long>(firstChar, 1);
     long to = std::min<long>(static_cast<long>(firstChar) + width - 1, static_cast<long>(line.size()));
     if (from <= to) {
-      std::copy(line.begin() + (from - 1), line.begin() + to, row.begin() + (from - firstChar));
+      std::memcpy(row.data() + (from - firstChar), line.data() + (from - 1), static_cast<size_t>(to - from + 1));
     }
     target.memory.putText(target.offset(top + i, left), row, attribute);
   }
