@@ -1,7 +1,9 @@
 // The viewer core's hot paths inside the emulated PC: the expansion of a
 // stored line, the composition of a loaded screen's window over the saved
-// screen, one pass of the viewing loop with nothing to do (both builds), and
-// a change of screen (load the records and draw the window).
+// screen, one pass of the viewing loop with nothing to do (both builds), a
+// change of screen (load the records and draw the window) in a file of two
+// screens and in one of 32,767, and one guarded file read (seek and read with
+// the critical-error handler in place).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -30,22 +32,24 @@ class NoInput : public pc::InputSource {
   void idle(pc::Machine&) override {}
 };
 
-// Two screens of 20 lines with 12 links each, linked to each other.
-helpfile::HelpSource TwoScreens() {
+// Screens of 20 lines with 10 links each; the first screen's links lead to
+// the last screen, the others' to the first.
+helpfile::HelpSource Screens(int count) {
   helpfile::HelpSource help;
-  help.links = {{2, "to the second screen"}, {1, "to the first screen"}};
-  for (int s = 0; s < 2; ++s) {
+  help.links = {{static_cast<uint16_t>(count), "to the last screen"}, {1, "to the first screen"}};
+  for (int s = 0; s < count; ++s) {
     helpfile::ScreenSource screen;
     screen.head = {.left = 5, .top = 2, .width = 60, .boxType = -2, .boxColor = 0x1E, .textColor = 0x1F,
                    .linkColor = 0x30, .autoLink = 1};
     for (int line = 1; line <= 20; ++line) {
       screen.storedLines.push_back(
           helpfile::EncodeText("Line " + std::to_string(line) + " of a screen,   with some      runs.").value());
-      if (line % 2 == 0 && line <= 24) {
-        screen.slots.push_back({.column = 40, .line = static_cast<uint8_t>(line), .linkNo = static_cast<uint16_t>(s + 1)});
+      if (line % 2 == 0) {
+        uint16_t link = s == 0 ? 1 : 2;
+        screen.slots.push_back({.column = 40, .line = static_cast<uint8_t>(line), .linkNo = link});
       }
     }
-    screen.name = s == 0 ? "FIRST" : "SECOND";
+    screen.name = "S" + std::to_string(s + 1);
     help.screens.push_back(screen);
   }
   return help;
@@ -85,10 +89,10 @@ class BenchProgram : public pc::Program {
   Body body_;
 };
 
-void RunInMachine(benchmark::State& bench, viewer::CoreOptions options, Body body) {
+void RunInMachine(benchmark::State& bench, viewer::CoreOptions options, Body body, int screens = 2) {
   fs::path folder = fs::temp_directory_path() / ("tarvix-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  std::vector<uint8_t> bytes = helpfile::WriteHelpData(TwoScreens(), 0);
+  std::vector<uint8_t> bytes = helpfile::WriteHelpData(Screens(screens), 0);
   std::ofstream(folder / "BENCH.HLP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                              static_cast<std::streamsize>(bytes.size()));
   auto machine = pc::boot();
@@ -128,15 +132,32 @@ void IdlePass(benchmark::State& bench, viewer::CoreOptions options) {
 BENCHMARK_CAPTURE(IdlePass, Ltxo, viewer::kRoutineOptions);
 BENCHMARK_CAPTURE(IdlePass, Ltxom, viewer::kRoutineMouseOptions);
 
-void ScreenChange(benchmark::State& bench, viewer::CoreOptions options) {
-  RunInMachine(bench, options, [&](viewer::ViewerCore& core, viewer::ViewerState& state) {
+void ScreenChange(benchmark::State& bench, viewer::CoreOptions options, int screens) {
+  RunInMachine(
+      bench, options,
+      [&](viewer::ViewerCore& core, viewer::ViewerState& state) {
+        for (auto _ : bench) {
+          state.currentScreen = static_cast<int16_t>(state.currentScreen == 1 ? screens : 1);
+          core.ShowScreen(state, false);
+        }
+      },
+      screens);
+}
+BENCHMARK_CAPTURE(ScreenChange, Ltxo, viewer::kRoutineOptions, 2);
+BENCHMARK_CAPTURE(ScreenChange, Ltxom, viewer::kRoutineMouseOptions, 2);
+BENCHMARK_CAPTURE(ScreenChange, LtxomLargestFile, viewer::kRoutineMouseOptions, 32767);
+
+void GuardedRead(benchmark::State& bench) {
+  RunInMachine(bench, viewer::kRoutineOptions, [&](viewer::ViewerCore&, viewer::ViewerState& state) {
+    std::array<uint8_t, 35> bytes{};
     for (auto _ : bench) {
-      state.currentScreen = static_cast<int16_t>(3 - state.currentScreen);
-      core.ShowScreen(state, false);
+      int16_t error = 0;
+      state.file.files->seek(state.file.handle, helpfile::FileHeader::kSize, error);
+      state.file.files->read(state.file.handle, bytes, error);
+      benchmark::DoNotOptimize(bytes);
     }
   });
 }
-BENCHMARK_CAPTURE(ScreenChange, Ltxo, viewer::kRoutineOptions);
-BENCHMARK_CAPTURE(ScreenChange, Ltxom, viewer::kRoutineMouseOptions);
+BENCHMARK(GuardedRead);
 
 }  // namespace

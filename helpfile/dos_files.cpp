@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "helpfile/file_errors.hpp"
-#include "screen/program.hpp"
 
 namespace helpfile {
 
@@ -29,7 +28,11 @@ uint16_t ExtendedError(pc::Machine& machine) {
 
 }  // namespace
 
-DosFiles::DosFiles(pc::Machine& machine, FileArea area) : machine_(machine), calls_(machine), area_(area) {
+DosFiles::DosFiles(pc::Machine& machine, FileArea area)
+    : machine_(machine),
+      calls_(machine),
+      area_(area),
+      criticalHandler_(pc::makeCode("file critical-error handler", [this](pc::Regs& r) { answerCriticalError(r); })) {
   pc::Regs r = Function(0x30);
   machine_.interrupt(kDos, r);
   dosMajor_ = r.al();
@@ -48,11 +51,11 @@ void DosFiles::answerCriticalError(pc::Regs& r) {
 template <typename DosCall>
 int16_t DosFiles::call(DosCall dosCall) {
   critical_ = 0;
-  pc::FarPtr previous = screen::GetVector(machine_, kCriticalError);
-  machine_.place(area_.criticalHandler, "file critical-error handler", [this](pc::Regs& r) { answerCriticalError(r); });
-  screen::SetVector(machine_, kCriticalError, area_.criticalHandler);
+  pc::FarPtr previous = machine_.vector(kCriticalError);
+  machine_.place(area_.criticalHandler, criticalHandler_);
+  machine_.setVector(kCriticalError, area_.criticalHandler);
   uint16_t code = dosCall();
-  screen::SetVector(machine_, kCriticalError, previous);
+  machine_.setVector(kCriticalError, previous);
   uint32_t at = area_.criticalHandler.linear();
   machine_.removeCodeIn(at, at + 1);
   if (code == 0) return 0;

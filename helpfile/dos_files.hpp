@@ -2,7 +2,10 @@
 // The viewers' file operations over DOS handles: open, length, seek, read and
 // close, made through the kit's DOS file calls. Each records its error number (0 for none, see file_errors.hpp) in
 // the error code the caller passes, and keeps its own critical-error handler
-// on INT 24h for its duration, so that DOS never asks the user.
+// on INT 24h for its duration, so that DOS never asks the user. The handler
+// is made once; putting it in place around a DOS call and taking it away
+// again allocates nothing, and the vector is written straight into the
+// vector table, as a program may, rather than through DOS.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -26,6 +29,8 @@ class DosFiles {
   // Asks DOS for its version once: sharing and lock violations are told
   // apart from DOS 3 on.
   DosFiles(pc::Machine& machine, FileArea area);
+  DosFiles(const DosFiles&) = delete;  // the handler refers to this one
+  DosFiles& operator=(const DosFiles&) = delete;
 
   // Opens an existing file for reading and writing; the handle, or -1.
   int16_t open(std::string_view name, int16_t& error);
@@ -49,6 +54,7 @@ class DosFiles {
   pc::Machine& machine_;
   screen::DosFileCalls calls_;
   FileArea area_;
+  pc::SharedCode criticalHandler_;
   uint8_t dosMajor_ = 0;
   int16_t critical_ = 0;  // set by the critical-error handler during one call
 };

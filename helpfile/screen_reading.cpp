@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "helpfile/little_endian.hpp"
 #include "helpfile/text_expansion.hpp"
@@ -35,6 +38,49 @@ void ReadOn(DosFiles& files, int16_t handle, std::span<uint8_t> into, FirstError
   int16_t error = 0;
   files.read(handle, into, error);
   first.note(error);
+}
+
+// A piece of the file: its position and length.
+struct Piece {
+  uint32_t position = 0;
+  uint16_t length = 0;
+};
+
+// Pieces that lie within this many bytes of each other come in one read.
+constexpr uint64_t kOneReadSpan = 4096;
+
+// Each piece as a seek and read of its own would fill it, what does not come
+// keeping the byte `unread`; pieces of length 0 read nothing. When the
+// pieces lie close together they come in one read of the bytes from the
+// first to the end of the last.
+std::vector<std::string> ReadPieces(DosFiles& files, int16_t handle, std::span<const Piece> pieces, char unread,
+                                    FirstError& first) {
+  uint64_t begin = UINT64_MAX;
+  uint64_t end = 0;
+  for (const Piece& piece : pieces) {
+    if (piece.length == 0) continue;
+    begin = std::min<uint64_t>(begin, piece.position);
+    end = std::max<uint64_t>(end, uint64_t{piece.position} + piece.length);
+  }
+  std::vector<std::string> texts;
+  texts.reserve(pieces.size());
+  if (end > begin && end - begin <= kOneReadSpan) {
+    std::string span(static_cast<size_t>(end - begin), unread);
+    ReadAt(files, handle, static_cast<uint32_t>(begin), std::span(reinterpret_cast<uint8_t*>(span.data()), span.size()),
+           first);
+    for (const Piece& piece : pieces) {
+      texts.push_back(piece.length == 0 ? std::string() : span.substr(piece.position - begin, piece.length));
+    }
+    return texts;
+  }
+  for (const Piece& piece : pieces) {
+    std::string text(piece.length, unread);
+    if (piece.length != 0) {
+      ReadAt(files, handle, piece.position, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size()), first);
+    }
+    texts.push_back(std::move(text));
+  }
+  return texts;
 }
 
 // Read straight into the text, which may be 64 KiB long: what does not come
@@ -72,10 +118,15 @@ ScreenRecord ReadScreenRecord(DosFiles& files, int16_t handle, const ScreenEntry
 
   record.lineLengths.resize(record.head.lines);
   ReadOn(files, handle, record.lineLengths, first);
+  size_t textBytes = 0;
+  for (uint8_t length : record.lineLengths) textBytes += length;
+  std::vector<uint8_t> text(textBytes);
+  ReadOn(files, handle, text, first);
+  size_t at = 0;
   for (uint8_t length : record.lineLengths) {
-    std::vector<uint8_t> stored(length);
-    ReadOn(files, handle, stored, first);
-    record.lines.emplace_back(stored.begin(), stored.end());
+    record.lines.emplace_back(text.begin() + static_cast<std::ptrdiff_t>(at),
+                              text.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
   }
   return record;
 }
@@ -95,6 +146,33 @@ std::string ReadLinkText(DosFiles& files, int16_t handle, const LinkEntry& entry
   return ReadText(files, handle, entry.textPos, entry.textLen, error);
 }
 
+std::vector<LinkEntry> ReadLinkEntries(DosFiles& files, int16_t handle, const FileHeader& header,
+                                       std::span<const uint16_t> links, int16_t& error) {
+  FirstError first(error);
+  std::vector<Piece> pieces;
+  for (uint16_t link : links) {
+    pieces.push_back({link == 0 ? 0 : header.linkEntryPos(link), link == 0 ? uint16_t{0} : uint16_t{LinkEntry::kSize}});
+  }
+  std::vector<LinkEntry> entries;
+  for (const std::string& bytes : ReadPieces(files, handle, pieces, 0, first)) {
+    if (bytes.empty()) {
+      entries.emplace_back();
+      continue;
+    }
+    entries.push_back(LinkEntry::decode(
+        std::span<const uint8_t, LinkEntry::kSize>(reinterpret_cast<const uint8_t*>(bytes.data()), LinkEntry::kSize)));
+  }
+  return entries;
+}
+
+std::vector<std::string> ReadLinkTexts(DosFiles& files, int16_t handle, std::span<const LinkEntry> entries,
+                                       int16_t& error) {
+  FirstError first(error);
+  std::vector<Piece> pieces;
+  for (const LinkEntry& entry : entries) pieces.push_back({entry.textPos, entry.textLen});
+  return ReadPieces(files, handle, pieces, ' ', first);
+}
+
 uint16_t ReadNameIndexScreen(DosFiles& files, int16_t handle, const FileHeader& header, int entry,
                              int16_t& error) {
   FirstError first(error);
@@ -106,9 +184,9 @@ uint16_t ReadNameIndexScreen(DosFiles& files, int16_t handle, const FileHeader& 
 std::string ComposeLine(std::string_view stored, int width) {
   std::string line(static_cast<size_t>(width), ' ');
   if (stored.empty()) return line;
-  std::string text(stored);
-  TxExpandText(text);
-  std::copy_n(text.begin(), std::min(text.size(), line.size()), line.begin());
+  std::array<char, kExpansionWidth> text;
+  size_t length = ExpandText(stored, text);
+  std::copy_n(text.begin(), std::min(length, line.size()), line.begin());
   return line;
 }
 

@@ -3,8 +3,10 @@
 // absolute position and a read of a known size, and composing the text lines
 // of a screen. Each reading records the error number of its file operations
 // (the first that failed, else 0); a failed or short read leaves the record
-// with what was read.
+// with what was read. Records that lie one after another, or close together,
+// come in one read: the bytes are those that reading each would give.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +18,19 @@ namespace helpfile {
 
 ScreenEntry ReadScreenEntry(DosFiles& files, int16_t handle, const FileHeader& header, int screen,
                             int16_t& error);
-// Head, slots, line lengths and the stored lines, in that order.
+// Head, slots, line lengths and the stored lines, in that order; the lines
+// come in one read.
 ScreenRecord ReadScreenRecord(DosFiles& files, int16_t handle, const ScreenEntry& entry, int16_t& error);
 std::string ReadScreenName(DosFiles& files, int16_t handle, const ScreenEntry& entry, int16_t& error);
 LinkEntry ReadLinkEntry(DosFiles& files, int16_t handle, const FileHeader& header, int link, int16_t& error);
 std::string ReadLinkText(DosFiles& files, int16_t handle, const LinkEntry& entry, int16_t& error);
+// The entries of the given links as ReadLinkEntry gives each, link 0 (an
+// empty slot) as an empty entry, read from the file only where needed.
+std::vector<LinkEntry> ReadLinkEntries(DosFiles& files, int16_t handle, const FileHeader& header,
+                                       std::span<const uint16_t> links, int16_t& error);
+// The texts of the entries as ReadLinkText gives each.
+std::vector<std::string> ReadLinkTexts(DosFiles& files, int16_t handle, std::span<const LinkEntry> entries,
+                                       int16_t& error);
 // The screen that name index entry k (from 1) leads to.
 uint16_t ReadNameIndexScreen(DosFiles& files, int16_t handle, const FileHeader& header, int entry,
                              int16_t& error);

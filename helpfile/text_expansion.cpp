@@ -39,10 +39,12 @@ class WorkArea {
     std::copy_n(buffer_.begin(), count, bytes_.begin() + to);
   }
 
-  std::string withoutTrailingBlanks() const {
+  // The characters up to the last that is not a blank, copied to `into`.
+  size_t copyWithoutTrailingBlanks(std::span<char, kExpansionWidth> into) const {
     int end = kExpansionWidth;
     while (end >= 1 && bytes_[end] == kBlank) --end;
-    return std::string(bytes_.begin() + 1, bytes_.begin() + 1 + end);
+    std::copy_n(bytes_.begin() + 1, end, into.begin());
+    return static_cast<size_t>(end);
   }
 
  private:
@@ -50,11 +52,11 @@ class WorkArea {
   std::array<uint8_t, kExpansionWidth> buffer_;
 };
 
-}  // namespace
-
-void TxExpandText(std::string& text) {
-  WorkArea area(text);
-  int length = static_cast<int>(text.size());
+// The in-place algorithm itself, exact also where a line reaches the end of
+// the work area.
+size_t ExpandInWorkArea(std::string_view stored, std::span<char, kExpansionWidth> into) {
+  WorkArea area(stored);
+  int length = static_cast<int>(stored.size());
   int i = 0;
   do {
     ++i;
@@ -80,7 +82,76 @@ void TxExpandText(std::string& text) {
       i += count - 1;
     }
   } while (i < length);
-  text = area.withoutTrailingBlanks();
+  return area.copyWithoutTrailingBlanks(into);
+}
+
+// While the expanded characters and the stored bytes still to expand end by
+// this position, the in-place algorithm never moves anything past the end
+// of its area and a move to the left (by 3 at most) brings in only blanks:
+// its result is then the stored form read from left to right.
+constexpr size_t kClearOfTheEnd = kExpansionWidth - 3;
+
+// The expansion read from left to right, without moving anything; no value
+// when the line comes near the end of the work area. A byte past the stored
+// ones reads as a blank, as the area holds blanks there.
+std::optional<size_t> ExpandClearOfTheEnd(std::string_view stored, std::span<char, kExpansionWidth> into) {
+  size_t n = stored.size();
+  if (n > kClearOfTheEnd) return std::nullopt;
+  auto byte = [&](size_t at) { return at < n ? static_cast<uint8_t>(stored[at]) : kBlank; };
+  size_t out = 0;
+  size_t at = 0;
+  while (at < n) {
+    uint8_t c = byte(at);
+    if (c <= 0x7F) {  // a run of plain characters, which leaves the end where it was
+      size_t plain = at + 1;
+      while (plain < n && static_cast<uint8_t>(stored[plain]) <= 0x7F) ++plain;
+      std::copy(stored.begin() + static_cast<std::ptrdiff_t>(at), stored.begin() + static_cast<std::ptrdiff_t>(plain),
+                into.begin() + static_cast<std::ptrdiff_t>(out));
+      out += plain - at;
+      at = plain;
+      continue;
+    }
+    // This step writes its lead character (all but runs have one), then
+    // `count` copies of `fill`, and goes on at `next`.
+    bool hasLead = c <= kLiteral;
+    uint8_t lead = c;
+    size_t count = 0;
+    uint8_t fill = 0;
+    size_t next = at + 1;
+    if (c > 0x7F && c <= kLastFolded) {
+      lead = kBlank;
+      count = 1;
+      fill = c & 0x7F;
+    } else if (c == kLiteral) {
+      lead = byte(at + 1);
+      next = at + 2;
+    } else if (!hasLead) {
+      count = byte(at + 1);
+      fill = c == kBlankRun ? kBlank : byte(at + 2);
+      next = at + (c == kBlankRun ? 2 : 3);
+    }
+    size_t written = out + (hasLead ? 1 : 0) + count;
+    if (written + (next < n ? n - next : 0) > kClearOfTheEnd) return std::nullopt;
+    if (hasLead) into[out++] = static_cast<char>(lead);
+    std::fill_n(into.begin() + static_cast<std::ptrdiff_t>(out), count, static_cast<char>(fill));
+    out += count;
+    at = next;
+  }
+  while (out > 0 && static_cast<uint8_t>(into[out - 1]) == kBlank) --out;
+  return out;
+}
+
+}  // namespace
+
+size_t ExpandText(std::string_view stored, std::span<char, kExpansionWidth> into) {
+  if (std::optional<size_t> length = ExpandClearOfTheEnd(stored, into)) return *length;
+  return ExpandInWorkArea(stored, into);
+}
+
+void TxExpandText(std::string& text) {
+  std::array<char, kExpansionWidth> expanded;
+  size_t length = ExpandText(text, expanded);
+  text.assign(expanded.data(), length);
 }
 
 namespace {

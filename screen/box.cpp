@@ -35,7 +35,9 @@ void Kit::DrawBox(int top, int left, int bottom, int right, int boxType, int att
   };
   auto edge = [&](int row, uint8_t leftCorner, uint8_t rightCorner) {
     put(row, left, leftCorner);
-    for (int column = left + 1; column < right; ++column) put(row, column, box.horizontal);
+    if (right > left + 1) {
+      target.memory.fill(target.offset(row, left + 1), static_cast<size_t>(right - left - 1), box.horizontal, attribute);
+    }
     put(row, right, rightCorner);
   };
   edge(top, box.topLeft, box.topRight);

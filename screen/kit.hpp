@@ -82,7 +82,9 @@ class Kit {
     VideoMemory memory;
     uint16_t bytesPerRow;
     int number;  // the display page
-    uint16_t offset(int row, int column) const;
+    uint16_t offset(int row, int column) const {
+      return static_cast<uint16_t>((row - 1) * bytesPerRow + (column - 1) * 2);
+    }
   };
   struct VideoMode {
     int columns;

@@ -10,10 +10,6 @@ namespace {
 constexpr int kActivePage = -1;
 }
 
-uint16_t Kit::Page::offset(int row, int column) const {
-  return static_cast<uint16_t>((row - 1) * bytesPerRow + (column - 1) * 2);
-}
-
 // INT 10h function 0Fh: columns in AH, active page in BH.
 Kit::VideoMode Kit::readVideoMode() {
   pc::Regs r;

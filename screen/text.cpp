@@ -1,5 +1,6 @@
 // Strings into and out of consecutive cells.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "screen/kit.hpp"
@@ -33,7 +34,9 @@ void Kit::PrintLines(std::span<const std::string> lines, int rowCount, int first
     std::fill(row.begin(), row.end(), kBlank);
     long from = std::max<long>(firstChar, 1);
     long to = std::min<long>(static_cast<long>(firstChar) + width - 1, static_cast<long>(line.size()));
-    for (long k = from; k <= to; ++k) row[static_cast<size_t>(k - firstChar)] = static_cast<uint8_t>(line[static_cast<size_t>(k - 1)]);
+    if (from <= to) {
+      std::memcpy(row.data() + (from - firstChar), line.data() + (from - 1), static_cast<size_t>(to - from + 1));
+    }
     target.memory.putText(target.offset(top + i, left), row, attribute);
   }
 }

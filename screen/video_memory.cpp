@@ -107,9 +107,13 @@ void VideoMemory::putText(uint16_t offset, std::span<const uint8_t> characters, 
     return;
   }
   uint8_t* bytes = bytesAt(offset);
+  if (attribute == kKeepAttribute) {
+    for (size_t i = 0; i < characters.size(); ++i) bytes[2 * i] = characters[i];
+    return;
+  }
   for (size_t i = 0; i < characters.size(); ++i) {
     bytes[2 * i] = characters[i];
-    if (attribute != kKeepAttribute) bytes[2 * i + 1] = static_cast<uint8_t>(attribute);
+    bytes[2 * i + 1] = static_cast<uint8_t>(attribute);
   }
 }
 
@@ -122,10 +126,16 @@ void VideoMemory::fill(uint16_t offset, size_t count, uint8_t character, int att
     return;
   }
   uint8_t* bytes = bytesAt(offset);
-  for (size_t i = 0; i < count; ++i) {
-    bytes[2 * i] = character;
-    if (attribute != kKeepAttribute) bytes[2 * i + 1] = static_cast<uint8_t>(attribute);
+  if (attribute == kKeepAttribute) {
+    for (size_t i = 0; i < count; ++i) bytes[2 * i] = character;
+    return;
   }
+  // Four cells at a time, then the rest.
+  uint8_t a = static_cast<uint8_t>(attribute);
+  const uint8_t cells[8] = {character, a, character, a, character, a, character, a};
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) std::memcpy(bytes + 2 * i, cells, sizeof cells);
+  for (; i < count; ++i) std::memcpy(bytes + 2 * i, cells, 2);
 }
 
 void VideoMemory::writeAttributes(uint16_t offset, size_t count, uint8_t attribute) {

@@ -38,11 +38,9 @@ int16_t FirstLetter(const std::string& text) {
 }
 
 // A slot's link, its text written into its line. An empty slot is all zero.
-ViewLink LoadLink(const HelpFile& file, const helpfile::LinkSlot& slot, std::vector<std::string>& text) {
+ViewLink LoadLink(const helpfile::LinkSlot& slot, const helpfile::LinkEntry& entry, const std::string& linkText,
+                  std::vector<std::string>& text) {
   if (slot.linkNo == 0) return {};
-  int16_t ignored = 0;
-  helpfile::LinkEntry entry = helpfile::ReadLinkEntry(*file.files, file.handle, file.header, slot.linkNo, ignored);
-  std::string linkText = helpfile::ReadLinkText(*file.files, file.handle, entry, ignored);
   helpfile::PlaceLinkText(text, slot, linkText);
   return {.target = static_cast<int16_t>(entry.target),
           .line = slot.line,
@@ -88,7 +86,14 @@ ScreenView ViewerCore::LoadScreen(const HelpFile& file, int screen, const Placem
   PlaceWindow(view, head, placement);
   for (size_t k = 0; k < view.lines; ++k) view.text.push_back(helpfile::ComposeLine(record.lines[k], view.width));
   size_t slotsKept = std::min(record.slots.size(), static_cast<size_t>(options_.maxLinks));
-  for (size_t n = 0; n < slotsKept; ++n) view.links.push_back(LoadLink(file, record.slots[n], view.text));
+  std::vector<uint16_t> linkNumbers;
+  for (size_t n = 0; n < slotsKept; ++n) linkNumbers.push_back(record.slots[n].linkNo);
+  std::vector<helpfile::LinkEntry> entries =
+      helpfile::ReadLinkEntries(*file.files, file.handle, file.header, linkNumbers, ignored);
+  std::vector<std::string> linkTexts = helpfile::ReadLinkTexts(*file.files, file.handle, entries, ignored);
+  for (size_t n = 0; n < slotsKept; ++n) {
+    view.links.push_back(LoadLink(record.slots[n], entries[n], linkTexts[n], view.text));
+  }
   view.slotCount = static_cast<uint16_t>(view.links.size());
   view.highlighted = 0;
   SetColours(view, head, overrides);

@@ -44,8 +44,8 @@ void placeService(Bios& bios, uint8_t vector, uint16_t entry, const char* name, 
 }
 
 uint64_t Bios::calls(uint8_t interruptNumber, uint8_t function) const {
-  auto it = calls_.find({interruptNumber, function});
-  return it == calls_.end() ? 0 : it->second;
+  const std::unique_ptr<FunctionCounts>& counts = calls_[interruptNumber];
+  return counts ? (*counts)[function] : 0;
 }
 
 }  // namespace pc

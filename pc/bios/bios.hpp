@@ -2,9 +2,9 @@
 // The PC BIOS: video (INT 10h), keyboard (INT 09h, INT 16h), timer (INT 08h,
 // INT 1Ch), and the disk, serial and printer services (INT 13h, 14h, 17h),
 // with the BIOS data area at 0040:0000.
+#include <array>
 #include <cstdint>
-#include <map>
-#include <utility>
+#include <memory>
 #include <vector>
 
 #include "pc/core/machine.hpp"
@@ -23,7 +23,11 @@ class Bios : public Device {
 
   // Calls that reached the BIOS service, by interrupt and function (AH).
   uint64_t calls(uint8_t interruptNumber, uint8_t function) const;
-  void count(uint8_t interruptNumber, uint8_t function) { ++calls_[{interruptNumber, function}]; }
+  void count(uint8_t interruptNumber, uint8_t function) {
+    std::unique_ptr<FunctionCounts>& counts = calls_[interruptNumber];
+    if (!counts) counts = std::make_unique<FunctionCounts>();
+    ++(*counts)[function];
+  }
   // Bells rung: teletype output of character 07h, and keys lost to a full
   // keyboard buffer.
   uint64_t bells() const { return bells_; }
@@ -33,7 +37,9 @@ class Bios : public Device {
 
  private:
   Machine& machine_;
-  std::map<std::pair<uint8_t, uint8_t>, uint64_t> calls_;
+  // By interrupt, made when its first call comes: by function.
+  using FunctionCounts = std::array<uint64_t, 256>;
+  std::array<std::unique_ptr<FunctionCounts>, 256> calls_;
   uint64_t bells_ = 0;
 };
 

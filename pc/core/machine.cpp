@@ -1,5 +1,6 @@
 #include "pc/core/machine.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pc {
@@ -30,6 +31,14 @@ std::string hexAddress(FarPtr p) {
   std::snprintf(text, sizeof text, "%04X:%04X", p.seg, p.off);
   return text;
 }
+
+// The first entry of a table of placed code at or after a linear address.
+template <typename Table>
+auto firstFrom(Table& table, uint32_t linear) {
+  return std::lower_bound(table.begin(), table.end(), linear, [](const auto& p, uint32_t a) { return p.linear < a; });
+}
+
+MachineFault noCodeAt(FarPtr at) { return MachineFault("jump to " + hexAddress(at) + ", where no code is placed"); }
 
 constexpr uint64_t kClocksPerTick = 65536;
 constexpr uint64_t kMostTicksAtOnce = 18;
@@ -63,37 +72,94 @@ void Machine::attach(std::unique_ptr<Device> owner, Bios* bios, Dos* dos, MouseD
 }
 
 void Machine::place(FarPtr at, std::string name, NativeCode code) {
-  code_[at.linear()] = Placed{std::move(name), std::make_shared<const NativeCode>(std::move(code))};
+  place(at, makeCode(std::move(name), std::move(code)));
+}
+
+void Machine::place(FarPtr at, SharedCode code) {
+  uint32_t linear = at.linear();
+  if (Placed* entry = entryAt(linear)) {
+    drop(entry->code);
+    entry->code = std::move(code);
+  } else {
+    code_.insert(firstFrom(code_, linear), Placed{linear, std::move(code)});
+    tableChanged();
+  }
   if (foreign_) foreign_->nativeCodePlaced(at);
 }
 
 void Machine::setForeignCode(ForeignCode* code) {
   foreign_ = code;
   if (!foreign_) return;
-  for (const auto& [linear, placed] : code_) {
-    foreign_->nativeCodePlaced(FarPtr{static_cast<uint16_t>(linear & 0xF), static_cast<uint16_t>(linear >> 4)});
+  for (const Placed& placed : code_) {
+    if (placed.code) foreign_->nativeCodePlaced(FarPtr{static_cast<uint16_t>(placed.linear & 0xF),
+                                                      static_cast<uint16_t>(placed.linear >> 4)});
   }
 }
 
-bool Machine::hasCodeAt(FarPtr at) const { return code_.count(at.linear()) != 0; }
+// The table's entry for an address (empty or not), or null.
+const Machine::Placed* Machine::entryAt(uint32_t linear) const {
+  Recent& recent = recent_[(linear * 2654435761u) >> 26];  // a multiplicative hash, 6 bits
+  if (recent.linear != linear) {
+    auto it = firstFrom(code_, linear);
+    recent = {linear, it != code_.end() && it->linear == linear ? &*it : nullptr};
+  }
+  return recent.entry;
+}
+
+const SharedCode* Machine::find(uint32_t linear) const {
+  const Placed* entry = entryAt(linear);
+  return entry && entry->code ? &entry->code : nullptr;
+}
 
 void Machine::removeCodeIn(uint32_t begin, uint32_t end) {
-  code_.erase(code_.lower_bound(begin), code_.lower_bound(end));
+  if (end <= begin) return;
+  if (end - begin == 1) {
+    if (Placed* entry = entryAt(begin)) drop(entry->code);  // one handler: its entry stays for the next placement
+    return;
+  }
+  auto first = firstFrom(code_, begin);
+  auto last = firstFrom(code_, end);
+  for (auto it = first; it != last; ++it) drop(it->code);
+  code_.erase(first, last);
+  tableChanged();
+}
+
+void Machine::drop(SharedCode& code) {
+  bool inProgress = code && code.use_count() == 1 &&
+                    std::find(running_.begin(), running_.end(), code.get()) != running_.end();
+  if (inProgress) retired_.push_back(std::move(code));
+  code.reset();
+}
+
+void Machine::releaseRetired() {
+  std::erase_if(retired_, [this](const SharedCode& code) {
+    return std::find(running_.begin(), running_.end(), code.get()) == running_.end();
+  });
 }
 
 FarPtr Machine::vector(uint8_t n) const { return memory_.readFar(0, static_cast<uint16_t>(n * 4)); }
 
 void Machine::setVector(uint8_t n, FarPtr handler) { memory_.writeFar(0, static_cast<uint16_t>(n * 4), handler); }
 
-const Machine::Placed& Machine::codeAt(FarPtr at) const {
-  auto it = code_.find(at.linear());
-  if (it == code_.end()) throw MachineFault("jump to " + hexAddress(at) + ", where no code is placed");
-  return it->second;
+const SharedCode& Machine::codeAt(FarPtr at) const {
+  const SharedCode* code = find(at.linear());
+  if (!code) throw noCodeAt(at);
+  return *code;
 }
 
-void Machine::run(const Placed& code, Regs& r) {
-  std::shared_ptr<const NativeCode> held = code.code;  // the handler may take its own placement away
-  (*held)(r);
+// The code runs from the table's reference: the table may change during
+// the call, and drop() keeps code whose call is in progress.
+void Machine::run(const SharedCode& code, Regs& r) {
+  const NamedCode* called = code.get();
+  running_.push_back(called);
+  struct Finish {
+    Machine& m;
+    ~Finish() {
+      m.running_.pop_back();
+      if (!m.retired_.empty()) m.releaseRetired();
+    }
+  } finish{*this};
+  called->code(r);
 }
 
 void Machine::interrupt(uint8_t n, Regs& r) {
@@ -103,8 +169,8 @@ void Machine::interrupt(uint8_t n, Regs& r) {
 }
 
 void Machine::callAsInterrupt(FarPtr handler, Regs& r) {
-  bool native = foreign_ == nullptr || hasCodeAt(handler);
-  const Placed* code = native ? &codeAt(handler) : nullptr;
+  const SharedCode* code = find(handler.linear());
+  if (!code && !foreign_) throw noCodeAt(handler);
   bool saved = interruptFlag_;
   interruptFlag_ = false;
   struct RestoreFlag {

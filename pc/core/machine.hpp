@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/core/config.hpp"
@@ -26,6 +27,18 @@ class MouseDriver;
 
 // Code placed in the machine: it receives the registers of the caller.
 using NativeCode = std::function<void(Regs&)>;
+
+// Native code with the name that says what it is, made once and placed as
+// often as wanted: a program that puts the same handler in place around each
+// of its calls places it again without allocating anything.
+struct NamedCode {
+  std::string name;
+  NativeCode code;
+};
+using SharedCode = std::shared_ptr<const NamedCode>;
+inline SharedCode makeCode(std::string name, NativeCode code) {
+  return std::make_shared<const NamedCode>(NamedCode{std::move(name), std::move(code)});
+}
 
 // A part of the machine that a component (BIOS, DOS, mouse driver) owns.
 class Device {
@@ -58,7 +71,8 @@ class Machine {
 
   // ---- native code ----
   void place(FarPtr at, std::string name, NativeCode code);
-  bool hasCodeAt(FarPtr at) const;
+  void place(FarPtr at, SharedCode code);
+  bool hasCodeAt(FarPtr at) const { return find(at.linear()) != nullptr; }
   // Takes away every handler placed in [begin, end) (linear addresses): the
   // memory holding them was freed.
   void removeCodeIn(uint32_t begin, uint32_t end);
@@ -137,19 +151,41 @@ class Machine {
   uint64_t interruptsRaised(uint8_t n) const { return interruptCount_[n]; }
 
  private:
+  // The code at one linear address. Code taken away from a single address
+  // leaves its entry empty, so that placing it there again (a handler put in
+  // place around each call) neither allocates nor moves the table; freeing
+  // memory takes the entries themselves away.
   struct Placed {
-    std::string name;
-    std::shared_ptr<const NativeCode> code;  // shared, so that a call holds it cheaply
+    uint32_t linear = 0;
+    SharedCode code;  // null: nothing placed here now
   };
-  void run(const Placed& code, Regs& r);
-  const Placed& codeAt(FarPtr at) const;
+  const SharedCode* find(uint32_t linear) const;
+  const Placed* entryAt(uint32_t linear) const;
+  Placed* entryAt(uint32_t linear) { return const_cast<Placed*>(std::as_const(*this).entryAt(linear)); }
+  void tableChanged() { recent_.fill({}); }
+  const SharedCode& codeAt(FarPtr at) const;
+  void run(const SharedCode& code, Regs& r);
+  // Lets go of code taken away or replaced; code of a call still in progress
+  // that nothing else holds is kept until the call ends.
+  void drop(SharedCode& code);
+  void releaseRetired();
   uint8_t readStatusPort(uint16_t port);
   void endOfInterrupt();
   bool deliverOne();
 
   MachineConfig config_;
   Memory memory_;
-  std::map<uint32_t, Placed> code_;
+  std::vector<Placed> code_;  // in the order of their addresses
+  // The entries of the addresses looked up last, by a hash of the address:
+  // the calls of a program go to a few handlers again and again. Emptied
+  // when entries are added or taken away (their places in code_ move).
+  struct Recent {
+    uint32_t linear = UINT32_MAX;
+    const Placed* entry = nullptr;
+  };
+  mutable std::array<Recent, 64> recent_{};
+  std::vector<const NamedCode*> running_;  // the calls of native code in progress, innermost last
+  std::vector<SharedCode> retired_;        // taken away during calls of it that are still in progress
   ForeignCode* foreign_ = nullptr;
   std::vector<std::unique_ptr<Device>> devices_;
   Bios* bios_ = nullptr;

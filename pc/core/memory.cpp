@@ -17,18 +17,9 @@ uint32_t Memory::read32(uint16_t seg, uint16_t off) const {
          uint32_t{bytes_[a + 3]} << 24;
 }
 
-FarPtr Memory::readFar(uint16_t seg, uint16_t off) const {
-  return FarPtr{read16(seg, off), read16(seg, static_cast<uint16_t>(off + 2))};
-}
-
 void Memory::write32(uint16_t seg, uint16_t off, uint32_t v) {
   uint32_t a = linear(seg, off);
   for (int i = 0; i < 4; ++i) bytes_[a + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void Memory::writeFar(uint16_t seg, uint16_t off, FarPtr p) {
-  write16(seg, off, p.off);
-  write16(seg, static_cast<uint16_t>(off + 2), p.seg);
 }
 
 void Memory::read(uint16_t seg, uint16_t off, std::span<uint8_t> out) const {

@@ -34,7 +34,9 @@ class Memory {
     return static_cast<uint16_t>(bytes_[a] | bytes_[a + 1] << 8);
   }
   uint32_t read32(uint16_t seg, uint16_t off) const;
-  FarPtr readFar(uint16_t seg, uint16_t off) const;
+  FarPtr readFar(uint16_t seg, uint16_t off) const {
+    return {read16(seg, off), read16(seg, static_cast<uint16_t>(off + 2))};
+  }
   void write8(uint16_t seg, uint16_t off, uint8_t v) { bytes_[linear(seg, off)] = v; }
   void write16(uint16_t seg, uint16_t off, uint16_t v) {
     uint32_t a = linear(seg, off);
@@ -42,7 +44,10 @@ class Memory {
     bytes_[a + 1] = static_cast<uint8_t>(v >> 8);
   }
   void write32(uint16_t seg, uint16_t off, uint32_t v);
-  void writeFar(uint16_t seg, uint16_t off, FarPtr p);
+  void writeFar(uint16_t seg, uint16_t off, FarPtr p) {
+    write16(seg, off, p.off);
+    write16(seg, static_cast<uint16_t>(off + 2), p.seg);
+  }
 
   // Bulk access; offsets run on across segment boundaries (linear).
   void read(uint16_t seg, uint16_t off, std::span<uint8_t> out) const;

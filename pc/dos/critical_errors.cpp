@@ -67,7 +67,7 @@ uint8_t CriticalErrors::raiseCritical(const Target& t, bool writing, uint16_t co
   return c.al();
 }
 
-void CriticalErrors::perform(Regs& r, const Target& t, const Usage& u, const Attempt& attempt) {
+void CriticalErrors::perform(Regs& r, const Target& t, const Usage& u, Attempt attempt) {
   for (int retries = 0;; ++retries) {
     std::optional<Outcome> stop = obstacle(t, u);
     Outcome o = stop ? *stop : attempt();

@@ -23,7 +23,7 @@ class CriticalErrors {
   // Runs the attempt until it is done or fails; a critical error goes to
   // INT 24h, whose answer retries (a bounded number of times) or fails the
   // call. Sets carry, and AX to the error when the call failed.
-  void perform(Regs& r, const Target& target, const Usage& usage, const Attempt& attempt);
+  void perform(Regs& r, const Target& target, const Usage& usage, Attempt attempt);
 
   // Fails a call that was refused before any attempt.
   void fail(Regs& r, uint16_t code);

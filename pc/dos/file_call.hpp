@@ -2,10 +2,10 @@
 // One INT 21h file call as the retry loop sees it: where it goes, how it uses
 // the drive, and what one attempt at it came to.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "pc/core/function_ref.hpp"
 #include "pc/dos/dos.hpp"
 
 namespace pc {
@@ -48,6 +48,7 @@ inline const Usage kInspecting{std::nullopt, true, false};
 inline const Usage kChanging{std::nullopt, true, true};
 inline const Usage kAsking{std::nullopt, false, false};
 
-using Attempt = std::function<Outcome()>;
+// One attempt at an operation; the retry loop calls it as often as it retries.
+using Attempt = FunctionRef<Outcome()>;
 
 }  // namespace pc

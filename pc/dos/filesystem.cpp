@@ -71,13 +71,13 @@ struct FileSystem::State {
 
   DosName nameAt(FarPtr at) const { return parseDosName(readName(at), drives.defaultDrive()); }
 
-  void byName(Regs& r, const Usage& u, const std::function<Outcome(const DosName&)>& action) {
+  void byName(Regs& r, const Usage& u, FunctionRef<Outcome(const DosName&)> action) {
     DosName name = nameAt({r.dx, r.ds});
     if (name.error) return calls.fail(r, name.error);
     calls.perform(r, targetOf(name), u, [&] { return action(name); });
   }
 
-  void byHandle(Regs& r, uint16_t psp, const Usage& u, const std::function<Outcome(OpenFile&)>& action) {
+  void byHandle(Regs& r, uint16_t psp, const Usage& u, FunctionRef<Outcome(OpenFile&)> action) {
     uint16_t handle = r.bx;
     OpenFile* file = handles.fileOf(psp, handle);
     if (!file) return calls.fail(r, kInvalidHandle);

@@ -314,6 +314,7 @@ class KeyScriptReader::Parser {
     for (uint8_t h : held) shifted = shifted || h == kLeftShift || h == kRightShift;
     if (key.needsShift && !shifted) down.push_back(kLeftShift);
     ScriptStep step;
+    step.events.reserve(2 + 2 * down.size());
     for (uint8_t m : down) step.events.push_back(HardwareEvent::scan(m));
     step.events.push_back(HardwareEvent::scan(key.scan));
     step.events.push_back(HardwareEvent::scan(static_cast<uint8_t>(key.scan | kBreakBit)));

@@ -2,6 +2,7 @@
 // their absolute positions, and composing a screen's text lines.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,138 @@ TEST(ScreenReading, ABoundProgramReadsByThePositionsAsStored) {
   std::vector<uint16_t> byName;
   ExpectReadsOfBook(ReadAll(txtest::BoundProgramBytes(program, Book()), &byName));
   EXPECT_EQ(byName, (std::vector<uint16_t>{3, 2, 1}));
+}
+
+TEST(ScreenReading, AFileEndingInsideTheLinesLeavesWhatWasRead) {
+  txtest::HelpBook book;
+  book.screens = {{.name = "CUT", .width = 20, .text = {"first line", "second line", "third line"}, .links = {{1, 1, 1}}}};
+  book.links = {{1, "first"}};
+  std::vector<uint8_t> file = txtest::HelpFileBytes(book);
+  std::vector<Screen> whole = ReadAll(file);
+  ASSERT_EQ(whole.size(), 1u);
+  const ScreenRecord& full = whole[0].record;
+  ASSERT_EQ(full.lines.size(), 3u);
+
+  DosMachine pc;
+  std::vector<uint8_t> cut = file;
+  std::vector<std::string> lines;
+  int16_t error = 0;
+  pc.run([&](DosFiles& files) {
+    int16_t handle = 0, erFlag = 0, type = 1;
+    std::array<uint8_t, FileHeader::kSize> bytes{};
+    pc.folder.write("HELP.EXE", file);
+    TxOpenHelpFile(files, "HELP.EXE", handle, erFlag, type, bytes);
+    FileHeader header = FileHeader::decode(bytes);
+    ScreenEntry entry = ReadScreenEntry(files, handle, header, 1, error);
+    files.close(handle, erFlag);
+    size_t linesAt = entry.recordPos + ScreenHead::kSize + LinkSlot::kSize + 3;
+    cut.resize(linesAt + full.lines[0].size() + 2);  // two bytes into the second line
+    pc.folder.write("CUT.HLP", cut);
+    TxOpenHelpFile(files, "CUT.HLP", handle, erFlag, type, bytes);
+    lines = ReadScreenRecord(files, handle, entry, error).lines;
+    files.close(handle, erFlag);
+  });
+  EXPECT_EQ(error, 62);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], full.lines[0]);
+  EXPECT_EQ(lines[1], full.lines[1].substr(0, 2) + std::string(full.lines[1].size() - 2, '\0'));
+  EXPECT_EQ(lines[2], std::string(full.lines[2].size(), '\0'));
+}
+
+// ---- the links of a screen, read together ----
+
+txtest::HelpBook LinkBook() {
+  txtest::HelpBook book;
+  book.screens = {{.name = "MAIN", .text = {"links"}}};
+  book.links = {{1, "first"}, {1, "second"}, {1, "third"}, {1, std::string(5000, 'L')}, {1, "fifth"}, {1, ""}};
+  return book;
+}
+
+struct LinksRead {
+  std::vector<LinkEntry> entries;
+  std::vector<std::string> texts;
+  int16_t entryError = -7;
+  int16_t textError = -7;
+  uint64_t dosCalls = 0;
+};
+
+// The links read together, or each with ReadLinkEntry and ReadLinkText
+// (their errors: the first that is not 0).
+LinksRead ReadLinks(const std::vector<uint8_t>& file, const std::vector<uint16_t>& links, bool together) {
+  DosMachine pc;
+  pc.folder.write("HELP.HLP", file);
+  LinksRead read;
+  pc.run([&](DosFiles& files) {
+    int16_t handle = 0, erFlag = 0, type = 1;
+    std::array<uint8_t, FileHeader::kSize> bytes{};
+    TxOpenHelpFile(files, "HELP.HLP", handle, erFlag, type, bytes);
+    FileHeader header = FileHeader::decode(bytes);
+    uint64_t before = pc.machine->interruptsRaised(0x21);
+    if (together) {
+      read.entries = ReadLinkEntries(files, handle, header, links, read.entryError);
+      read.texts = ReadLinkTexts(files, handle, read.entries, read.textError);
+    } else {
+      read.entryError = read.textError = 0;
+      for (uint16_t link : links) {
+        int16_t error = 0;
+        read.entries.push_back(link == 0 ? LinkEntry{} : ReadLinkEntry(files, handle, header, link, error));
+        if (read.entryError == 0) read.entryError = error;
+      }
+      for (const LinkEntry& entry : read.entries) {
+        int16_t error = 0;
+        read.texts.push_back(ReadLinkText(files, handle, entry, error));
+        if (read.textError == 0) read.textError = error;
+      }
+    }
+    read.dosCalls = pc.machine->interruptsRaised(0x21) - before;
+    files.close(handle, erFlag);
+  });
+  return read;
+}
+
+struct LinksCase {
+  const char* what;
+  std::vector<uint16_t> links;
+  int cutIntoText = 0;  // link whose text the file ends in, 3 bytes into it; 0: the whole file
+};
+
+class LinksTogether : public testing::TestWithParam<LinksCase> {};
+
+TEST_P(LinksTogether, AreWhatReadingEachGives) {
+  std::vector<uint8_t> file = txtest::HelpFileBytes(LinkBook());
+  if (int link = GetParam().cutIntoText) {
+    std::vector<uint16_t> one{static_cast<uint16_t>(link)};
+    file.resize(ReadLinks(file, one, false).entries[0].textPos + 3);
+  }
+  LinksRead together = ReadLinks(file, GetParam().links, true);
+  LinksRead each = ReadLinks(file, GetParam().links, false);
+  ASSERT_EQ(together.entries.size(), GetParam().links.size());
+  for (size_t k = 0; k < each.entries.size(); ++k) {
+    EXPECT_EQ(together.entries[k].encode(), each.entries[k].encode()) << "entry " << k;
+  }
+  EXPECT_EQ(together.texts, each.texts);
+  EXPECT_EQ(together.entryError, each.entryError);
+  EXPECT_EQ(together.textError, each.textError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinksTogether,
+    testing::Values(LinksCase{"a screen's links in order", {1, 2, 3}},
+                    LinksCase{"empty slots, which read nothing", {0, 2, 0}},
+                    LinksCase{"out of order and repeated", {3, 1, 3, 1}},
+                    LinksCase{"a text too long to read with the others", {2, 4, 5}},
+                    LinksCase{"an empty text", {5, 6}},
+                    LinksCase{"a link beyond the end of the file", {1, 40000}},
+                    LinksCase{"the file ending inside a text", {1, 2, 3}, 2},
+                    LinksCase{"the file ending before a text", {1, 2, 3}, 1}));
+
+TEST(LinksTogether, LinksCloseTogetherComeInOneSeekAndReadForTheEntriesAndOneForTheTexts) {
+  std::vector<uint8_t> file = txtest::HelpFileBytes(LinkBook());
+  std::vector<uint16_t> links{1, 2, 3, 0, 2};
+  LinksRead together = ReadLinks(file, links, true);
+  EXPECT_EQ(together.texts, (std::vector<std::string>{"first", "second", "third", "", "second"}));
+  EXPECT_EQ(together.dosCalls, 4u);
+  EXPECT_EQ(ReadLinks(file, links, false).dosCalls, 16u);
 }
 
 TEST(LineComposition, TheExpansionIsLaidIntoWidthBlanks) {

@@ -1,6 +1,7 @@
 // Expansion of stored text lines and the encoder that writes them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -105,6 +106,47 @@ TEST(ExpansionWorkArea, CountZeroMarkersOverTheWholeAreaStayAsTheyWere) {
   std::string stored;
   for (int k = 0; k < 64; ++k) stored += Bytes({0xFF, 0x00});
   EXPECT_EQ(Expanded(stored), stored);
+}
+
+// Lines that come to within a few positions of the work area's end: the
+// expansion is still what the stored form says, whether or not anything
+// reaches position 128, and ExpandText gives what TxExpandText gives.
+std::string FoldedPairs(int n) { return std::string(static_cast<size_t>(n), '\xC1'); }
+std::string Repeated(const std::string& unit, int n) {
+  std::string s;
+  for (int k = 0; k < n; ++k) s += unit;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NearTheEnd, Expansion,
+    testing::Values(ExpansionCase{"125 characters", std::string(125, 'a'), std::string(125, 'a')},
+                    ExpansionCase{"126 characters", std::string(126, 'a'), std::string(126, 'a')},
+                    ExpansionCase{"128 characters", std::string(128, 'a'), std::string(128, 'a')},
+                    ExpansionCase{"blank run to 125", Bytes({0xFF, 0x7B}) + "AB", std::string(123, ' ') + "AB"},
+                    ExpansionCase{"blank run to 126", Bytes({0xFF, 0x7C}) + "AB", std::string(124, ' ') + "AB"},
+                    ExpansionCase{"blank run to 128", Bytes({0xFF, 0x7E}) + "AB", std::string(126, ' ') + "AB"},
+                    ExpansionCase{"62 folded pairs", FoldedPairs(62), Repeated(" A", 62)},
+                    ExpansionCase{"63 folded pairs", FoldedPairs(63), Repeated(" A", 63)},
+                    ExpansionCase{"64 folded pairs", FoldedPairs(64), Repeated(" A", 64)},
+                    ExpansionCase{"run to 125", std::string(120, 'x') + Bytes({0xFD, 5, '-'}),
+                                  std::string(120, 'x') + std::string(5, '-')},
+                    ExpansionCase{"run to 126", std::string(120, 'x') + Bytes({0xFD, 6, '-'}),
+                                  std::string(120, 'x') + std::string(6, '-')},
+                    ExpansionCase{"run to 128", std::string(120, 'x') + Bytes({0xFD, 8, '-'}),
+                                  std::string(120, 'x') + std::string(8, '-')},
+                    ExpansionCase{"literal in 127 stored bytes", Bytes({0xFC, 0x41}) + std::string(124, 'b') + "Z",
+                                  "A" + std::string(124, 'b') + "Z"}));
+
+TEST(ExpansionInto, GivesTheSameCharactersAsInPlace) {
+  for (const std::string& stored : {Bytes({0x41, 0xE2, 0x44}), std::string(128, 'a') + "bcdef",
+                                    Bytes({0xFC, 0x41}) + std::string(125, 'b') + "Z", Bytes({0xFF, 0x20}),
+                                    Bytes({0xFF, 0x7E}) + "A" + Bytes({0xFC}) + "BC"}) {
+    std::array<char, helpfile::kExpansionWidth> area;
+    area.fill('#');
+    size_t length = helpfile::ExpandText(stored, area);
+    EXPECT_EQ(std::string(area.data(), length), Expanded(stored));
+  }
 }
 
 // ---- encoding ----

@@ -2,6 +2,9 @@
 // the interrupt controller and the delivery of hardware events.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "pc/core/machine.hpp"
 
 namespace {
@@ -41,6 +44,71 @@ TEST(Machine, FreedCodeIsGone) {
   m.removeCodeIn(FarPtr{0, 0x3000}.linear(), FarPtr{0x0100, 0x3000}.linear());
   EXPECT_FALSE(m.hasCodeAt({0x0000, 0x3000}));
   EXPECT_TRUE(m.hasCodeAt({0x0100, 0x3000}));
+}
+
+// Placing, taking away and freeing, each after the addresses were called, so
+// that what the machine remembers of its last look-ups cannot run stale code
+// or miss new code.
+TEST(Machine, CodeRunsOnlyWhilePlacedWhateverWasCalledBefore) {
+  Machine m;
+  FarPtr handler{0x0010, 0x5000};
+  m.setVector(0x62, handler);
+  Regs r;
+  EXPECT_THROW(m.interrupt(0x62, r), pc::MachineFault);  // nothing there yet
+  pc::SharedCode code = pc::makeCode("counter", [](Regs& regs) { ++regs.ax; });
+  for (int round = 0; round < 3; ++round) {  // as a program guards each of its calls
+    m.place(handler, code);
+    m.interrupt(0x62, r);
+    m.removeCodeIn(handler.linear(), handler.linear() + 1);
+    EXPECT_FALSE(m.hasCodeAt(handler));
+    EXPECT_THROW(m.interrupt(0x62, r), pc::MachineFault);
+  }
+  EXPECT_EQ(r.ax, 3);
+
+  m.place(handler, "adds ten", [](Regs& regs) { regs.ax += 10; });
+  m.place({0x0000, 0x5000}, "below", [](Regs&) {});  // the table grows around it
+  m.place({0x0000, 0x6000}, "above", [](Regs&) {});
+  m.interrupt(0x62, r);
+  EXPECT_EQ(r.ax, 13);
+  m.removeCodeIn(FarPtr{0, 0x5000}.linear(), FarPtr{0, 0x6000}.linear());  // the block is freed
+  EXPECT_THROW(m.interrupt(0x62, r), pc::MachineFault);
+  EXPECT_FALSE(m.hasCodeAt({0x0000, 0x5000}));
+  EXPECT_TRUE(m.hasCodeAt({0x0000, 0x6000}));
+}
+
+TEST(Machine, CodeThatTakesItsOwnPlacementAwayFinishesItsCall) {
+  Machine m;
+  FarPtr at{0x0000, 0x5100};
+  std::vector<std::string> said;
+  m.place(at, "one-shot", [&m, &said, at, words = std::string("its own state, held to the end of the call")](Regs&) {
+    m.removeCodeIn(at.linear(), at.linear() + 16);
+    for (uint16_t k = 1; k <= 40; ++k) m.place({static_cast<uint16_t>(16 * k), 0x5100}, "more", [](Regs&) {});
+    said.push_back(words);
+  });
+  m.setVector(0x63, at);
+  Regs r;
+  m.interrupt(0x63, r);
+  EXPECT_EQ(said, (std::vector<std::string>{"its own state, held to the end of the call"}));
+  EXPECT_FALSE(m.hasCodeAt(at));
+  EXPECT_TRUE(m.hasCodeAt({0x0280, 0x5100}));
+}
+
+TEST(Machine, CodeThatReplacesItselfFinishesItsCallAndTheNewCodeRunsNext) {
+  Machine m;
+  FarPtr at{0x0000, 0x5200};
+  std::vector<std::string> said;
+  m.place(at, "first", [&m, &said, at, words = std::string("the first code, to the end of its call")](Regs&) {
+    m.place(at, "second", [&said](Regs&) { said.push_back("the second code"); });
+    Regs inner;
+    m.jump(at, inner);  // the replacement runs while the first call is in progress
+    said.push_back(words);
+  });
+  m.setVector(0x64, at);
+  Regs r;
+  m.interrupt(0x64, r);
+  m.interrupt(0x64, r);
+  EXPECT_EQ(said, (std::vector<std::string>{"the second code", "the first code, to the end of its call",
+                                            "the second code"}));
 }
 
 TEST(Machine, HardwareInterruptsWaitForTheInterruptFlagAndTheAcknowledge) {
