@@ -269,7 +269,8 @@ std::vector<Row> Rows(const AllSamples& s, const Limits& limits, const std::arra
                   std::to_string(limits.cellsChanged[0]) + ", " + std::to_string(limits.cellsChanged[1]) + ", " +
                       std::to_string(limits.cellsChanged[2]),
                   "-", "-", "", "", ""});
-  rows.push_back({"headless keys per second", Figure(keysPerSecond[0]), "-", "-", "", "", ""});
+  rows.push_back({"headless keys per second", Figure(keysPerSecond[0]), "-", "-", "", ">= 100,000",
+                  YesNo(keysPerSecond[0] >= 100000)});
   AddBefore(rows, s, 0, Figure(keysPerSecond[1]));
   rows.push_back({"lookup, names read (most)", std::to_string(lookup.mostNamesRead), "-", "-", "", "<= 16",
                   YesNo(lookup.allFound && lookup.mostNamesRead <= 16)});
