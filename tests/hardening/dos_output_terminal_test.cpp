@@ -32,12 +32,16 @@ class DosOutputInTmux : public testing::Test {
   void write(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
-  // Runs the DOS prompt in the folder, types the command there and then EXIT.
-  void typeAtThePrompt(const std::string& command) {
+  // Runs the DOS prompt in the folder, until it shows.
+  void startThePrompt() {
     pane_.emplace("dos_output", txtest::PaneProgram{.before = "cd " + folder_.string() + " && ",
                                                     .locale = "LANG=C.UTF-8",
                                                     .commandLine = TX_TXDOS_PATH});
     ASSERT_TRUE(pane_->waitFor("C:\\>")) << pane_->screen();
+  }
+  // Runs the DOS prompt in the folder, types the command there and then EXIT.
+  void typeAtThePrompt(const std::string& command) {
+    startThePrompt();
     // A few keys at a time: the BIOS keeps only 15 keys that wait.
     for (size_t at = 0; at < command.size(); at += 8) {
       pane_->type(command.substr(at, 8));
@@ -81,10 +85,7 @@ TEST_F(DosOutputInTmux, ALongOutputIsCutToItsLastPartWithALineSayingSo) {
 // back and the output kept so far written behind it, the reason on a line
 // of its own.
 TEST_F(DosOutputInTmux, CtrlCEndsTheRunAndTheOutputSoFarIsStillWritten) {
-  pane_.emplace("dos_output", txtest::PaneProgram{.before = "cd " + folder_.string() + " && ",
-                                                  .locale = "LANG=C.UTF-8",
-                                                  .commandLine = TX_TXDOS_PATH});
-  ASSERT_TRUE(pane_->waitFor("C:\\>")) << pane_->screen();
+  startThePrompt();
   pane_->type("ECHO kept");
   ASSERT_TRUE(pane_->waitFor("C:\\>ECHO kept")) << pane_->screen();
   pane_->keys("Enter");
