@@ -42,6 +42,7 @@ class DosOutputInTmux : public testing::Test {
   // Runs the DOS prompt in the folder, types the command there and then EXIT.
   void typeAtThePrompt(const std::string& command) {
     startThePrompt();
+    if (HasFatalFailure()) return;
     // A few keys at a time: the BIOS keeps only 15 keys that wait.
     for (size_t at = 0; at < command.size(); at += 8) {
       pane_->type(command.substr(at, 8));
@@ -86,6 +87,7 @@ TEST_F(DosOutputInTmux, ALongOutputIsCutToItsLastPartWithALineSayingSo) {
 // of its own.
 TEST_F(DosOutputInTmux, CtrlCEndsTheRunAndTheOutputSoFarIsStillWritten) {
   startThePrompt();
+  if (HasFatalFailure()) return;
   pane_->type("ECHO kept");
   ASSERT_TRUE(pane_->waitFor("C:\\>ECHO kept")) << pane_->screen();
   pane_->keys("Enter");
