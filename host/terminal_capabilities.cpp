@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <curses.h>
 #include <term.h>
+
+#include "host/parameter_strings.hpp"
 
 namespace host {
 
@@ -135,6 +138,8 @@ std::string expand(const std::string& format, int first, int second) {
   uint64_t parameters = static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32 | static_cast<uint32_t>(second);
   auto found = results.byParameters.find(parameters);
   if (found != results.byParameters.end()) return found->second;
+  std::optional<std::string> plain = expandPlainly(format, first, second);
+  if (plain) return results.byParameters.emplace(parameters, std::move(*plain)).first->second;
   // Every parameter terminfo allows is passed, so that no entry reads past them.
   const char* text = tiparm(format.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0);
   return results.byParameters.emplace(parameters, text ? std::string(text) : std::string()).first->second;
