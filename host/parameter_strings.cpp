@@ -8,9 +8,10 @@ namespace {
 
 constexpr size_t kParameters = 9;
 
-// Where a skipped part ends: the %e or %; of the same %? (at), and whether it
-// was %e. Nested %? ... %; are stepped over. Npos when the format ends first.
-size_t skipTo(std::string_view format, size_t at, bool stopAtElse, bool& atElse) {
+// Where a skipped part ends: just behind the %; of the same %? (at), or its
+// %e where `stopAtElse`. Nested %? ... %; are stepped over. Npos when the
+// format ends first.
+size_t skipTo(std::string_view format, size_t at, bool stopAtElse) {
   int depth = 0;
   while (at + 1 < format.size()) {
     if (format[at] != '%') {
@@ -20,14 +21,8 @@ size_t skipTo(std::string_view format, size_t at, bool stopAtElse, bool& atElse)
     char code = format[at + 1];
     at += 2;
     if (code == '?') ++depth;
-    if (code == ';' && depth-- == 0) {
-      atElse = false;
-      return at;
-    }
-    if (code == 'e' && depth == 0 && stopAtElse) {
-      atElse = true;
-      return at;
-    }
+    if (code == ';' && depth-- == 0) return at;
+    if (code == 'e' && depth == 0 && stopAtElse) return at;
   }
   return std::string_view::npos;
 }
@@ -131,14 +126,12 @@ std::optional<std::string> expandPlainly(std::string_view format, int first, int
       // Only a mark: what follows %? is the condition, %; ends the choice.
     } else if (code == 't') {
       if (!stack.pop()) {
-        bool atElse = false;
-        at = skipTo(format, at, true, atElse);
+        at = skipTo(format, at, true);
         if (at == std::string_view::npos) return std::nullopt;
       }
     } else if (code == 'e') {
       // The part chosen has ended: the rest of the choice is skipped.
-      bool atElse = false;
-      at = skipTo(format, at, false, atElse);
+      at = skipTo(format, at, false);
       if (at == std::string_view::npos) return std::nullopt;
     } else if (!binary(code, stack, refused) || refused) {
       return std::nullopt;
