@@ -84,7 +84,6 @@ std::optional<std::string> expandPlainly(std::string_view format, int first, int
   std::array<int, kParameters> p{first, second};
   Stack stack;
   std::string out;
-  out.reserve(format.size() + 8);
   size_t at = 0;
   while (at < format.size()) {
     char c = format[at++];
