@@ -12,6 +12,9 @@ class DrawnFrame {
   // The cells (row * columns + column) of the screen that differ from what
   // was drawn; every cell when nothing was drawn yet or the size differs.
   std::vector<int> changedCells(const pc::TextScreen& screen) const;
+  // How many cells differ, counted without listing them (the painter needs
+  // only the count, on every idle poll).
+  int changedCount(const pc::TextScreen& screen) const;
   bool cursorChanged(const pc::TextScreen& screen) const;
   // The screen as it now stands in the terminal.
   void remember(const pc::TextScreen& screen) { last_ = screen; valid_ = true; }

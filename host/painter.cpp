@@ -88,8 +88,8 @@ int ScreenPainter::paintMarking(const pc::TextScreen& screen, TerminalSize size,
     size_ = size;
     forget();
   }
-  std::vector<int> changed = frame_.changedCells(screen);
-  if (changed.empty() && !frame_.cursorChanged(screen)) return 0;
+  int changed = frame_.changedCount(screen);
+  if (changed == 0 && !frame_.cursorChanged(screen)) return 0;
   if (!started_ || shown_.rows != screen.rows || shown_.columns != screen.columns) startAfresh(screen, size, out);
   std::vector<CellLook> wanted(screen.cells.size());
   for (size_t i = 0; i < wanted.size(); ++i) wanted[i] = looks_.of(screen.cells[i]);
@@ -101,7 +101,7 @@ int ScreenPainter::paintMarking(const pc::TextScreen& screen, TerminalSize size,
     markTouchedRows(before, shown_, wanted, *touched);
   }
   frame_.remember(screen);
-  return static_cast<int>(changed.size());
+  return changed;
 }
 
 // The terminal cleared in its own colours: what lies beside and below the

@@ -7,17 +7,23 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <curses.h>
 #include <term.h>
 
+#include "host/parameter_strings.hpp"
+
 namespace host {
 
 namespace {
 
-std::string stringCapability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
+// A string of the entry set up now, by its place in the entry (term.h's
+// names): read straight from the entry, where looking it up by name would
+// compare it with every capability name first. A cancelled capability reads
+// as (char*)-1, as tigetstr gives it.
+std::string stringOf(const char* value) {
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
 }
@@ -29,42 +35,44 @@ int numberCapability(const char* name) {
   return value < 0 ? 0 : value;
 }
 
-// Reads the entry of the terminal set up now (cur_term).
+// Reads the entry of the terminal set up now (cur_term). The flags and
+// numbers are asked by name: there are few, and a number such as pairs may
+// exceed what the entry's old-style table holds.
 TerminalCapabilities readEntry() {
   TerminalCapabilities c;
-  c.cursorAddress = stringCapability("cup");
-  c.columnAddress = stringCapability("hpa");
-  c.rowAddress = stringCapability("vpa");
-  c.right = stringCapability("cuf");
-  c.left = stringCapability("cub");
-  c.up = stringCapability("cuu");
-  c.down = stringCapability("cud");
-  c.rightOne = stringCapability("cuf1");
-  c.leftOne = stringCapability("cub1");
-  c.upOne = stringCapability("cuu1");
-  c.carriageReturn = stringCapability("cr");
-  c.clearScreen = stringCapability("clear");
-  c.clearToEnd = stringCapability("el");
-  c.repeat = stringCapability("rep");
-  c.scrollRegion = stringCapability("csr");
-  c.scrollUpOne = stringCapability("ind");
-  c.scrollUpMany = stringCapability("indn");
-  c.scrollDownOne = stringCapability("ri");
-  c.scrollDownMany = stringCapability("rin");
-  c.insertLine = stringCapability("il1");
-  c.insertLines = stringCapability("il");
-  c.deleteLine = stringCapability("dl1");
-  c.deleteLines = stringCapability("dl");
-  c.foreground = stringCapability("setaf");
-  c.background = stringCapability("setab");
-  c.resetRendition = stringCapability("sgr0");
-  c.bold = stringCapability("bold");
-  c.blink = stringCapability("blink");
-  c.underline = stringCapability("smul");
-  c.underlineOff = stringCapability("rmul");
-  c.reverse = stringCapability("rev");
-  c.cursorInvisible = stringCapability("civis");
-  c.cursorNormal = stringCapability("cnorm");
+  c.cursorAddress = stringOf(cursor_address);
+  c.columnAddress = stringOf(column_address);
+  c.rowAddress = stringOf(row_address);
+  c.right = stringOf(parm_right_cursor);
+  c.left = stringOf(parm_left_cursor);
+  c.up = stringOf(parm_up_cursor);
+  c.down = stringOf(parm_down_cursor);
+  c.rightOne = stringOf(cursor_right);
+  c.leftOne = stringOf(cursor_left);
+  c.upOne = stringOf(cursor_up);
+  c.carriageReturn = stringOf(carriage_return);
+  c.clearScreen = stringOf(clear_screen);
+  c.clearToEnd = stringOf(clr_eol);
+  c.repeat = stringOf(repeat_char);
+  c.scrollRegion = stringOf(change_scroll_region);
+  c.scrollUpOne = stringOf(scroll_forward);
+  c.scrollUpMany = stringOf(parm_index);
+  c.scrollDownOne = stringOf(scroll_reverse);
+  c.scrollDownMany = stringOf(parm_rindex);
+  c.insertLine = stringOf(insert_line);
+  c.insertLines = stringOf(parm_insert_line);
+  c.deleteLine = stringOf(delete_line);
+  c.deleteLines = stringOf(parm_delete_line);
+  c.foreground = stringOf(set_a_foreground);
+  c.background = stringOf(set_a_background);
+  c.resetRendition = stringOf(exit_attribute_mode);
+  c.bold = stringOf(enter_bold_mode);
+  c.blink = stringOf(enter_blink_mode);
+  c.underline = stringOf(enter_underline_mode);
+  c.underlineOff = stringOf(exit_underline_mode);
+  c.reverse = stringOf(enter_reverse_mode);
+  c.cursorInvisible = stringOf(cursor_invisible);
+  c.cursorNormal = stringOf(cursor_normal);
   c.autoMargins = flagCapability("am");
   c.wrapPending = flagCapability("xenl");
   c.backgroundErase = flagCapability("bce");
@@ -130,6 +138,8 @@ std::string expand(const std::string& format, int first, int second) {
   uint64_t parameters = static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32 | static_cast<uint32_t>(second);
   auto found = results.byParameters.find(parameters);
   if (found != results.byParameters.end()) return found->second;
+  std::optional<std::string> plain = expandPlainly(format, first, second);
+  if (plain) return results.byParameters.emplace(parameters, std::move(*plain)).first->second;
   // Every parameter terminfo allows is passed, so that no entry reads past them.
   const char* text = tiparm(format.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0);
   return results.byParameters.emplace(parameters, text ? std::string(text) : std::string()).first->second;

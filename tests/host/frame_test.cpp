@@ -28,6 +28,26 @@ TEST(DrawnFrame, OnlyTheCellsThatDifferInCharacterOrAttribute) {
   s.cells[81] = 0x1720;       // attribute
   s.cells[1999] = 0x0758;     // the last cell
   EXPECT_EQ(frame.changedCells(s), (std::vector<int>{0, 81, 1999}));
+  EXPECT_EQ(frame.changedCount(s), 3);
+}
+
+// The count the painter reports agrees with the list in every case: first,
+// unchanged, forgotten and of another size.
+TEST(DrawnFrame, CountAgreesWithTheCellsListed) {
+  host::DrawnFrame frame;
+  pc::TextScreen s = blankScreen();
+  EXPECT_EQ(frame.changedCount(s), 2000);
+  frame.remember(s);
+  EXPECT_EQ(frame.changedCount(s), 0);
+  s.cells[1999] = 0x1F41;
+  EXPECT_EQ(frame.changedCount(s), 1);
+  frame.forget();
+  EXPECT_EQ(frame.changedCount(s), 2000);
+  frame.remember(s);
+  pc::TextScreen tall = s;
+  tall.rows = 50;
+  tall.cells.resize(4000, 0x0720);
+  EXPECT_EQ(frame.changedCount(tall), 4000);
 }
 
 TEST(DrawnFrame, CursorMovesAndHidesAreChanges) {
