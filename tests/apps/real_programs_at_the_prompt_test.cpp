@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include "tests/support/shell_command.hpp"
 
 namespace {
 
@@ -26,13 +27,10 @@ class RealProgramsAtThePrompt : public ::testing::Test {
   // Runs the executable in the folder with the key script; its standard
   // output (the dump among it) and its exit status.
   std::string run(const std::string& exe, const std::string& keys, int& status) {
-    std::string command = "cd '" + folder_.string() + "' && '" + exe + "' --keys '" + keys + "' --dump - 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    status = WEXITSTATUS(pclose(pipe));
-    return out;
+    txtest::ShellRun run =
+        txtest::RunShell("cd '" + folder_.string() + "' && '" + exe + "' --keys '" + keys + "' --dump - 2>&1");
+    status = run.status;
+    return run.output;
   }
 
   fs::path folder_;

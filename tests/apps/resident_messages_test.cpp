@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "tests/support/shell_command.hpp"
 
 namespace {
 
@@ -43,12 +44,10 @@ class ResidentMessages : public testing::Test {
   Ran run(const std::string& command, const std::string& in = "") {
     fs::path err = folder_ / "stderr.txt";
     std::string line = "cd '" + (folder_ / in).string() + "' && " + command + " --keys '' 2>'" + err.string() + "'";
+    txtest::ShellRun shell = txtest::RunShell(line);
     Ran ran;
-    std::FILE* p = popen(line.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) ran.out.append(buffer, n);
-    int status = pclose(p);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ran.status = shell.status;
+    ran.out = shell.output;
     std::ifstream text(err);
     ran.err.assign(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
     return ran;

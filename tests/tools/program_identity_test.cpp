@@ -9,6 +9,7 @@
 #include "programs/kinds/kinds.hpp"
 #include "tests/tools/tool_fixture.hpp"
 #include "tools/txhc/help_file_reading.hpp"
+#include "tests/support/shell_command.hpp"
 
 namespace txtest {
 namespace {
@@ -22,15 +23,7 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
   return bytes;
 }
 
-std::string Output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[256];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
+std::string Output(const std::string& command) { return txtest::RunShell(command).output; }
 
 class Identity : public ToolTest {};
 

@@ -13,6 +13,7 @@
 #include "tools/txhc/help_file_reading.hpp"
 #include "tools/txhc/help_source_parser.hpp"
 #include "tools/txhc/shown_screens.hpp"
+#include "tests/support/shell_command.hpp"
 
 namespace txtest {
 namespace {
@@ -150,13 +151,9 @@ TEST_F(Txbind, AStrippedTxlibBoundAgainShowsItsHelp) {
   EXPECT_EQ(run.err, "txbind: " + path("mylib") +
                          ": VIEWER is TXEXEM bound as TXLIB, whose help data was removed (strip takes it): bound "
                          "into it as into TXEXEM as delivered\n");
-  std::string command = "cd '" + folder_.path().string() + "' && ./newlib --keys Esc --dump - 2>&1";
-  std::FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  EXPECT_EQ(pclose(p), 0) << out;
+  txtest::ShellRun ran = txtest::RunShell("cd '" + folder_.path().string() + "' && ./newlib --keys Esc --dump - 2>&1");
+  const std::string& out = ran.output;
+  EXPECT_EQ(ran.status, 0) << out;
   EXPECT_EQ(out.find("error"), std::string::npos) << out;
   EXPECT_NE(out.find("Tarvix! EXE (M)Viewer"), std::string::npos) << out;
 }

@@ -13,6 +13,7 @@
 #include "helpfile/program_identity.hpp"
 #include "programs/kinds/kinds.hpp"
 #include "tests/support/host_folder.hpp"
+#include "tests/support/shell_command.hpp"
 
 namespace {
 
@@ -22,14 +23,8 @@ struct Ran {
 };
 
 Ran RunIn(const std::string& folder, const std::string& command) {
-  Ran ran;
-  std::FILE* p = popen(("cd '" + folder + "' && " + command + " 2>&1").c_str(), "r");
-  if (!p) return ran;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) ran.output.append(buffer, n);
-  int status = pclose(p);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  txtest::ShellRun run = txtest::RunShell("cd '" + folder + "' && " + command + " 2>&1");
+  return {run.status, run.output};
 }
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }

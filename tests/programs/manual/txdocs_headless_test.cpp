@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/host_folder.hpp"
+#include "tests/support/shell_command.hpp"
 
 namespace {
 
@@ -22,15 +23,9 @@ struct Ran {
 };
 
 Ran RunIn(const txtest::HostFolder& folder, const std::string& arguments) {
-  Ran ran;
-  std::string command = "cd '" + folder.path().string() + "' && '" TXDOCS_PATH "' " + arguments + " 2>/dev/null";
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return ran;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) ran.out.append(buffer, n);
-  int status = pclose(p);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  txtest::ShellRun run =
+      txtest::RunShell("cd '" + folder.path().string() + "' && '" TXDOCS_PATH "' " + arguments + " 2>/dev/null");
+  return {run.status, run.output};
 }
 
 // Row (1-25) of a dump's text.

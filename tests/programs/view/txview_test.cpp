@@ -13,6 +13,7 @@
 
 #include "tests/support/help_book.hpp"
 #include "tests/support/host_folder.hpp"
+#include "tests/support/shell_command.hpp"
 
 namespace {
 
@@ -22,15 +23,8 @@ struct Ran {
 };
 
 Ran RunIn(const std::string& folder, const std::string& arguments) {
-  Ran ran;
-  std::string command = "cd '" + folder + "' && '" + std::string(TXVIEW_PATH) + "' " + arguments + " 2>&1";
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return ran;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) ran.output.append(buffer, n);
-  int status = pclose(p);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  txtest::ShellRun run = txtest::RunShell("cd '" + folder + "' && '" + std::string(TXVIEW_PATH) + "' " + arguments + " 2>&1");
+  return {run.status, run.output};
 }
 
 // Three screens: CONTENTS links to the two others; the name index orders
