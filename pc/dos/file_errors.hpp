@@ -20,6 +20,7 @@ constexpr uint16_t kNoMoreFiles = 18;
 constexpr uint16_t kSeekError = 25;
 constexpr uint16_t kSharingViolation = 32;
 constexpr uint16_t kLockViolation = 33;
+constexpr uint16_t kFileExists = 80;
 constexpr uint16_t kFailOnCriticalError = 83;
 
 // Passed to INT 24h in DI; the extended error is 19 plus the code.

@@ -248,7 +248,10 @@ std::array<Handler, 256> buildTable() {
   t[0x56] = fileFunction<&FileSystem::rename>;
   t[0x57] = fileFunction<&FileSystem::fileTime>;
   t[0x59] = extendedError;
+  t[0x5A] = fileFunction<&FileSystem::createTemporary>;
+  t[0x5B] = fileFunction<&FileSystem::createNew>;
   t[0x62] = getPsp;
+  t[0x6C] = fileFunction<&FileSystem::extendedOpen>;
   return t;
 }
 
