@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pc/dos/drive_root.hpp"
+#include "pc/dos/file_attributes.hpp"
 #include "pc/dos/file_host.hpp"
 #include "pc/dos/file_stamp.hpp"
 
@@ -18,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint8_t kReadOnlyAttribute = 0x01;
-constexpr uint8_t kDirectoryAttribute = 0x10;
 constexpr size_t kNameLength = 8;
 constexpr size_t kExtensionLength = 3;
 

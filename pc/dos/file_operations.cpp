@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "pc/dos/file_attributes.hpp"
 #include "pc/dos/file_errors.hpp"
 
 namespace pc {
@@ -13,11 +14,6 @@ namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
-
-// File attributes.
-constexpr uint16_t kReadOnlyAttribute = 0x01;
-constexpr uint16_t kVolumeAttribute = 0x08;
-constexpr uint16_t kDirectoryAttribute = 0x10;
 
 // Opened without waiting, so that a pipe or device put in a file's place
 // never holds up the machine; transfers wait again once it is a file.

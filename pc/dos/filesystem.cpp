@@ -21,7 +21,6 @@ namespace pc {
 namespace {
 
 constexpr size_t kLongestName = 128;
-constexpr uint8_t kAccessCodeBits = 0x07;  // the sharing and inheritance bits above are not kept
 constexpr int kTemporaryNameTries = 0x100;
 
 Target targetOf(const DosName& name) { return {name.drive, name.fileName(), name.device.has_value()}; }
