@@ -12,9 +12,10 @@
 
 namespace pc {
 
-// What the open does with a name that is there, and with one that is not.
-enum class IfExists : uint8_t { Fail, Open, Replace };
-enum class IfMissing : uint8_t { Fail, Create };
+// What the open does with a name that is there, and with one that is not;
+// the values are function 6Ch's codes for them.
+enum class IfExists : uint8_t { Fail = 0, Open = 1, Replace = 2 };
+enum class IfMissing : uint8_t { Fail = 0, Create = 1 };
 
 // How a file is to be opened: each open and create function is one of these.
 struct OpenRequest {

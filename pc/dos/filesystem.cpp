@@ -23,6 +23,13 @@ namespace {
 constexpr size_t kLongestName = 128;
 constexpr int kTemporaryNameTries = 0x100;
 
+// A temporary file's name: eight hex digits.
+std::string temporaryName(uint32_t serial) {
+  char name[9];
+  std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(serial));
+  return name;
+}
+
 Target targetOf(const DosName& name) { return {name.drive, name.fileName(), name.device.has_value()}; }
 Target targetOf(const OpenFile& file) { return {file.drive, file.name, file.device.has_value()}; }
 
@@ -81,11 +88,19 @@ struct FileSystem::State {
     calls.perform(r, targetOf(name), u, [&] { return action(name); });
   }
 
-  // Every function that opens or creates a file by name comes here.
-  void openNamed(Regs& r, uint16_t psp, FarPtr at, const OpenRequest& request, OpenAction& taken) {
+  // Every function that opens or creates a file by name comes here; what
+  // was done counts when carry is clear.
+  OpenAction openNamed(Regs& r, uint16_t psp, FarPtr at, const OpenRequest& request) {
     if (request.changesDrive()) transfers.noteChange();
+    OpenAction taken = OpenAction::Opened;
     byName(r, at, request.changesDrive() ? kCreating : kOpening,
            [&](const DosName& name) { return operations.open(r, psp, name, request, taken); });
+    return taken;
+  }
+
+  void writeText(FarPtr at, const std::string& text) {
+    for (char c : text) machine.memory().write8(at.seg, at.off++, static_cast<uint8_t>(c));
+    machine.memory().write8(at.seg, at.off, 0);
   }
 
   void byHandle(Regs& r, uint16_t psp, const Usage& u, FunctionRef<Outcome(OpenFile&)> action) {
@@ -126,8 +141,7 @@ void FileSystem::setPrinter(const std::string& device, std::shared_ptr<PrinterPo
 
 // 3Ch: CX the attributes; a file that is there is emptied.
 void FileSystem::create(Regs& r, uint16_t psp) {
-  OpenAction taken;
-  state_->openNamed(r, psp, {r.dx, r.ds}, {kReadWriteAccess, IfExists::Replace, IfMissing::Create, r.cx}, taken);
+  state_->openNamed(r, psp, {r.dx, r.ds}, {kReadWriteAccess, IfExists::Replace, IfMissing::Create, r.cx});
 }
 
 // 3Dh: AL the access code.
@@ -135,8 +149,7 @@ void FileSystem::open(Regs& r, uint16_t psp) {
   State& s = *state_;
   uint8_t access = r.al() & kAccessCodeBits;
   if (access > kReadWriteAccess) return s.calls.fail(r, kInvalidAccessCode);
-  OpenAction taken;
-  s.openNamed(r, psp, {r.dx, r.ds}, {access, IfExists::Open, IfMissing::Fail, 0}, taken);
+  s.openNamed(r, psp, {r.dx, r.ds}, {access, IfExists::Open, IfMissing::Fail, 0});
 }
 
 // 5Ah: DS:DX a folder's path, CX the attributes. The new file's name, eight
@@ -144,29 +157,21 @@ void FileSystem::open(Regs& r, uint16_t psp) {
 // path lacks), so that DS:DX names the file.
 void FileSystem::createTemporary(Regs& r, uint16_t psp) {
   State& s = *state_;
-  Memory& m = s.machine.memory();
   FarPtr path{r.dx, r.ds};
   std::string folder = s.readName(path);
-  uint16_t end = static_cast<uint16_t>(path.off + folder.size());
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/' && folder.back() != ':') {
-    m.write8(path.seg, end++, '\\');
-  }
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/' && folder.back() != ':') folder += '\\';
   OpenRequest request{kReadWriteAccess, IfExists::Fail, IfMissing::Create, r.cx};
-  uint32_t serial = m.read32(kBiosDataSegment, bda::kTicks);
+  uint32_t serial = s.machine.memory().read32(kBiosDataSegment, bda::kTicks);
   for (int tries = 0; tries < kTemporaryNameTries; ++tries, ++serial) {
-    char unique[9];
-    std::snprintf(unique, sizeof unique, "%08X", static_cast<unsigned>(serial));
-    for (size_t i = 0; i <= 8; ++i) m.write8(path.seg, static_cast<uint16_t>(end + i), static_cast<uint8_t>(unique[i]));
-    OpenAction taken;
-    s.openNamed(r, psp, path, request, taken);
+    s.writeText(path, folder + temporaryName(serial));
+    s.openNamed(r, psp, path, request);
     if (!r.carry || r.ax != kFileExists) return;
   }
 }
 
 // 5Bh: as 3Ch, but a file that is there is kept and the call fails.
 void FileSystem::createNew(Regs& r, uint16_t psp) {
-  OpenAction taken;
-  state_->openNamed(r, psp, {r.dx, r.ds}, {kReadWriteAccess, IfExists::Fail, IfMissing::Create, r.cx}, taken);
+  state_->openNamed(r, psp, {r.dx, r.ds}, {kReadWriteAccess, IfExists::Fail, IfMissing::Create, r.cx});
 }
 
 // 6Ch: DS:SI the name, BL the access code (BH's flags are not kept), CX the
@@ -182,8 +187,7 @@ void FileSystem::extendedOpen(Regs& r, uint16_t psp) {
   }
   if (access > kReadWriteAccess) return s.calls.fail(r, kInvalidAccessCode);
   OpenRequest request{access, static_cast<IfExists>(ifExists), static_cast<IfMissing>(ifMissing), r.cx};
-  OpenAction taken;
-  s.openNamed(r, psp, {r.si, r.ds}, request, taken);
+  OpenAction taken = s.openNamed(r, psp, {r.si, r.ds}, request);
   if (!r.carry) r.cx = static_cast<uint16_t>(taken);
 }
 

@@ -9,28 +9,7 @@ constexpr uint16_t kFileExists = 0x50;
 
 class OpenAndCreate : public DosFiles {
  protected:
-  // 6Ch with the name at DS:SI.
-  pc::Regs extendedOpen(const std::string& name, uint8_t access, uint8_t action, uint16_t attributes = 0) {
-    pc::Regs r = named(name, 0x6C00);
-    r.si = 0;
-    r.setBl(access);
-    r.setDl(action);
-    r.cx = attributes;
-    files.extendedOpen(r, kPsp);
-    return r;
-  }
-  pc::Regs createNew(const std::string& name, uint16_t attributes = 0) {
-    pc::Regs r = named(name, 0x5B00);
-    r.cx = attributes;
-    files.createNew(r, kPsp);
-    return r;
-  }
-  pc::Regs createTemporary(const std::string& folder, uint16_t attributes = 0) {
-    pc::Regs r = named(folder, 0x5A00);
-    r.cx = attributes;
-    files.createTemporary(r, kPsp);
-    return r;
-  }
+  // The name in the name segment at `off`, as a call left it.
   std::string nameAt(uint16_t off) const {
     std::string text;
     for (uint8_t c; (c = machine.memory().read8(kNameSeg, off)) != 0; ++off) text += static_cast<char>(c);
