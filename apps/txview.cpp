@@ -15,6 +15,7 @@
 #include "apps/hint_lines.hpp"
 #include "host/options.hpp"
 #include "host/run_program.hpp"
+#include "pc/dos/short_names.hpp"
 #include "programs/view/txview.hpp"
 
 namespace {
@@ -36,24 +37,6 @@ const char* const kUsage =
     "line; --search prints the screens whose text holds WORD (a word or phrase,\n"
     "any case). Exit status: 0 found, 1 not found, 2 a bad file or command line.\n"
     "FILE's folder is drive H: (read-only); its name must be a DOS name (8.3).\n\n";
-
-bool IsDosNameCharacter(unsigned char c) {
-  return std::isalnum(c) || std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string::npos;
-}
-
-// NAME or NAME.EXT: 1 to 8 and 0 to 3 DOS name characters.
-bool IsDosName(const std::string& name) {
-  size_t dot = name.find('.');
-  std::string base = name.substr(0, dot);
-  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-  auto valid = [](const std::string& part, size_t most) {
-    return part.size() <= most && std::all_of(part.begin(), part.end(), [](char c) {
-             return IsDosNameCharacter(static_cast<unsigned char>(c));
-           });
-  };
-  if (dot != std::string::npos && ext.empty()) return false;
-  return !base.empty() && valid(base, 8) && valid(ext, 3);
-}
 
 std::string UpperCase(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -115,7 +98,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!fs::is_directory(file.parent_path(), ec))
       return Fail(parsed.programArguments[0] + ": cannot be opened: no such folder");
-    if (!IsDosName(name))
+    if (!pc::isShortName(name))
       return Fail(parsed.programArguments[0] + ": \"" + name +
                   "\" is not a DOS file name (8 characters, a dot and 3); copy or link it to one");
     defaults.drives.push_back({kHelpDrive, file.parent_path().string(), true});

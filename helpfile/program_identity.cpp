@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/dos/short_names.hpp"
+
 namespace helpfile {
 
 namespace {
@@ -16,12 +18,6 @@ bool IsMarkerAt(std::span<const uint8_t> file, size_t at) {
 std::string TextAt(std::span<const uint8_t> file, size_t at, size_t size) {
   return std::string(file.begin() + static_cast<std::ptrdiff_t>(at),
                      file.begin() + static_cast<std::ptrdiff_t>(at + size));
-}
-
-// The characters DOS allows in a file name besides letters and digits.
-bool IsDosNameCharacter(char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -51,13 +47,7 @@ void WriteNameField(std::span<uint8_t> file, const ProgramIdentity& identity, st
 std::optional<std::string> NameFieldFor(std::string_view fileName) {
   std::string name;
   for (char c : fileName) name += UpperCase(c);
-  size_t dot = name.find('.');
-  std::string_view base = std::string_view(name).substr(0, dot);
-  std::string_view extension = dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3) return std::nullopt;
-  if (dot != std::string::npos && extension.empty()) return std::nullopt;
-  if (!std::all_of(base.begin(), base.end(), IsDosNameCharacter)) return std::nullopt;
-  if (!std::all_of(extension.begin(), extension.end(), IsDosNameCharacter)) return std::nullopt;
+  if (!pc::isShortName(name)) return std::nullopt;
   name.resize(kNameFieldSize, ' ');
   return name;
 }

@@ -10,13 +10,14 @@
 #include <string_view>
 
 #include "pc/core/machine.hpp"
+#include "pc/dos/file_access.hpp"
 
 namespace screen {
 
-// Access codes of function 3Dh.
-constexpr uint8_t kReadAccess = 0;
-constexpr uint8_t kWriteAccess = 1;
-constexpr uint8_t kReadWriteAccess = 2;
+// Access codes of function 3Dh, as DOS takes them.
+using pc::kReadAccess;
+using pc::kReadWriteAccess;
+using pc::kWriteAccess;
 
 // Methods of function 42h: from the start, the file position or the end.
 constexpr uint8_t kFromStart = 0;

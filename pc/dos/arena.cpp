@@ -45,11 +45,11 @@ bool Arena::walk(std::vector<Mcb>& chain) const {
 }
 
 uint16_t Arena::find(uint16_t segment, std::vector<Mcb>& chain, size_t& index) const {
-  if (!walk(chain)) return dosError::kArenaTrashed;
+  if (!walk(chain)) return kArenaTrashed;
   for (index = 0; index < chain.size(); ++index) {
     if (chain[index].at + 1u == segment) return 0;
   }
-  return dosError::kInvalidBlock;
+  return kInvalidBlock;
 }
 
 bool Arena::owns(uint16_t segment, uint16_t owner) const {
@@ -82,7 +82,7 @@ void Arena::forgetCode(uint16_t from, uint16_t to) {
 
 uint16_t Arena::allocate(uint16_t paragraphs, uint16_t owner, uint16_t& segment, uint16_t& largest) {
   std::vector<Mcb> chain;
-  if (!walk(chain)) return dosError::kArenaTrashed;
+  if (!walk(chain)) return kArenaTrashed;
   largest = 0;
   for (Mcb& block : chain) {
     if (!block.isFree()) continue;
@@ -99,7 +99,7 @@ uint16_t Arena::allocate(uint16_t paragraphs, uint16_t owner, uint16_t& segment,
     segment = static_cast<uint16_t>(block.at + 1);
     return 0;
   }
-  return dosError::kInsufficientMemory;
+  return kInsufficientMemory;
 }
 
 uint16_t Arena::release(uint16_t segment) {
@@ -135,7 +135,7 @@ uint16_t Arena::resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest)
   uint32_t available = block.size + (freeBehind ? chain[i + 1].size + 1u : 0u);
   if (paragraphs > available) {
     largest = static_cast<uint16_t>(available);
-    return dosError::kInsufficientMemory;
+    return kInsufficientMemory;
   }
   if (paragraphs == block.size) return 0;
   absorbNext(block, chain[i + 1]);
@@ -148,7 +148,7 @@ uint16_t Arena::resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest)
 
 uint16_t Arena::releaseOwnedBy(uint16_t owner) {
   std::vector<Mcb> chain;
-  if (!walk(chain)) return dosError::kArenaTrashed;
+  if (!walk(chain)) return kArenaTrashed;
   for (const Mcb& block : chain) {
     if (block.owner != owner) continue;
     if (uint16_t error = release(static_cast<uint16_t>(block.at + 1))) return error;

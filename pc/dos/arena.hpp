@@ -9,14 +9,9 @@
 #include <vector>
 
 #include "pc/core/machine.hpp"
+#include "pc/dos/error_codes.hpp"
 
 namespace pc {
-
-namespace dosError {
-constexpr uint16_t kArenaTrashed = 7;
-constexpr uint16_t kInsufficientMemory = 8;
-constexpr uint16_t kInvalidBlock = 9;
-}  // namespace dosError
 
 class Arena {
  public:

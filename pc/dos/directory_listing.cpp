@@ -9,24 +9,16 @@
 #include <string_view>
 
 #include "pc/dos/drive_root.hpp"
+#include "pc/dos/file_attributes.hpp"
 #include "pc/dos/file_host.hpp"
 #include "pc/dos/file_stamp.hpp"
+#include "pc/dos/short_names.hpp"
 
 namespace pc {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uint8_t kReadOnlyAttribute = 0x01;
-constexpr uint8_t kDirectoryAttribute = 0x10;
-constexpr size_t kNameLength = 8;
-constexpr size_t kExtensionLength = 3;
-
-bool nameCharacter(char c) {
-  constexpr std::string_view kRefused = "\"*+,./:;<=>?[\\]|";
-  return c > ' ' && c < 0x7F && kRefused.find(c) == std::string_view::npos;
-}
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -37,16 +29,11 @@ void putPart(EntryName& name, size_t at, std::string_view part, size_t length) {
 
 // The entry name of a host file name, when it is a DOS name.
 std::optional<EntryName> entryNameOf(const std::string& hostName) {
-  size_t dot = hostName.find('.');
-  std::string_view base = std::string_view(hostName).substr(0, dot);
-  std::string_view extension = dot == std::string::npos ? "" : std::string_view(hostName).substr(dot + 1);
-  bool valid = !base.empty() && base.size() <= kNameLength && extension.size() <= kExtensionLength &&
-               (dot == std::string::npos || !extension.empty()) && std::all_of(base.begin(), base.end(), nameCharacter) &&
-               std::all_of(extension.begin(), extension.end(), nameCharacter);
-  if (!valid) return std::nullopt;
+  std::optional<ShortName> parts = splitShortName(hostName);
+  if (!parts) return std::nullopt;
   EntryName name;
-  putPart(name, 0, base, kNameLength);
-  putPart(name, kNameLength, extension, kExtensionLength);
+  putPart(name, 0, parts->name, kNameLength);
+  putPart(name, kNameLength, parts->extension, kExtensionLength);
   return name;
 }
 

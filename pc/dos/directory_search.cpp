@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "pc/dos/file_attributes.hpp"
 #include "pc/dos/file_errors.hpp"
 
 namespace pc {
 
 namespace {
 
-constexpr uint8_t kVolumeAttribute = 0x08;
-constexpr uint8_t kDirectoryAttribute = 0x10;
 constexpr int kDriveLetters = 26;
 
 // The DTA of a directory search: the search's state, then the entry found.

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "pc/dos/dosdata.hpp"
+#include "pc/dos/error_codes.hpp"
 #include "pc/dos/kernel.hpp"
 
 namespace pc {
 
 namespace {
 
-constexpr uint16_t kInvalidFunction = 0x01, kNotEnoughMemory = 0x08, kInvalidFormat = 0x0B;
 constexpr uint16_t kBufferParagraphs = 0x100;
 constexpr size_t kMostBytes = 0xA0000;  // no real-mode program is larger than conventional memory
 constexpr uint16_t kMaxPath = 128;
@@ -114,7 +114,7 @@ void execute(Kernel& k, Regs& r) {
   Regs kept = r;
   int code = k.processes.run(std::move(program), path, tail);
   r = kept;
-  if (code < 0) return fail(r, kNotEnoughMemory);
+  if (code < 0) return fail(r, kInsufficientMemory);
   r.carry = false;
 }
 

@@ -14,6 +14,7 @@ constexpr uint8_t kApplicationError = 7;
 constexpr uint8_t kNotFound = 8;
 constexpr uint8_t kLocked = 10;
 constexpr uint8_t kMediaError = 11;
+constexpr uint8_t kAlreadyExists = 12;
 constexpr uint8_t kUnknownClass = 13;
 
 // Suggested actions.
@@ -48,6 +49,7 @@ constexpr std::array kErrorKinds{
     ErrorKind{kSeekError, kApplicationError, kAbortAfterCleanup, kBlockDevice},
     ErrorKind{kSharingViolation, kLocked, kDelayRetry, kBlockDevice},
     ErrorKind{kLockViolation, kLocked, kDelayRetry, kBlockDevice},
+    ErrorKind{kFileExists, kAlreadyExists, kReenterInput, kBlockDevice},
 };
 
 }  // namespace

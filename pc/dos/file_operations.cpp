@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "pc/dos/file_attributes.hpp"
 #include "pc/dos/file_errors.hpp"
 
 namespace pc {
@@ -13,11 +14,6 @@ namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
-
-// File attributes.
-constexpr uint16_t kReadOnlyAttribute = 0x01;
-constexpr uint16_t kVolumeAttribute = 0x08;
-constexpr uint16_t kDirectoryAttribute = 0x10;
 
 // Opened without waiting, so that a pipe or device put in a file's place
 // never holds up the machine; transfers wait again once it is a file.
@@ -79,48 +75,66 @@ Outcome FileOperations::install(Regs& r, uint16_t psp, OpenFile file) {
   return Outcome::done();
 }
 
-Outcome FileOperations::create(Regs& r, uint16_t psp, const DosName& name, uint16_t attributes) {
+// One open for every function that opens or creates a file by name: the
+// request says what to do with a file that is there and with one that is not.
+Outcome FileOperations::open(Regs& r, uint16_t psp, const DosName& name, const OpenRequest& request,
+                             OpenAction& taken) {
   if (!handles_.hasRoom(psp)) return Outcome::error(kTooManyOpenFiles);
-  if (name.device) return install(r, psp, fileNamed(name, kReadWriteAccess));
-  if (attributes & (kVolumeAttribute | kDirectoryAttribute)) return Outcome::error(kAccessDenied);
-  const Drive& drive = driveOf(name);
-  HostName host = drives_.locate(name);
-  if (host.error) return Outcome::error(host.error);
-  if (host.leadsOut) return Outcome::error(kPathNotFound);
-  struct stat st {};
-  if (host.exists && (drive.root.status(host.path, st) != 0 || !S_ISREG(st.st_mode) || readOnlyOnHost(st))) {
+  taken = OpenAction::Opened;
+  if (name.device) return install(r, psp, fileNamed(name, request.access));
+  if (request.changesDrive() && (request.attributes & (kVolumeAttribute | kDirectoryAttribute))) {
     return Outcome::error(kAccessDenied);
   }
-  if (!host.validName) return Outcome::error(kPathNotFound);
-  if (drive.readOnly) return Outcome::error(kAccessDenied);
-  OpenFile file = fileNamed(name, kReadWriteAccess);
-  if (int e = openRegular(drive.root, host.path, O_RDWR | O_CREAT | O_TRUNC, file.host)) {
-    return Outcome::error(nameError(e, kPathNotFound));
+  HostName host = drives_.locate(name);
+  if (host.error) return Outcome::error(host.error);
+  if (host.exists) {
+    if (request.ifExists == IfExists::Fail) return Outcome::error(kFileExists);
+    if (request.ifExists == IfExists::Replace) taken = OpenAction::Replaced;
+    return openExisting(r, psp, name, host.path, request);
   }
-  if (attributes & kReadOnlyAttribute) file.host.removeWritePermission();
-  return install(r, psp, std::move(file));
+  if (request.ifMissing == IfMissing::Fail) return Outcome::error(kFileNotFound);
+  if (host.leadsOut || !host.validName) return Outcome::error(kPathNotFound);
+  taken = OpenAction::Created;
+  return createFile(r, psp, name, host.path, request);
 }
 
 // A file that the host will not let be written (a running program, another
 // user's file, a file on a read-only drive) opens for reading; a write
 // through the handle then fails with access denied.
-Outcome FileOperations::open(Regs& r, uint16_t psp, const DosName& name, uint8_t access) {
-  if (!handles_.hasRoom(psp)) return Outcome::error(kTooManyOpenFiles);
-  if (name.device) return install(r, psp, fileNamed(name, access));
+Outcome FileOperations::openExisting(Regs& r, uint16_t psp, const DosName& name, const std::string& path,
+                                     const OpenRequest& request) {
   const Drive& drive = driveOf(name);
-  HostName host = drives_.locate(name);
-  if (uint16_t e = existingError(host)) return Outcome::error(e);
   struct stat st {};
-  if (int e = drive.root.status(host.path, st)) return Outcome::error(nameError(e, kFileNotFound));
+  int statusError = drive.root.status(path, st);
+  if (request.ifExists == IfExists::Replace) {
+    if (statusError || !S_ISREG(st.st_mode) || readOnlyOnHost(st)) return Outcome::error(kAccessDenied);
+    return createFile(r, psp, name, path, request);
+  }
+  if (statusError) return Outcome::error(nameError(statusError, kFileNotFound));
+  uint8_t access = request.access;
   if (!S_ISREG(st.st_mode) || (access != kReadAccess && readOnlyOnHost(st))) return Outcome::error(kAccessDenied);
   OpenFile file = fileNamed(name, access);
   int e = EROFS;
-  if (access == kReadAccess || !drive.readOnly) e = openRegular(drive.root, host.path, hostFlags(access), file.host);
+  if (access == kReadAccess || !drive.readOnly) e = openRegular(drive.root, path, hostFlags(access), file.host);
   if (e && access != kReadAccess && refusesWriting(e)) {
     file.writeRefused = true;
-    e = openRegular(drive.root, host.path, O_RDONLY, file.host);
+    e = openRegular(drive.root, path, O_RDONLY, file.host);
   }
   if (e) return Outcome::error(nameError(e, kFileNotFound));
+  return install(r, psp, std::move(file));
+}
+
+// A new file, or an existing one emptied; the host file is always opened for
+// reading and writing, the handle has the access asked for.
+Outcome FileOperations::createFile(Regs& r, uint16_t psp, const DosName& name, const std::string& path,
+                                   const OpenRequest& request) {
+  const Drive& drive = driveOf(name);
+  if (drive.readOnly) return Outcome::error(kAccessDenied);
+  OpenFile file = fileNamed(name, request.access);
+  if (int e = openRegular(drive.root, path, O_RDWR | O_CREAT | O_TRUNC, file.host)) {
+    return Outcome::error(nameError(e, kPathNotFound));
+  }
+  if (request.attributes & kReadOnlyAttribute) file.host.removeWritePermission();
   return install(r, psp, std::move(file));
 }
 

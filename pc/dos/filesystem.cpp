@@ -2,6 +2,9 @@
 // from the registers and runs its operation through the retry loop.
 #include "pc/dos/filesystem.hpp"
 
+#include <cstdio>
+
+#include "pc/bios/data_area.hpp"
 #include "pc/dos/character_devices.hpp"
 #include "pc/dos/critical_errors.hpp"
 #include "pc/dos/directory_search.hpp"
@@ -18,6 +21,14 @@ namespace pc {
 namespace {
 
 constexpr size_t kLongestName = 128;
+constexpr int kTemporaryNameTries = 0x100;
+
+// A temporary file's name: eight hex digits.
+std::string temporaryName(uint32_t serial) {
+  char name[9];
+  std::snprintf(name, sizeof name, "%08X", static_cast<unsigned>(serial));
+  return name;
+}
 
 Target targetOf(const DosName& name) { return {name.drive, name.fileName(), name.device.has_value()}; }
 Target targetOf(const OpenFile& file) { return {file.drive, file.name, file.device.has_value()}; }
@@ -71,10 +82,25 @@ struct FileSystem::State {
 
   DosName nameAt(FarPtr at) const { return parseDosName(readName(at), drives.defaultDrive()); }
 
-  void byName(Regs& r, const Usage& u, FunctionRef<Outcome(const DosName&)> action) {
-    DosName name = nameAt({r.dx, r.ds});
+  void byName(Regs& r, FarPtr at, const Usage& u, FunctionRef<Outcome(const DosName&)> action) {
+    DosName name = nameAt(at);
     if (name.error) return calls.fail(r, name.error);
     calls.perform(r, targetOf(name), u, [&] { return action(name); });
+  }
+
+  // Every function that opens or creates a file by name comes here; what
+  // was done counts when carry is clear.
+  OpenAction openNamed(Regs& r, uint16_t psp, FarPtr at, const OpenRequest& request) {
+    if (request.changesDrive()) transfers.noteChange();
+    OpenAction taken = OpenAction::Opened;
+    byName(r, at, request.changesDrive() ? kCreating : kOpening,
+           [&](const DosName& name) { return operations.open(r, psp, name, request, taken); });
+    return taken;
+  }
+
+  void writeText(FarPtr at, const std::string& text) {
+    for (char c : text) machine.memory().write8(at.seg, at.off++, static_cast<uint8_t>(c));
+    machine.memory().write8(at.seg, at.off, 0);
   }
 
   void byHandle(Regs& r, uint16_t psp, const Usage& u, FunctionRef<Outcome(OpenFile&)> action) {
@@ -113,18 +139,56 @@ void FileSystem::setPrinter(const std::string& device, std::shared_ptr<PrinterPo
   if (name && name->kind == DeviceKind::Printer) state_->devices.setPrinter(name->port, std::move(port));
 }
 
+// 3Ch: CX the attributes; a file that is there is emptied.
 void FileSystem::create(Regs& r, uint16_t psp) {
-  State& s = *state_;
-  uint16_t attributes = r.cx;
-  s.transfers.noteChange();
-  s.byName(r, kCreating, [&](const DosName& name) { return s.operations.create(r, psp, name, attributes); });
+  state_->openNamed(r, psp, {r.dx, r.ds}, {kReadWriteAccess, IfExists::Replace, IfMissing::Create, r.cx});
 }
 
+// 3Dh: AL the access code.
 void FileSystem::open(Regs& r, uint16_t psp) {
   State& s = *state_;
-  uint8_t access = r.al() & 0x07;  // the sharing and inheritance bits are not kept
+  uint8_t access = r.al() & kAccessCodeBits;
   if (access > kReadWriteAccess) return s.calls.fail(r, kInvalidAccessCode);
-  s.byName(r, kOpening, [&](const DosName& name) { return s.operations.open(r, psp, name, access); });
+  s.openNamed(r, psp, {r.dx, r.ds}, {access, IfExists::Open, IfMissing::Fail, 0});
+}
+
+// 5Ah: DS:DX a folder's path, CX the attributes. The new file's name, eight
+// hex digits from the tick count, is written after the path (and a "\" the
+// path lacks), so that DS:DX names the file.
+void FileSystem::createTemporary(Regs& r, uint16_t psp) {
+  State& s = *state_;
+  FarPtr path{r.dx, r.ds};
+  std::string folder = s.readName(path);
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/' && folder.back() != ':') folder += '\\';
+  OpenRequest request{kReadWriteAccess, IfExists::Fail, IfMissing::Create, r.cx};
+  uint32_t serial = s.machine.memory().read32(kBiosDataSegment, bda::kTicks);
+  for (int tries = 0; tries < kTemporaryNameTries; ++tries, ++serial) {
+    s.writeText(path, folder + temporaryName(serial));
+    s.openNamed(r, psp, path, request);
+    if (!r.carry || r.ax != kFileExists) return;
+  }
+}
+
+// 5Bh: as 3Ch, but a file that is there is kept and the call fails.
+void FileSystem::createNew(Regs& r, uint16_t psp) {
+  state_->openNamed(r, psp, {r.dx, r.ds}, {kReadWriteAccess, IfExists::Fail, IfMissing::Create, r.cx});
+}
+
+// 6Ch: DS:SI the name, BL the access code (BH's flags are not kept), CX the
+// attributes of a file created, DL what to do: bits 0-3 with a file that is
+// there, bits 4-7 with one that is not. CX tells what was done.
+void FileSystem::extendedOpen(Regs& r, uint16_t psp) {
+  State& s = *state_;
+  uint8_t access = r.bl() & kAccessCodeBits;
+  uint8_t ifExists = r.dl() & 0x0F;
+  uint8_t ifMissing = r.dl() >> 4;
+  if (ifExists > static_cast<uint8_t>(IfExists::Replace) || ifMissing > static_cast<uint8_t>(IfMissing::Create)) {
+    return s.calls.fail(r, kInvalidFunction);
+  }
+  if (access > kReadWriteAccess) return s.calls.fail(r, kInvalidAccessCode);
+  OpenRequest request{access, static_cast<IfExists>(ifExists), static_cast<IfMissing>(ifMissing), r.cx};
+  OpenAction taken = s.openNamed(r, psp, {r.si, r.ds}, request);
+  if (!r.carry) r.cx = static_cast<uint16_t>(taken);
 }
 
 void FileSystem::close(Regs& r, uint16_t psp) {
@@ -153,7 +217,7 @@ void FileSystem::write(Regs& r, uint16_t psp) {
 void FileSystem::remove(Regs& r, uint16_t) {
   State& s = *state_;
   s.transfers.noteChange();
-  s.byName(r, kRemoving, [&](const DosName& name) { return s.operations.remove(name); });
+  s.byName(r, {r.dx, r.ds}, kRemoving, [&](const DosName& name) { return s.operations.remove(name); });
 }
 
 void FileSystem::seek(Regs& r, uint16_t psp) {
@@ -169,10 +233,11 @@ void FileSystem::attributes(Regs& r, uint16_t) {
   uint16_t wanted = r.cx;
   if (sub > 1) return s.calls.fail(r, kInvalidFunction);
   if (sub == 0) {
-    return s.byName(r, kInspecting, [&](const DosName& name) { return s.operations.getAttributes(r, name); });
+    return s.byName(r, {r.dx, r.ds}, kInspecting,
+                    [&](const DosName& name) { return s.operations.getAttributes(r, name); });
   }
   s.transfers.noteChange();
-  s.byName(r, kChanging, [&](const DosName& name) { return s.operations.setAttributes(name, wanted); });
+  s.byName(r, {r.dx, r.ds}, kChanging, [&](const DosName& name) { return s.operations.setAttributes(name, wanted); });
 }
 
 void FileSystem::rename(Regs& r, uint16_t) {
@@ -197,7 +262,7 @@ void FileSystem::extendedError(Regs& r) {
 void FileSystem::findFirst(Regs& r, FarPtr dta) {
   State& s = *state_;
   uint8_t wanted = r.cl();
-  s.byName(r, kInspecting, [&](const DosName& name) { return s.search.start(name, wanted, dta); });
+  s.byName(r, {r.dx, r.ds}, kInspecting, [&](const DosName& name) { return s.search.start(name, wanted, dta); });
 }
 
 void FileSystem::findNext(Regs& r, FarPtr dta) {
@@ -262,18 +327,18 @@ void FileSystem::driveControl(Regs& r) {
 void FileSystem::makeFolder(Regs& r, uint16_t) {
   State& s = *state_;
   s.transfers.noteChange();
-  s.byName(r, kChanging, [&](const DosName& name) { return s.folders.make(name); });
+  s.byName(r, {r.dx, r.ds}, kChanging, [&](const DosName& name) { return s.folders.make(name); });
 }
 
 void FileSystem::removeFolder(Regs& r, uint16_t) {
   State& s = *state_;
   s.transfers.noteChange();
-  s.byName(r, kChanging, [&](const DosName& name) { return s.folders.remove(name); });
+  s.byName(r, {r.dx, r.ds}, kChanging, [&](const DosName& name) { return s.folders.remove(name); });
 }
 
 void FileSystem::changeFolder(Regs& r, uint16_t) {
   State& s = *state_;
-  s.byName(r, kInspecting, [&](const DosName& name) { return s.folders.change(name); });
+  s.byName(r, {r.dx, r.ds}, kInspecting, [&](const DosName& name) { return s.folders.change(name); });
 }
 
 std::string FileSystem::currentFolder(char drive) const { return state_->folders.current(drive); }

@@ -65,6 +65,10 @@ class FileSystem {
   // them (refused on a drive or file that cannot be written).
   void fileTime(Regs& r, uint16_t psp);
   void extendedError(Regs& r);             // 59h: AX code, BH class, BL action, CH locus
+  // 5Ah: the new file's unique name is written after the folder's path at DS:DX.
+  void createTemporary(Regs& r, uint16_t psp);
+  void createNew(Regs& r, uint16_t psp);     // 5Bh
+  void extendedOpen(Regs& r, uint16_t psp);  // 6Ch: AX the handle, CX 1 opened, 2 created, 3 replaced
   // Directory search: the search's state and each entry found go to the DTA
   // (state in bytes 00h-14h, then attribute, time, date, size and name).
   void findFirst(Regs& r, FarPtr dta);     // 4Eh

@@ -11,7 +11,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint16_t kRemovingCurrentFolder = 16;
 // The longest current folder function 47h can give (its buffer is 64 bytes).
 constexpr size_t kLongestFolder = 63;
 

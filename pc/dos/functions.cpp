@@ -3,6 +3,7 @@
 #include <array>
 
 #include "pc/dos/dosdata.hpp"
+#include "pc/dos/error_codes.hpp"
 #include "pc/dos/exec.hpp"
 #include "pc/dos/kernel.hpp"
 #include "pc/dos/system_functions.hpp"
@@ -29,7 +30,7 @@ void succeed(Regs& r, uint16_t ax) {
 // function"; numbers beyond the last function return AL = 0.
 void unknown(Kernel&, Regs& r) {
   if (r.ah() <= kLastFunction)
-    fail(r, 1);
+    fail(r, kInvalidFunction);
   else
     r.setAl(0);
 }
@@ -139,7 +140,7 @@ void listOfLists(Kernel&, Regs& r) {
 void allocate(Kernel& k, Regs& r) {
   uint16_t segment = 0, largest = 0;
   uint16_t error = k.arena.allocate(r.bx, k.processes.allocationOwner(), segment, largest);
-  if (error == dosError::kInsufficientMemory) r.bx = largest;
+  if (error == kInsufficientMemory) r.bx = largest;
   if (error)
     fail(r, error);
   else
@@ -156,7 +157,7 @@ void release(Kernel& k, Regs& r) {
 void resize(Kernel& k, Regs& r) {
   uint16_t largest = 0;
   uint16_t error = k.arena.resize(r.es, r.bx, largest);
-  if (error == dosError::kInsufficientMemory) r.bx = largest;
+  if (error == kInsufficientMemory) r.bx = largest;
   if (error)
     fail(r, error);
   else
@@ -248,7 +249,10 @@ std::array<Handler, 256> buildTable() {
   t[0x56] = fileFunction<&FileSystem::rename>;
   t[0x57] = fileFunction<&FileSystem::fileTime>;
   t[0x59] = extendedError;
+  t[0x5A] = fileFunction<&FileSystem::createTemporary>;
+  t[0x5B] = fileFunction<&FileSystem::createNew>;
   t[0x62] = getPsp;
+  t[0x6C] = fileFunction<&FileSystem::extendedOpen>;
   return t;
 }
 

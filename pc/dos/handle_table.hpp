@@ -9,15 +9,11 @@
 
 #include "pc/core/memory.hpp"
 #include "pc/dos/drive_path.hpp"
+#include "pc/dos/file_access.hpp"
 #include "pc/dos/file_host.hpp"
 #include "pc/dos/read_cache.hpp"
 
 namespace pc {
-
-// Access codes of function 3Dh.
-constexpr uint8_t kReadAccess = 0;
-constexpr uint8_t kWriteAccess = 1;
-constexpr uint8_t kReadWriteAccess = 2;
 
 constexpr uint16_t kHandlesPerProgram = 20;
 

@@ -27,7 +27,7 @@ int Processes::run(std::shared_ptr<Program> program, const std::string& dosPath,
   forgetRemovedResidents();
   Caller caller{current_, dta_, machine_.stack()};
   ProcessInfo info;
-  if (!load(*program, dosPath, tail, info)) return -static_cast<int>(dosError::kInsufficientMemory);
+  if (!load(*program, dosPath, tail, info)) return -static_cast<int>(kInsufficientMemory);
   byPsp_[info.psp] = program;
   current_ = info.psp;
   dta_ = FarPtr{kTail, info.psp};
@@ -176,7 +176,7 @@ void Processes::keepResident(uint16_t psp, uint16_t keepParagraphs) {
   restoreVectors(psp);
   uint16_t largest = 0;
   uint16_t keep = std::max(keepParagraphs, kMinimumResident);
-  if (arena_.resize(psp, keep, largest) == dosError::kInsufficientMemory) arena_.resize(psp, largest, largest);
+  if (arena_.resize(psp, keep, largest) == kInsufficientMemory) arena_.resize(psp, largest, largest);
 }
 
 }  // namespace pc

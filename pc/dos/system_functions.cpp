@@ -2,13 +2,12 @@
 
 #include <cstring>
 
+#include "pc/dos/error_codes.hpp"
 #include "pc/dos/kernel.hpp"
 
 namespace pc {
 
 namespace {
-
-constexpr uint16_t kInvalidDrive = 0x0F;
 
 // Whether the letter is a mounted drive: DOS takes only such a letter as the default.
 bool driveExists(Kernel& k, char letter) {

@@ -113,6 +113,28 @@ class DosFiles : public ::testing::Test {
     files.create(r, kPsp);
     return r;
   }
+  // 6Ch with the name at DS:SI.
+  pc::Regs extendedOpen(const std::string& name, uint8_t access, uint8_t action, uint16_t attributes = 0) {
+    pc::Regs r = named(name, 0x6C00);
+    r.si = 0;
+    r.setBl(access);
+    r.setDl(action);
+    r.cx = attributes;
+    files.extendedOpen(r, kPsp);
+    return r;
+  }
+  pc::Regs createNew(const std::string& name, uint16_t attributes = 0) {
+    pc::Regs r = named(name, 0x5B00);
+    r.cx = attributes;
+    files.createNew(r, kPsp);
+    return r;
+  }
+  pc::Regs createTemporary(const std::string& folder, uint16_t attributes = 0) {
+    pc::Regs r = named(folder, 0x5A00);
+    r.cx = attributes;
+    files.createTemporary(r, kPsp);
+    return r;
+  }
   pc::Regs remove(const std::string& name) {
     pc::Regs r = named(name, 0x4100);
     files.remove(r, kPsp);

@@ -1,0 +1,12 @@
+#pragma once
+// The attribute bits of a file, as a directory entry holds them and as the
+// create functions and 43h take and give them.
+#include <cstdint>
+
+namespace pc {
+
+constexpr uint8_t kReadOnlyAttribute = 0x01;
+constexpr uint8_t kVolumeAttribute = 0x08;
+constexpr uint8_t kDirectoryAttribute = 0x10;
+
+}  // namespace pc
