@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "pc/cpu/cpu.hpp"
-#include "pc/cpu/executable.hpp"
+#include "pc/dos/executable.hpp"
 #include "pc/cpu/real_program.hpp"
 
 namespace prompt {
