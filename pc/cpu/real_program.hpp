@@ -11,7 +11,7 @@
 #include <string>
 
 #include "pc/cpu/cpu.hpp"
-#include "pc/cpu/executable.hpp"
+#include "pc/dos/executable.hpp"
 #include "pc/dos/exec.hpp"
 #include "pc/dos/program.hpp"
 

@@ -4,6 +4,7 @@
 
 #include "pc/dos/dosdata.hpp"
 #include "pc/dos/error_codes.hpp"
+#include "pc/dos/in_dos.hpp"
 #include "pc/dos/kernel.hpp"
 
 namespace pc {
@@ -11,7 +12,6 @@ namespace pc {
 namespace {
 
 constexpr uint16_t kBufferParagraphs = 0x100;
-constexpr size_t kMostBytes = 0xA0000;  // no real-mode program is larger than conventional memory
 constexpr uint16_t kMaxPath = 128;
 
 void fail(Regs& r, uint16_t error) {
@@ -29,8 +29,10 @@ std::string asciz(const Memory& m, uint16_t seg, uint16_t off) {
   return text;
 }
 
-// The file's bytes through DOS's own file functions, by way of a block of
-// memory the read goes to. Returns 0 or the DOS error code.
+// The whole file's bytes through DOS's own file functions, by way of a block
+// of memory the read goes to: this system's programs carry their identity
+// anywhere in files far larger than conventional memory. Returns 0 or the
+// DOS error code.
 uint16_t readProgramFile(Kernel& k, const Regs& caller, std::vector<uint8_t>& bytes) {
   uint16_t psp = k.processes.current();
   Regs r = caller;
@@ -51,7 +53,6 @@ uint16_t readProgramFile(Kernel& k, const Regs& caller, std::vector<uint8_t>& by
     std::vector<uint8_t> chunk(r.ax);
     k.machine.memory().read(buffer, 0, chunk);
     bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-    if (bytes.size() > kMostBytes) error = kInvalidFormat;
   }
   if (buffer) k.arena.release(buffer);
   r = Regs{};
@@ -82,13 +83,40 @@ std::string withDrive(Kernel& k, const std::string& path) {
   return prefix + "\\" + (folder.empty() ? "" : folder + "\\") + rest;
 }
 
-// One of this system's programs by its identity, else a real program.
-std::shared_ptr<Program> programIn(Kernel& k, const std::string& path, std::span<const uint8_t> bytes) {
+// One of this system's programs by its identity, else a real program; a
+// file that is neither gives the error code: 0Bh, or 01h when this DOS has
+// no loader for real programs.
+std::shared_ptr<Program> programIn(Kernel& k, const std::string& path, std::span<const uint8_t> bytes,
+                                   uint16_t& error) {
+  error = kInvalidFormat;
   if (k.nativePrograms) {
     NativeProgram native = k.nativePrograms(bytes);
     if (native.identified) return native.program;
   }
-  return k.loader.program ? k.loader.program(path, bytes) : nullptr;
+  if (!k.loader.program) {
+    error = kInvalidFunction;
+    return nullptr;
+  }
+  return k.loader.program(path, bytes);
+}
+
+// While the child runs, its caller's EXEC is not a DOS call in progress: the
+// InDOS byte is as it was before the call, so that a resident program pops up
+// over the child as over any program.
+class ChildOutsideDos {
+ public:
+  explicit ChildOutsideDos(Memory& m) : m_(m) { StepInDos(m_, -1); }
+  ~ChildOutsideDos() { StepInDos(m_, 1); }
+  ChildOutsideDos(const ChildOutsideDos&) = delete;
+  ChildOutsideDos& operator=(const ChildOutsideDos&) = delete;
+
+ private:
+  Memory& m_;
+};
+
+int runChild(Kernel& k, std::shared_ptr<Program> program, const std::string& path, const std::string& tail) {
+  ChildOutsideDos outside(k.machine.memory());
+  return k.processes.run(std::move(program), path, tail);
 }
 
 }  // namespace
@@ -108,11 +136,12 @@ void execute(Kernel& k, Regs& r) {
     r.carry = false;
     return;
   }
-  std::shared_ptr<Program> program = programIn(k, path, bytes);
-  if (!program) return fail(r, kInvalidFormat);
+  uint16_t refused = 0;
+  std::shared_ptr<Program> program = programIn(k, path, bytes, refused);
+  if (!program) return fail(r, refused);
   std::string tail = commandTail(m, m.readFar(r.es, static_cast<uint16_t>(r.bx + 2)));
   Regs kept = r;
-  int code = k.processes.run(std::move(program), path, tail);
+  int code = runChild(k, std::move(program), path, tail);
   r = kept;
   if (code < 0) return fail(r, kInsufficientMemory);
   r.carry = false;

@@ -5,7 +5,10 @@
 // processor gives one for real DOS programs), after the native program
 // finder (the prompt gives one for the files of this system's programs)
 // has passed them over; without either EXEC is a function this DOS does
-// not have (error 1).
+// not have (error 1), and without the loader a file that is none of this
+// system's programs is one this DOS cannot run (error 1 too). While the
+// child runs, the EXEC that started it does not count as a DOS call in
+// progress.
 #include <cstdint>
 #include <functional>
 #include <memory>

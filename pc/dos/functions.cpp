@@ -5,6 +5,7 @@
 #include "pc/dos/dosdata.hpp"
 #include "pc/dos/error_codes.hpp"
 #include "pc/dos/exec.hpp"
+#include "pc/dos/in_dos.hpp"
 #include "pc/dos/kernel.hpp"
 #include "pc/dos/system_functions.hpp"
 
@@ -276,15 +277,12 @@ void flushThenInput(Kernel& k, Regs& r) {
 
 class InDosCall {
  public:
-  explicit InDosCall(Memory& m) : m_(m) { step(1); }
-  ~InDosCall() { step(-1); }
+  explicit InDosCall(Memory& m) : m_(m) { StepInDos(m_, 1); }
+  ~InDosCall() { StepInDos(m_, -1); }
   InDosCall(const InDosCall&) = delete;
   InDosCall& operator=(const InDosCall&) = delete;
 
  private:
-  void step(int by) {
-    m_.write8(kDosSegment, dosdata::kInDos, static_cast<uint8_t>(m_.read8(kDosSegment, dosdata::kInDos) + by));
-  }
   Memory& m_;
 };
 

@@ -6,43 +6,48 @@
 #include "programs/prompt/command_line.hpp"
 #include "programs/prompt/internal_commands.hpp"
 #include "programs/prompt/program_file.hpp"
-#include "programs/prompt/real_program_file.hpp"
 
 namespace prompt {
 
 namespace {
 
-constexpr int kNotEnoughMemory = -8;  // what DOS's run gives for a program it cannot load
+// What the prompt says when EXEC refuses the file: too little memory, a
+// broken EXE header, a .COM image larger than its segment; any other error
+// (the file unreadable, or a DOS that runs no real programs) leaves no program.
+std::string Refusal(uint16_t error, const ProgramFile& file) {
+  if (error == pc::kInsufficientMemory) return "Not enough memory\r\n";
+  if (error == pc::kInvalidFormat) return file.exeSignature ? "Error in EXE file\r\n" : "Program too big to fit in memory\r\n";
+  return "Bad command or file name\r\n";
+}
 
-void Run(pc::Machine& machine, PromptSession& session, std::shared_ptr<pc::Program> program,
-         const std::string& dosPath, const TypedCommand& command) {
+// The program file runs as a DOS shell runs one: through EXEC, with the
+// command's arguments as its tail.
+void Execute(PromptSession& session, const ProgramFile& file, const TypedCommand& command) {
   std::string tail = command.arguments.empty() ? "" : " " + command.arguments;
-  if (machine.dos().run(std::move(program), dosPath, tail) == kNotEnoughMemory) {
-    session.dos.write("Not enough memory\r\n");
-  }
+  if (uint16_t error = session.dos.execute(file.dosPath, tail)) session.dos.write(Refusal(error, file));
 }
 
-// A file without an identity block runs on the processor if it is a real program.
-void RunRealProgram(pc::Machine& machine, PromptSession& session, const ProgramFile& file,
-                    const TypedCommand& command) {
-  RealProgramFile real = LoadRealProgramFile(machine, session.dos, file.dosPath);
-  if (real.program) return Run(machine, session, real.program, file.dosPath, command);
-  session.dos.write(real.refusal.empty() ? std::string("Bad command or file name\r\n") : real.refusal);
-}
+bool EndsWithCom(const std::string& path) { return path.ends_with(".COM"); }
 
-// A command that is no internal command names a program file.
-void RunProgram(pc::Machine& machine, PromptSession& session, const TypedCommand& command) {
+// A command that is no internal command names a program file: one of this
+// system's programs by its identity block, or a real program, an MZ .EXE by
+// its signature or a .COM by its extension.
+void RunProgram(PromptSession& session, const TypedCommand& command) {
   ProgramFile file;
   int found = FindProgramFile(session.dos, command.word, file);
-  if (found == kNotAProgram) return RunRealProgram(machine, session, file, command);
-  if (found != kProgramFound) return session.dos.write("Bad command or file name\r\n");
-  const ProgramMaker* make = session.registry.find(kinds::KindOfField(file.kindField));
-  if (!make) return session.dos.write("Cannot run a " + file.kindName() + " program here\r\n");
-  Run(machine, session, (*make)(file.nameField), file.dosPath, command);
+  if (found == kNoProgramFile) return session.dos.write("Bad command or file name\r\n");
+  if (found == kNotAProgram && !file.exeSignature && !EndsWithCom(file.dosPath)) {
+    return session.dos.write("Bad command or file name\r\n");
+  }
+  if (found == kProgramFound && !session.registry.find(kinds::KindOfField(file.kindField))) {
+    return session.dos.write("Cannot run a " + file.kindName() + " program here\r\n");
+  }
+  Execute(session, file, command);
 }
 
-// While the prompt runs, EXEC from a real program runs this system's
-// programs as the prompt does; the finder before it comes back after.
+// While the prompt runs, EXEC (the prompt's own, or a real program's) runs
+// this system's programs by the makers of the prompt's registry; the finder
+// before it comes back after.
 class NativeProgramsForExec {
  public:
   NativeProgramsForExec(pc::Dos& dos, const ProgramRegistry& registry)
@@ -82,7 +87,7 @@ int DosPrompt::main(pc::Machine& machine, const pc::ProcessInfo& process) {
     if (internal) {
       internal->run(session, command);
     } else {
-      RunProgram(machine, session, command);
+      RunProgram(session, command);
     }
     if (!internal || internal->blankLineAfter) dos.write("\r\n");
   }

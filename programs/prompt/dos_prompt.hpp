@@ -2,8 +2,8 @@
 // TXDOS, the DOS prompt of the emulated PC: it shows the current drive's
 // prompt, reads a command line through DOS (which keeps DOS idle, so that a
 // resident program's hot key can pop up over it), and carries it out: an
-// internal command, or a program file found by its identity block and run in
-// the same machine, where a program that stays resident stays.
+// internal command, or a program file run through DOS's EXEC as a DOS shell
+// runs one, in the same machine, where a program that stays resident stays.
 #include <memory>
 #include <string>
 

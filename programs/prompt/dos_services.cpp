@@ -21,6 +21,11 @@ constexpr uint16_t kFoundSize = 0x1A;
 constexpr uint16_t kFoundName = 0x1E;
 constexpr uint16_t kFoundNameSize = 13;
 
+constexpr size_t kMostTail = 126;            // the PSP's 80h holds the length, then the text and its CR
+constexpr uint8_t kSkipLeadingSeparator = 0x01;  // function 29h
+constexpr uint16_t kFcbSize = 0x25;
+constexpr uint16_t kInheritedEnvironment = 0;
+
 }  // namespace
 
 uint16_t DosServices::call(pc::Regs& r) {
@@ -170,6 +175,50 @@ void DosServices::close(uint16_t handle) { files_.close(handle); }
 uint16_t DosServices::attributes(std::string_view name, uint16_t& attributes) {
   putName(name);
   return files_.attributes({PromptData::kName, dataSeg_}, attributes);
+}
+
+void DosServices::putTail(std::string_view tail) {
+  pc::Memory& m = machine_.memory();
+  tail = tail.substr(0, kMostTail);
+  m.write8(dataSeg_, PromptData::kTail, static_cast<uint8_t>(tail.size()));
+  for (size_t i = 0; i < tail.size(); ++i) {
+    m.write8(dataSeg_, static_cast<uint16_t>(PromptData::kTail + 1 + i), static_cast<uint8_t>(tail[i]));
+  }
+  m.write8(dataSeg_, static_cast<uint16_t>(PromptData::kTail + 1 + tail.size()), '\r');
+}
+
+// Function 29h: the next name of the tail from `from` into the FCB; `from` ends past it.
+void DosServices::parseIntoFcb(uint16_t& from, uint16_t fcb) {
+  machine_.memory().fill(dataSeg_, fcb, kFcbSize, 0);
+  pc::Regs r;
+  r.setAh(0x29);
+  r.setAl(kSkipLeadingSeparator);
+  r.ds = dataSeg_;
+  r.si = from;
+  r.es = dataSeg_;
+  r.di = fcb;
+  call(r);
+  from = r.si;
+}
+
+uint16_t DosServices::execute(std::string_view path, std::string_view tail) {
+  putName(path);
+  putTail(tail);
+  uint16_t from = PromptData::kTail + 1;
+  parseIntoFcb(from, PromptData::kFirstFcb);
+  parseIntoFcb(from, PromptData::kSecondFcb);
+  pc::Memory& m = machine_.memory();
+  m.write16(dataSeg_, PromptData::kExecBlock, kInheritedEnvironment);
+  m.writeFar(dataSeg_, PromptData::kExecBlock + 2, {PromptData::kTail, dataSeg_});
+  m.writeFar(dataSeg_, PromptData::kExecBlock + 6, {PromptData::kFirstFcb, dataSeg_});
+  m.writeFar(dataSeg_, PromptData::kExecBlock + 10, {PromptData::kSecondFcb, dataSeg_});
+  pc::Regs r;
+  r.ax = 0x4B00;
+  r.ds = dataSeg_;
+  r.dx = PromptData::kName;
+  r.es = dataSeg_;
+  r.bx = PromptData::kExecBlock;
+  return call(r);
 }
 
 FoundEntry DosServices::foundEntry() const {

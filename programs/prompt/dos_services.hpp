@@ -22,6 +22,10 @@ struct PromptData {
   static constexpr uint16_t kName = 0x8180;      // an ASCIZ name for DOS
   static constexpr uint16_t kText = 0x8200;      // text on its way to standard output
   static constexpr uint16_t kTextSize = 0x0400;
+  static constexpr uint16_t kExecBlock = 0x8600;  // EXEC's parameter block
+  static constexpr uint16_t kTail = 0x8610;       // the command tail: length, text, CR
+  static constexpr uint16_t kFirstFcb = 0x8690;   // the tail's first two names, parsed
+  static constexpr uint16_t kSecondFcb = 0x86C0;
   static constexpr uint16_t kParagraphs = 0x900;  // with the 1 KB stack at the top
 };
 
@@ -69,12 +73,20 @@ class DosServices {
   void close(uint16_t handle);
   uint16_t attributes(std::string_view name, uint16_t& attributes);
 
+  // ---- programs ----
+  // Function 4B00h: runs the program file with the command tail (" /B x"),
+  // its first two names parsed into FCBs, in the prompt's environment.
+  // Returns 0 or the DOS error code.
+  uint16_t execute(std::string_view path, std::string_view tail);
+
   // ---- directory search, in the prompt's DTA ----
   uint16_t findFirst(std::string_view pattern, uint8_t attributes, FoundEntry& entry);
   uint16_t findNext(FoundEntry& entry);
 
  private:
   void putName(std::string_view name);
+  void putTail(std::string_view tail);
+  void parseIntoFcb(uint16_t& from, uint16_t fcb);
   FoundEntry foundEntry() const;
   uint16_t call(pc::Regs& r);  // INT 21h; 0 or the error code
 

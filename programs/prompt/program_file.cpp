@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "helpfile/program_identity.hpp"
+#include "pc/dos/executable.hpp"
 #include "programs/prompt/command_line.hpp"
 
 namespace prompt {
@@ -49,13 +50,15 @@ std::vector<std::string> Candidates(DosServices& dos, const std::string& word) {
 
 // Looks for the identity block in the file, chunk by chunk. Each window
 // holds the end of the last chunk that a block could begin in, so a block
-// lying across two chunks is found once.
-int ReadIdentity(DosServices& dos, uint16_t handle, helpfile::ProgramIdentity& identity) {
+// lying across two chunks is found once. The first chunk tells whether
+// the file has the EXE signature.
+int ReadIdentity(DosServices& dos, uint16_t handle, helpfile::ProgramIdentity& identity, bool& exeSignature) {
   std::vector<uint8_t> window;
-  for (;;) {
+  for (bool first = true;; first = false) {
     uint16_t count = 0;
     if (dos.readChunk(handle, count) != 0 || count == 0) return kNotAProgram;
     std::vector<uint8_t> chunk = dos.transferred(count);
+    if (first) exeSignature = pc::HasExeSignature(chunk);
     window.insert(window.end(), chunk.begin(), chunk.end());
     int result = helpfile::FindProgramIdentity(window, identity);
     if (result == helpfile::kIdentityFound) return kProgramFound;
@@ -76,11 +79,12 @@ int FindProgramFile(DosServices& dos, std::string_view word, ProgramFile& progra
       return kNoProgramFile;
     }
     helpfile::ProgramIdentity identity;
-    int result = ReadIdentity(dos, handle, identity);
+    bool exeSignature = false;
+    int result = ReadIdentity(dos, handle, identity, exeSignature);
     dos.close(handle);
-    program = {path, "", ""};
+    program = {path, "", "", exeSignature};
     if (result != kProgramFound) return result;
-    program = {path, identity.kindField, identity.nameField};
+    program = {path, identity.kindField, identity.nameField, exeSignature};
     return kProgramFound;
   }
   return kNoProgramFile;

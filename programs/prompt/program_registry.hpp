@@ -40,9 +40,10 @@ class ProgramRegistry {
   HostCommandMaker hostCommand_;
 };
 
-// The program a file's bytes name by their identity block, for EXEC from a
-// real program: identified as the prompt identifies a file it finds (one
-// block), run by the maker of its kind (none registered: no program).
+// The program a file's bytes name by their identity block, for EXEC (the
+// prompt's and a real program's): identified as the prompt identifies a file
+// it finds (one block), run by the maker of its kind (none registered: no
+// program).
 pc::NativeProgram FindNativeProgram(const ProgramRegistry& registry, std::span<const uint8_t> file);
 
 }  // namespace prompt

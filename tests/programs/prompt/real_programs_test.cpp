@@ -103,6 +103,34 @@ TEST_F(RealPrompt, RealProgramExecsNativeProgramsByTheirIdentity) {
 namespace txdostest {
 namespace {
 
+// Records the InDOS byte it finds, as a resident program reads it before popping up.
+class ReadsInDos : public pc::Program {
+ public:
+  explicit ReadsInDos(std::vector<int>& seen) : seen_(seen) {}
+  std::string name() const override { return "INDOS"; }
+  int main(pc::Machine& machine, const pc::ProcessInfo&) override {
+    pc::Regs r;
+    r.setAh(0x34);
+    machine.interrupt(0x21, r);
+    seen_.push_back(machine.memory().read8(r.es, r.bx));
+    return 0;
+  }
+
+ private:
+  std::vector<int>& seen_;
+};
+
+// A program runs outside DOS whoever EXECs it, the prompt or a real program:
+// a resident program may pop up over it as over the prompt.
+TEST_F(RealPrompt, ProgramStartedByExecRunsOutsideDos) {
+  std::vector<int> seen;
+  registry.add(kinds::ProgramKind::kTxExe, [&seen](const std::string&) { return std::make_shared<ReadsInDos>(seen); });
+  PutProgram('T', "TXEXE.EXE", "TXEXE");
+  driveC.write("EXECNAT.COM", Assembled("EXECNAT.COM"));
+  Run(Typed("txexe") + Typed("execnat") + Typed("exit"));
+  EXPECT_EQ(seen, (std::vector<int>{0, 0}));
+}
+
 // A program EXECed by a relative name runs under its full path in the
 // current folder, as its environment tells it.
 TEST_F(RealPrompt, ExecByARelativeNameIsInTheCurrentFolder) {

@@ -88,6 +88,7 @@ TEST_F(Prompt, IdentityBlockIsFoundWhereverItLies) {
       {0x10000, 0x8000},       // at the start of the second chunk
       {0x10000, 0x10000 - 40}, // at the very end
       {300000, 250001},        // far in
+      {0xC0000, 0xB8000},      // beyond what conventional memory could hold
   };
   for (const Place& p : places) {
     Boot({});

@@ -1,4 +1,4 @@
-#include "pc/cpu/executable.hpp"
+#include "pc/dos/executable.hpp"
 
 namespace pc {
 
