@@ -24,6 +24,8 @@ constexpr uint8_t kLeft = 0x4B, kKeypadCentre = 0x4C, kRight = 0x4D, kKeypadPlus
 constexpr uint8_t kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
 
 // The key of an xterm a PC key is sent as, when it brings no character.
+// Up to Delete are the editing keys, which the enhanced keyboard has as
+// grey keys of their own beside the keypad.
 enum class XtermKey : uint8_t {
   None, Enter, Tab, Backspace, Escape,
   Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
