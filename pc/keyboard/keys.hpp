@@ -46,7 +46,9 @@ struct TerminalNames {
   std::string_view shifted{};   // with Shift ("kri")
   std::string_view modified{};  // with modifiers: the name before xterm's modifier digit ("kUP" of kUP5)
   int function = 0;           // kfN of the key alone; kf(N+12) ... with modifiers. Terminals keep
-                              // Print Screen for themselves, so their F12 stands for PrtSc.
+                              // Print Screen for themselves, so their F12 stands for PrtSc
+                              // (Ctrl-F12 is Ctrl-PrtSc): the BIOS reads the programs use
+                              // never return F11 or F12 anyway.
 };
 
 struct KeyRow {
