@@ -45,22 +45,24 @@ struct TerminalNames {
   std::string_view keypad{};    // the same key on the keypad, where terminfo tells it apart ("ka1")
   std::string_view shifted{};   // with Shift ("kri")
   std::string_view modified{};  // with modifiers: the name before xterm's modifier digit ("kUP" of kUP5)
-  int function = 0;           // kfN of the key alone; kf(N+12) ... with modifiers. Terminals keep
-                              // Print Screen for themselves, so their F12 stands for PrtSc
-                              // (Ctrl-F12 is Ctrl-PrtSc): the BIOS reads the programs use
-                              // never return F11 or F12 anyway.
+  int function = 0;             // kfN of the key alone; kf(N+12) ... with modifiers. Terminals keep
+                                // Print Screen for themselves, so their F12 stands for PrtSc
+                                // (Ctrl-F12 is Ctrl-PrtSc): the BIOS reads the programs use
+                                // never return F11 or F12 anyway.
 };
 
 struct KeyRow {
   uint8_t scanCode = 0;
   std::string_view scriptName{};    // the key's name in key scripts; empty: written by its character
   std::string_view scriptPrefix{};  // a modifier's prefix in key scripts ("C-")
-  char character = 0;             // what it types alone and with Shift; 0: no character
+  char character = 0;               // what it types alone and with Shift; 0: no character
   char shifted = 0;
   TerminalNames terminal{};
   XtermKey xterm = XtermKey::None;
 };
 
+// The kinds of row: a key with a script name, a function key, a modifier
+// with its script prefix, a character key, and a key scripts do not name.
 namespace rows {
 
 constexpr KeyRow named(uint8_t scan, std::string_view name, TerminalNames terminal, XtermKey xterm) {
