@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "pc/keyboard/keys.hpp"
+
 namespace host {
 
 namespace {
@@ -172,15 +174,20 @@ std::optional<TerminalEvent> KeyDecoder::character(bool delayOver) {
 
 namespace {
 
+// Whether a capability is that of a cursor key alone (kcuu1, khome ...).
+bool isCursorKeyAlone(std::string_view capability) {
+  for (const pc::keys::KeyRow& k : pc::keys::kKeyRows)
+    if (pc::keys::isCursorKey(k.xterm) && k.terminal.alone == capability) return true;
+  return false;
+}
+
 // The cursor keys as a terminal sends them out of application mode as well
 // (CSI A where the entry says SS3 A): a program run in the terminal may have
 // reset its modes (a Linux program's soft reset).
 void addNormalCursorKeys(std::vector<KeySequence>& keys) {
   std::vector<KeySequence> normal;
   for (const KeySequence& k : keys) {
-    bool cursorKey = k.second == "kcuu1" || k.second == "kcud1" || k.second == "kcuf1" || k.second == "kcub1" ||
-                     k.second == "khome" || k.second == "kend";
-    if (!cursorKey || k.first.size() != 3 || !k.first.starts_with("\033O")) continue;
+    if (!isCursorKeyAlone(k.second) || k.first.size() != 3 || !k.first.starts_with("\033O")) continue;
     std::string other = "\033[" + k.first.substr(2);
     bool taken = false;
     for (const KeySequence& existing : keys) taken = taken || existing.first == other;

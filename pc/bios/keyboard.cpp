@@ -7,6 +7,7 @@
 #include "pc/bios/keyboard_buffer.hpp"
 #include "pc/bios/keyboard_layout.hpp"
 #include "pc/bios/services.hpp"
+#include "pc/keyboard/keys.hpp"
 
 namespace pc {
 
@@ -16,13 +17,6 @@ constexpr uint16_t kKeyboardEntry = 0xE987;
 constexpr uint16_t kPrintScreenEntry = 0xFF54;
 constexpr uint16_t kBreakEntry = 0xFF52;
 
-constexpr uint8_t kRelease = 0x80;
-constexpr uint8_t kScrollLockKey = 0x46;
-constexpr uint8_t kNumLockKey = 0x45;
-constexpr uint8_t kInsKey = 0x52;
-constexpr uint8_t kDelKey = 0x53;
-constexpr uint8_t kPrtScKey = 0x37;
-constexpr uint8_t kAltKey = 0x38;
 constexpr uint8_t kShifts = bda::kLeftShift | bda::kRightShift;
 
 struct ShiftKey {
@@ -31,10 +25,10 @@ struct ShiftKey {
   uint8_t held;  // in 0040:0018
 };
 constexpr std::array<ShiftKey, 4> kShiftKeys{{
-    {0x2A, bda::kLeftShift, 0},
-    {0x36, bda::kRightShift, 0},
-    {0x1D, bda::kCtrl, bda::kLeftCtrlHeld},
-    {kAltKey, bda::kAlt, bda::kLeftAltHeld},
+    {keys::kLeftShift, bda::kLeftShift, 0},
+    {keys::kRightShift, bda::kRightShift, 0},
+    {keys::kCtrl, bda::kCtrl, bda::kLeftCtrlHeld},
+    {keys::kAlt, bda::kAlt, bda::kLeftAltHeld},
 }};
 
 // Lock keys toggle their state on the make code; while held, their bit in
@@ -44,9 +38,9 @@ struct LockKey {
   uint8_t flag;
 };
 constexpr std::array<LockKey, 3> kLockKeys{{
-    {0x3A, bda::kCapsLock},
-    {kNumLockKey, bda::kNumLock},
-    {kScrollLockKey, bda::kScrollLock},
+    {keys::kCapsLock, bda::kCapsLock},
+    {keys::kNumLock, bda::kNumLock},
+    {keys::kScrollLock, bda::kScrollLock},
 }};
 
 void setBits(Memory& m, uint16_t offset, uint8_t bits, bool on) {
@@ -72,7 +66,7 @@ bool shiftKey(Bios& bios, uint8_t scan, bool release) {
     if (k.scan != scan) continue;
     setBits(m, bda::kShiftFlags, k.flag, !release);
     setBits(m, bda::kShiftHeld, k.held, !release);
-    if (scan == kAltKey && release) endAltKeypadEntry(bios);
+    if (scan == keys::kAlt && release) endAltKeypadEntry(bios);
     return true;
   }
   return false;
@@ -119,26 +113,26 @@ void altKeypadDigit(Memory& m, int digit) {
 // interrupt is acknowledged.
 bool scanCode(Bios& bios, Regs& r, uint8_t code) {
   Memory& m = bios.machine().memory();
-  uint8_t scan = code & ~kRelease;
-  bool release = (code & kRelease) != 0;
+  uint8_t scan = code & ~keys::kBreak;
+  bool release = (code & keys::kBreak) != 0;
   if (shiftKey(bios, scan, release)) return false;
   uint8_t flags = bda::read8(m, bda::kShiftFlags);
   bool alt = (flags & bda::kAlt) != 0;
   bool ctrl = (flags & bda::kCtrl) != 0;
-  if (ctrl && !alt && scan == kScrollLockKey) {
+  if (ctrl && !alt && scan == keys::kScrollLock) {
     if (!release) ctrlBreak(bios, r);
     return false;
   }
-  if (ctrl && scan == kNumLockKey) return false;  // Pause: not kept
+  if (ctrl && scan == keys::kNumLock) return false;  // Pause: not kept
   if (lockKey(m, scan, release)) return false;
-  if (scan == kInsKey) insertKey(m, flags, release);
+  if (scan == keys::kIns) insertKey(m, flags, release);
   if (release) return false;
   if (alt && keypadDigit(scan) >= 0) {
     altKeypadDigit(m, keypadDigit(scan));
     return false;
   }
-  if (alt && ctrl && scan == kDelKey) return false;  // the restart key stores nothing
-  if (scan == kPrtScKey && (flags & kShifts) && !alt && !ctrl) return true;
+  if (alt && ctrl && scan == keys::kDel) return false;  // the restart key stores nothing
+  if (scan == keys::kPrtSc && (flags & kShifts) && !alt && !ctrl) return true;
   uint16_t key = translateKey(scan, flags);
   if (key != 0) store(bios, key);
   return false;

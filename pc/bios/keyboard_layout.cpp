@@ -3,6 +3,7 @@
 #include <array>
 
 #include "pc/bios/data_area.hpp"
+#include "pc/keyboard/keys.hpp"
 
 namespace pc {
 
@@ -16,78 +17,105 @@ struct KeyCodes {
   Group group = Group::Other;
 };
 
-constexpr KeyCodes letter(uint8_t scan, char lower) {
-  auto c = static_cast<uint8_t>(lower);
-  auto s = static_cast<uint16_t>(scan << 8);
-  return {static_cast<uint16_t>(s | c), static_cast<uint16_t>(s | (c - 0x20)), static_cast<uint16_t>(s | (c - 0x60)), s,
-          Group::Letter};
+// What a key stores in one shift state: its own scan code with a character,
+// a code of its own without one, or nothing.
+struct Stored {
+  bool ownScanCode = false;
+  uint8_t code = 0;
+  uint8_t character = 0;
+};
+
+constexpr Stored own(int character) { return {true, 0, static_cast<uint8_t>(character)}; }
+constexpr Stored extended(uint8_t code) { return {false, code, 0}; }
+constexpr Stored kNothing{};
+
+constexpr uint16_t word(uint8_t scan, Stored s) {
+  return static_cast<uint16_t>((s.ownScanCode ? scan : s.code) << 8 | s.character);
 }
 
-constexpr KeyCodes functionKey(uint8_t scan, uint8_t shift, uint8_t ctrl, uint8_t alt) {
-  return {static_cast<uint16_t>(scan << 8), static_cast<uint16_t>(shift << 8), static_cast<uint16_t>(ctrl << 8),
-          static_cast<uint16_t>(alt << 8), Group::Other};
+constexpr KeyCodes codes(uint8_t scan, Stored normal, Stored shift, Stored ctrl, Stored alt,
+                         Group group = Group::Other) {
+  return {word(scan, normal), word(scan, shift), word(scan, ctrl), word(scan, alt), group};
 }
 
-constexpr KeyCodes keypad(uint16_t normal, uint16_t digit, uint16_t ctrl) { return {normal, digit, ctrl, 0, Group::Keypad}; }
+// Ctrl and Alt with the character keys that are not letters.
+struct CtrlAndAlt {
+  char key;
+  Stored ctrl, alt;
+};
 
-constexpr KeyCodes other(uint16_t normal, uint16_t shift, uint16_t ctrl, uint16_t alt) {
-  return {normal, shift, ctrl, alt, Group::Other};
+constexpr CtrlAndAlt kCtrlAndAlt[] = {
+    {'1', kNothing, extended(0x78)}, {'2', own(0), extended(0x79)},       {'3', kNothing, extended(0x7A)},
+    {'4', kNothing, extended(0x7B)}, {'5', kNothing, extended(0x7C)},     {'6', own(0x1E), extended(0x7D)},
+    {'7', kNothing, extended(0x7E)}, {'8', kNothing, extended(0x7F)},     {'9', kNothing, extended(0x80)},
+    {'0', kNothing, extended(0x81)}, {'-', own(0x1F), extended(0x82)},    {'=', kNothing, extended(0x83)},
+    {'[', own(0x1B), own(kEnhancedOnly)}, {']', own(0x1D), own(kEnhancedOnly)}, {';', kNothing, own(kEnhancedOnly)},
+    {'\'', kNothing, own(kEnhancedOnly)}, {'`', kNothing, own(kEnhancedOnly)}, {'\\', own(0x1C), own(kEnhancedOnly)},
+    {',', kNothing, own(kEnhancedOnly)}, {'.', kNothing, own(kEnhancedOnly)}, {'/', kNothing, own(kEnhancedOnly)},
+    {' ', own(' '), own(' ')},
+};
+
+constexpr bool isLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+// The character keys: what they type alone and with Shift is the keyboard's;
+// a letter with Ctrl gives its control code, with Alt no character.
+constexpr void addCharacterKeys(std::array<KeyCodes, 0x59>& t) {
+  for (const keys::KeyRow& k : keys::kKeyRows) {
+    if (k.character == 0) continue;
+    uint8_t scan = k.scanCode;
+    if (isLetter(k.character)) {
+      t[scan] = codes(scan, own(k.character), own(k.shifted), own(k.character - 0x60), own(0),
+                      Group::Letter);
+      continue;
+    }
+    for (const CtrlAndAlt& c : kCtrlAndAlt)
+      if (c.key == k.character) t[scan] = codes(scan, own(k.character), own(k.shifted), c.ctrl, c.alt);
+  }
+}
+
+// The keypad's keys: an editing key, with Shift or Num Lock a digit.
+constexpr void addKeypad(std::array<KeyCodes, 0x59>& t) {
+  struct KeypadKey {
+    uint8_t scan;
+    Stored normal;
+    char digit;
+    uint8_t ctrl;
+  };
+  constexpr KeypadKey kKeypad[] = {
+      {keys::kHome, own(0), '7', 0x77}, {keys::kUp, own(0), '8', 0x8D},   {keys::kPgUp, own(0), '9', 0x84},
+      {keys::kLeft, own(0), '4', 0x73}, {keys::kKeypadCentre, own(kEnhancedOnly), '5', 0x8F},
+      {keys::kRight, own(0), '6', 0x74}, {keys::kEnd, own(0), '1', 0x75}, {keys::kDown, own(0), '2', 0x91},
+      {keys::kPgDn, own(0), '3', 0x76}, {keys::kIns, own(0), '0', 0x92},  {keys::kDel, own(0), '.', 0x93},
+  };
+  for (const KeypadKey& k : kKeypad)
+    t[k.scan] = codes(k.scan, k.normal, own(k.digit), extended(k.ctrl), kNothing, Group::Keypad);
+  t[keys::kKeypadMinus] = codes(keys::kKeypadMinus, own('-'), own('-'), extended(0x8E), own(kEnhancedOnly));
+  t[keys::kKeypadPlus] = codes(keys::kKeypadPlus, own('+'), own('+'), extended(0x90), own(kEnhancedOnly));
+}
+
+// F1-F10 store codes of their own with Shift, Ctrl and Alt; F11 and F12 in
+// every state.
+constexpr void addFunctionKeys(std::array<KeyCodes, 0x59>& t) {
+  for (uint8_t i = 0; i < 10; ++i) {
+    auto scan = static_cast<uint8_t>(keys::kF1 + i);
+    t[scan] = codes(scan, own(0), extended(static_cast<uint8_t>(0x54 + i)), extended(static_cast<uint8_t>(0x5E + i)),
+                    extended(static_cast<uint8_t>(0x68 + i)));
+  }
+  t[keys::kF11] = codes(keys::kF11, extended(0x85), extended(0x87), extended(0x89), extended(0x8B));
+  t[keys::kF12] = codes(keys::kF12, extended(0x86), extended(0x88), extended(0x8A), extended(0x8C));
 }
 
 constexpr std::array<KeyCodes, 0x59> makeTable() {
   std::array<KeyCodes, 0x59> t{};
-  t[0x01] = other(0x011B, 0x011B, 0x011B, 0x01F0);
-  t[0x02] = other(0x0231, 0x0221, 0, 0x7800);
-  t[0x03] = other(0x0332, 0x0340, 0x0300, 0x7900);
-  t[0x04] = other(0x0433, 0x0423, 0, 0x7A00);
-  t[0x05] = other(0x0534, 0x0524, 0, 0x7B00);
-  t[0x06] = other(0x0635, 0x0625, 0, 0x7C00);
-  t[0x07] = other(0x0736, 0x075E, 0x071E, 0x7D00);
-  t[0x08] = other(0x0837, 0x0826, 0, 0x7E00);
-  t[0x09] = other(0x0938, 0x092A, 0, 0x7F00);
-  t[0x0A] = other(0x0A39, 0x0A28, 0, 0x8000);
-  t[0x0B] = other(0x0B30, 0x0B29, 0, 0x8100);
-  t[0x0C] = other(0x0C2D, 0x0C5F, 0x0C1F, 0x8200);
-  t[0x0D] = other(0x0D3D, 0x0D2B, 0, 0x8300);
-  t[0x0E] = other(0x0E08, 0x0E08, 0x0E7F, 0x0EF0);
-  t[0x0F] = other(0x0F09, 0x0F00, 0x9400, 0xA500);
-  const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  const uint8_t firsts[] = {0x10, 0x1E, 0x2C};
-  for (int row = 0; row < 3; ++row)
-    for (int i = 0; rows[row][i] != 0; ++i) {
-      auto scan = static_cast<uint8_t>(firsts[row] + i);
-      t[scan] = letter(scan, rows[row][i]);
-    }
-  t[0x1A] = other(0x1A5B, 0x1A7B, 0x1A1B, 0x1AF0);
-  t[0x1B] = other(0x1B5D, 0x1B7D, 0x1B1D, 0x1BF0);
-  t[0x1C] = other(0x1C0D, 0x1C0D, 0x1C0A, 0x1CF0);
-  t[0x27] = other(0x273B, 0x273A, 0, 0x27F0);
-  t[0x28] = other(0x2827, 0x2822, 0, 0x28F0);
-  t[0x29] = other(0x2960, 0x297E, 0, 0x29F0);
-  t[0x2B] = other(0x2B5C, 0x2B7C, 0x2B1C, 0x2BF0);
-  t[0x33] = other(0x332C, 0x333C, 0, 0x33F0);
-  t[0x34] = other(0x342E, 0x343E, 0, 0x34F0);
-  t[0x35] = other(0x352F, 0x353F, 0, 0x35F0);
-  t[0x37] = other(0x372A, 0, 0x7200, 0x37F0);  // with Shift: print screen
-  t[0x39] = other(0x3920, 0x3920, 0x3920, 0x3920);
-  for (uint8_t i = 0; i < 10; ++i)
-    t[0x3B + i] = functionKey(static_cast<uint8_t>(0x3B + i), static_cast<uint8_t>(0x54 + i),
-                              static_cast<uint8_t>(0x5E + i), static_cast<uint8_t>(0x68 + i));
-  t[0x47] = keypad(0x4700, 0x4737, 0x7700);
-  t[0x48] = keypad(0x4800, 0x4838, 0x8D00);
-  t[0x49] = keypad(0x4900, 0x4939, 0x8400);
-  t[0x4A] = other(0x4A2D, 0x4A2D, 0x8E00, 0x4AF0);
-  t[0x4B] = keypad(0x4B00, 0x4B34, 0x7300);
-  t[0x4C] = keypad(0x4CF0, 0x4C35, 0x8F00);
-  t[0x4D] = keypad(0x4D00, 0x4D36, 0x7400);
-  t[0x4E] = other(0x4E2B, 0x4E2B, 0x9000, 0x4EF0);
-  t[0x4F] = keypad(0x4F00, 0x4F31, 0x7500);
-  t[0x50] = keypad(0x5000, 0x5032, 0x9100);
-  t[0x51] = keypad(0x5100, 0x5133, 0x7600);
-  t[0x52] = keypad(0x5200, 0x5230, 0x9200);
-  t[0x53] = keypad(0x5300, 0x532E, 0x9300);
-  t[0x57] = functionKey(0x85, 0x87, 0x89, 0x8B);
-  t[0x58] = functionKey(0x86, 0x88, 0x8A, 0x8C);
+  t[keys::kEsc] = codes(keys::kEsc, own(0x1B), own(0x1B), own(0x1B), own(kEnhancedOnly));
+  t[keys::kBackspace] = codes(keys::kBackspace, own(0x08), own(0x08), own(0x7F), own(kEnhancedOnly));
+  t[keys::kTab] = codes(keys::kTab, own(0x09), own(0), extended(0x94), extended(0xA5));
+  t[keys::kEnter] = codes(keys::kEnter, own(0x0D), own(0x0D), own(0x0A), own(kEnhancedOnly));
+  // With Shift the key prints the screen, which stores nothing.
+  t[keys::kPrtSc] = codes(keys::kPrtSc, own('*'), kNothing, extended(0x72), own(kEnhancedOnly));
+  addCharacterKeys(t);
+  addFunctionKeys(t);
+  addKeypad(t);
   return t;
 }
 
@@ -109,9 +137,9 @@ uint16_t translateKey(uint8_t scanCode, uint8_t shiftFlags) {
 }
 
 int keypadDigit(uint8_t scanCode) {
-  constexpr std::array<int8_t, 13> kDigits{7, 8, 9, -1, 4, 5, 6, -1, 1, 2, 3, 0, -1};
-  if (scanCode < 0x47 || scanCode > 0x53) return -1;
-  return kDigits[scanCode - 0x47];
+  if (scanCode >= kLayout.size() || kLayout[scanCode].group != Group::Keypad) return -1;
+  auto digit = static_cast<char>(kLayout[scanCode].shift & 0xFF);
+  return digit >= '0' && digit <= '9' ? digit - '0' : -1;
 }
 
 }  // namespace pc

@@ -4,77 +4,37 @@
 #include <optional>
 #include <sstream>
 
+#include "pc/keyboard/keys.hpp"
+
 namespace pc {
 
 namespace {
 
-constexpr uint8_t kBreakBit = 0x80;
-constexpr uint8_t kLeftShift = 0x2A;
-constexpr uint8_t kRightShift = 0x36;
 constexpr int kLastRow = 50;
 constexpr int kLastColumn = 80;
 constexpr int kMostTicks = 65535;
-
-// The keys of the US keyboard that type a character, without and with Shift.
-struct CharacterKey {
-  char plain;
-  char shifted;
-  uint8_t scan;
-};
-
-constexpr CharacterKey kCharacterKeys[] = {
-    {'1', '!', 0x02}, {'2', '@', 0x03}, {'3', '#', 0x04}, {'4', '$', 0x05}, {'5', '%', 0x06},
-    {'6', '^', 0x07}, {'7', '&', 0x08}, {'8', '*', 0x09}, {'9', '(', 0x0A}, {'0', ')', 0x0B},
-    {'-', '_', 0x0C}, {'=', '+', 0x0D}, {'q', 'Q', 0x10}, {'w', 'W', 0x11}, {'e', 'E', 0x12},
-    {'r', 'R', 0x13}, {'t', 'T', 0x14}, {'y', 'Y', 0x15}, {'u', 'U', 0x16}, {'i', 'I', 0x17},
-    {'o', 'O', 0x18}, {'p', 'P', 0x19}, {'[', '{', 0x1A}, {']', '}', 0x1B}, {'a', 'A', 0x1E},
-    {'s', 'S', 0x1F}, {'d', 'D', 0x20}, {'f', 'F', 0x21}, {'g', 'G', 0x22}, {'h', 'H', 0x23},
-    {'j', 'J', 0x24}, {'k', 'K', 0x25}, {'l', 'L', 0x26}, {';', ':', 0x27}, {'\'', '"', 0x28},
-    {'`', '~', 0x29}, {'\\', '|', 0x2B}, {'z', 'Z', 0x2C}, {'x', 'X', 0x2D}, {'c', 'C', 0x2E},
-    {'v', 'V', 0x2F}, {'b', 'B', 0x30}, {'n', 'N', 0x31}, {'m', 'M', 0x32}, {',', '<', 0x33},
-    {'.', '>', 0x34}, {'/', '?', 0x35}, {' ', ' ', 0x39},
-};
-
-struct NamedKey {
-  std::string_view name;
-  uint8_t scan;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Esc", 0x01},  {"Enter", 0x1C}, {"Tab", 0x0F},  {"Space", 0x39}, {"Bksp", 0x0E},  {"Up", 0x48},
-    {"Down", 0x50}, {"Left", 0x4B},  {"Right", 0x4D}, {"PgUp", 0x49}, {"PgDn", 0x51},  {"Home", 0x47},
-    {"End", 0x4F},  {"Ins", 0x52},   {"Del", 0x53},  {"F1", 0x3B},    {"F2", 0x3C},    {"F3", 0x3D},
-    {"F4", 0x3E},   {"F5", 0x3F},    {"F6", 0x40},   {"F7", 0x41},    {"F8", 0x42},    {"F9", 0x43},
-    {"F10", 0x44},  {"F11", 0x57},   {"F12", 0x58},  {"PrtSc", 0x37},
-};
-
-struct Modifier {
-  std::string_view prefix;
-  uint8_t scan;
-};
-
-constexpr Modifier kModifiers[] = {{"C-", 0x1D}, {"S-", kLeftShift}, {"RS-", kRightShift}, {"A-", 0x38}};
 
 struct Key {
   uint8_t scan = 0;
   bool needsShift = false;
 };
 
+// The key that types a character, with Shift where the US keyboard needs it.
 std::optional<Key> characterKey(char c) {
-  for (const CharacterKey& k : kCharacterKeys) {
-    if (k.plain == c) return Key{k.scan, false};
-    if (k.shifted == c) return Key{k.scan, true};
-  }
-  return std::nullopt;
+  const keys::KeyRow* k = keys::rowTyping(c);
+  if (!k) return std::nullopt;
+  return Key{k->scanCode, k->character != c};
 }
 
 }  // namespace
 
 std::string keyScriptVocabulary() {
   std::string names;
-  for (const NamedKey& k : kNamedKeys) {
-    bool functionKey = k.name.size() > 1 && k.name[0] == 'F' && k.name[1] >= '0' && k.name[1] <= '9';
-    if (!functionKey) names += " " + std::string(k.name);
+  for (const keys::KeyRow& k : keys::kKeyRows) {
+    if (k.scriptName.empty()) continue;
+    std::string_view name = k.scriptName;
+    bool functionKey = name.size() > 1 && name[0] == 'F' && name[1] >= '0' && name[1] <= '9';
+    if (!functionKey) names += " " + std::string(name);
   }
   return "keys are one character, \"text\"," + names + " F1-F12" +
          ", with C- S- RS- A- before a key; actions click:R,C rclick:R,C down:R,C move:R,C up:R,C tick:N";
@@ -83,10 +43,9 @@ std::string keyScriptVocabulary() {
 namespace {
 
 std::optional<Key> namedKey(std::string_view name) {
-  for (const NamedKey& k : kNamedKeys) {
-    if (k.name == name) return Key{k.scan, false};
-  }
-  return std::nullopt;
+  const keys::KeyRow* k = keys::rowNamed(name);
+  if (!k) return std::nullopt;
+  return Key{k->scanCode, false};
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -238,13 +197,14 @@ class KeyScriptReader::Parser {
     std::vector<uint8_t> held;
     for (bool found = true; found;) {
       found = false;
-      for (const Modifier& m : kModifiers) {
-        if (rest.size() <= m.prefix.size() || rest.substr(0, m.prefix.size()) != m.prefix) continue;
+      for (const keys::KeyRow& m : keys::kKeyRows) {
+        std::string_view prefix = m.scriptPrefix;
+        if (prefix.empty() || rest.size() <= prefix.size() || rest.substr(0, prefix.size()) != prefix) continue;
         for (uint8_t h : held) {
-          if (h == m.scan) return fail("prefix " + std::string(m.prefix) + " given twice");
+          if (h == m.scanCode) return fail("prefix " + std::string(prefix) + " given twice");
         }
-        held.push_back(m.scan);
-        rest.remove_prefix(m.prefix.size());
+        held.push_back(m.scanCode);
+        rest.remove_prefix(prefix.size());
         found = true;
       }
     }
@@ -255,8 +215,9 @@ class KeyScriptReader::Parser {
       return addKey(*key, held);
     }
     if (std::optional<Key> key = namedKey(rest)) return addKey(*key, held);
-    for (const Modifier& m : kModifiers) {
-      if (rest == m.prefix) return fail("prefix " + std::string(m.prefix) + " without a key after it");
+    for (const keys::KeyRow& m : keys::kKeyRows) {
+      if (!m.scriptPrefix.empty() && rest == m.scriptPrefix)
+        return fail("prefix " + std::string(m.scriptPrefix) + " without a key after it");
     }
     size_t colon = rest.find(':');
     // A colon past the kept characters ends an action name longer than any.
@@ -311,14 +272,15 @@ class KeyScriptReader::Parser {
   void addKey(Key key, const std::vector<uint8_t>& held) {
     std::vector<uint8_t> down = held;
     bool shifted = false;
-    for (uint8_t h : held) shifted = shifted || h == kLeftShift || h == kRightShift;
-    if (key.needsShift && !shifted) down.push_back(kLeftShift);
+    for (uint8_t h : held) shifted = shifted || h == keys::kLeftShift || h == keys::kRightShift;
+    if (key.needsShift && !shifted) down.push_back(keys::kLeftShift);
     ScriptStep step;
     step.events.reserve(2 + 2 * down.size());
     for (uint8_t m : down) step.events.push_back(HardwareEvent::scan(m));
     step.events.push_back(HardwareEvent::scan(key.scan));
-    step.events.push_back(HardwareEvent::scan(static_cast<uint8_t>(key.scan | kBreakBit)));
-    for (auto m = down.rbegin(); m != down.rend(); ++m) step.events.push_back(HardwareEvent::scan(static_cast<uint8_t>(*m | kBreakBit)));
+    step.events.push_back(HardwareEvent::scan(static_cast<uint8_t>(key.scan | keys::kBreak)));
+    for (auto m = down.rbegin(); m != down.rend(); ++m)
+      step.events.push_back(HardwareEvent::scan(static_cast<uint8_t>(*m | keys::kBreak)));
     made_.push_back(std::move(step));
   }
 

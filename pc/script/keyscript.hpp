@@ -12,7 +12,8 @@
 //                      alone is written "\"". Text holds printable characters
 //                      only and is followed by a blank or the end.
 //   Esc Enter Tab Space Bksp Up Down Left Right PgUp PgDn Home End Ins Del
-//   F1..F12 PrtSc      that key (PrtSc is the keypad-* key, scan code 37h)
+//   F1..F12 PrtSc      that key (PrtSc is the keypad-* key, scan code 37h; the
+//                      names and keys are the rows of pc/keyboard/keys.hpp)
 //   C- S- RS- A-       Ctrl, left Shift, right Shift, Alt held around a key;
 //                      combinable in any order, each at most once (C-S-F1)
 //   click:R,C rclick:R,C   left or right button pressed at text row R,

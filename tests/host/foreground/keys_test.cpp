@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "host/foreground/terminal_model.hpp"
-#include "host/foreground/xterm_keys.hpp"
 #include "pc/bios/data_area.hpp"
+#include "xterm_bytes.hpp"
 
 namespace {
 
-using foreground::XtermKeyFor;
+using xtermtest::BytesFor;
+using xtermtest::Printable;
 
 struct KeyCase {
   const char* name;
@@ -18,25 +18,6 @@ struct KeyCase {
   uint8_t shiftFlags;
   const char* bytes;
 };
-
-std::string Printable(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) out += c < 0x20 || c >= 0x7F ? "\\x" + std::to_string(c) + " " : std::string(1, c);
-  return out;
-}
-
-std::string BytesFor(uint16_t biosKey, uint8_t shiftFlags, const std::string& modes = "") {
-  std::string sent;
-  foreground::TerminalModel model(80, 25, [&](const char* b, size_t n) { sent.append(b, n); });
-  model.feed(modes.data(), modes.size());
-  auto key = XtermKeyFor(biosKey, shiftFlags);
-  if (!key) return "<none>";
-  if (key->key == VTERM_KEY_NONE)
-    model.character(key->character, key->modifiers);
-  else
-    model.key(key->key, key->modifiers);
-  return sent;
-}
 
 constexpr uint8_t kShift = pc::bda::kLeftShift;
 
