@@ -2,6 +2,7 @@
 
 #include "pc/core/machine.hpp"
 #include "pc/dos/dos.hpp"
+#include "pc/dos/error_codes.hpp"
 #include "programs/kinds/kinds.hpp"
 #include "programs/prompt/command_line.hpp"
 #include "programs/prompt/internal_commands.hpp"
