@@ -72,7 +72,7 @@ int16_t DosFiles::open(std::string_view name, int16_t& error) {
   uint16_t code = 0;
   error = call([&] { return code = calls_.open(area_.transfer, screen::kReadWriteAccess, handle); });
   if (error == 0) return static_cast<int16_t>(handle);
-  if (code == kDosAccessDenied && error == FileErrorNumber(kDosAccessDenied)) error = refineDeniedAccess(error);
+  if (code == pc::kAccessDenied && error == FileErrorNumber(pc::kAccessDenied)) error = refineDeniedAccess(error);
   return -1;
 }
 
@@ -81,7 +81,7 @@ int16_t DosFiles::refineDeniedAccess(int16_t number) {
 }
 
 int16_t DosFiles::seekTo(int16_t handle, uint8_t method, uint32_t offset, uint32_t& position) {
-  if (handle == 0) return FileErrorNumber(kDosInvalidHandle);
+  if (handle == 0) return FileErrorNumber(pc::kInvalidHandle);
   return call([&] { return calls_.seek(static_cast<uint16_t>(handle), method, offset, position); });
 }
 
@@ -121,7 +121,7 @@ uint16_t DosFiles::read(int16_t handle, std::span<uint8_t> into, int16_t& error)
 
 void DosFiles::close(int16_t handle, int16_t& error) {
   if (handle >= 0 && handle <= kLastDevice) {
-    error = FileErrorNumber(kDosInvalidHandle);
+    error = FileErrorNumber(pc::kInvalidHandle);
     return;
   }
   error = call([&] { return calls_.close(static_cast<uint16_t>(handle)); });

@@ -39,8 +39,8 @@ int16_t CriticalErrorNumber(uint16_t code) {
 }
 
 int16_t RefinedByExtendedError(int16_t number, uint16_t extendedError) {
-  if (extendedError == kExtendedSharingViolation) return FileErrorNumber(kSharingViolation);
-  if (extendedError == kExtendedLockViolation) return FileErrorNumber(kLockViolation);
+  if (extendedError == pc::kSharingViolation) return FileErrorNumber(kSharingViolation);
+  if (extendedError == pc::kLockViolation) return FileErrorNumber(kLockViolation);
   return number;
 }
 

@@ -4,6 +4,8 @@
 // critical errors that DOS raises through INT 24h.
 #include <cstdint>
 
+#include "pc/dos/error_codes.hpp"
+
 namespace helpfile {
 
 // Conditions the file operations detect or derive, indexes of the table.
@@ -14,13 +16,6 @@ enum FileCondition : uint16_t {
   kLockViolation = 30,     // extended error 33
   kSharingViolation = 31,  // extended error 32
 };
-
-// DOS error code from a failed call (invalid handle).
-constexpr uint16_t kDosInvalidHandle = 6;
-constexpr uint16_t kDosAccessDenied = 5;
-// Extended error codes that refine a denied access and a critical error.
-constexpr uint16_t kExtendedSharingViolation = 32;
-constexpr uint16_t kExtendedLockViolation = 33;
 
 // The number for a DOS error code or a condition; codes above 33 count as 33.
 int16_t FileErrorNumber(uint16_t code);

@@ -1,20 +1,18 @@
 #include "programs/capture/screen_image.hpp"
 
 #include "helpfile/file_errors.hpp"
+#include "pc/dos/error_codes.hpp"
 #include "screen/dos_file_calls.hpp"
 
 namespace capture {
 
 namespace {
 
-// DOS error code 83: a critical error was answered "fail" or "ignore".
-constexpr uint16_t kFailedOnCriticalError = 83;
-
 // Critical errors are left to whatever handler sits on INT 24h (during a
 // pop-up, the resident engine's). One answered by the engine fails the DOS
 // call with 83; the program records it as the engine does.
 uint16_t ErrorNumber(uint16_t dosError) {
-  if (dosError == kFailedOnCriticalError) return kCriticalErrorIgnored;
+  if (dosError == pc::kFailOnCriticalError) return kCriticalErrorIgnored;
   return static_cast<uint16_t>(helpfile::FileErrorNumber(dosError));
 }
 

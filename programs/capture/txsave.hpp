@@ -9,13 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "pc/bios/data_area.hpp"
 #include "pc/dos/program.hpp"
+#include "pc/keyboard/keys.hpp"
 #include "resident/resident_engine.hpp"
 
 namespace capture {
 
 inline const resident::ResidentId kTitle = "Screen Capture Utility (v 1.0)  -  for use with Tarvix!";
-constexpr uint16_t kHotKey = 0x0437;  // PrtSc (scan code 37h) with Ctrl alone
+// Ctrl-PrtSc: the shift flags the hot key needs, then its scan code.
+constexpr uint16_t kHotKey = pc::bda::kCtrl << 8 | pc::keys::kPrtSc;
 
 // The top three rows of page 0: 3 x 160 bytes, in a block of 31 paragraphs.
 constexpr uint16_t kTopRowsBytes = 480;

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "pc/dos/dos.hpp"
+#include "pc/dos/error_codes.hpp"
+#include "pc/dos/file_attributes.hpp"
 
 namespace prompt {
 
 namespace {
 
 constexpr uint8_t kEndOfText = 0x1A;  // Ctrl-Z: TYPE stops there
-constexpr uint8_t kDirectoryAttribute = 0x10;
-constexpr uint16_t kNoMoreFiles = 18;
 constexpr int kNotEnoughMemory = -8;  // what DOS's run gives for a program it cannot load
 
 std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
@@ -64,7 +64,7 @@ std::string DirectoryPattern(PromptSession& s, const std::string& argument) {
   if (last == ':' || last == '\\') return argument + "*.*";
   uint16_t attributes = 0;
   bool wildcards = argument.find_first_of("*?") != std::string::npos;
-  if (!wildcards && s.dos.attributes(argument, attributes) == 0 && (attributes & kDirectoryAttribute)) {
+  if (!wildcards && s.dos.attributes(argument, attributes) == 0 && (attributes & pc::kDirectoryAttribute)) {
     return argument + "\\*.*";
   }
   return argument;
@@ -97,7 +97,7 @@ std::string EntryLine(const FoundEntry& e) {
     name = name.substr(0, dot);
   }
   char size[16];
-  if (e.attributes & kDirectoryAttribute) {
+  if (e.attributes & pc::kDirectoryAttribute) {
     std::snprintf(size, sizeof size, "%-10s", "  <DIR>");
   } else {
     std::snprintf(size, sizeof size, "%10lu", static_cast<unsigned long>(e.size));
@@ -113,15 +113,15 @@ std::string EntryLine(const FoundEntry& e) {
 void Dir(PromptSession& s, const TypedCommand& c) {
   std::string pattern = DirectoryPattern(s, c.arguments);
   FoundEntry entry;
-  uint16_t error = s.dos.findFirst(pattern, kDirectoryAttribute, entry);
-  if (error && error != kNoMoreFiles && error != 2) return s.dos.write(Line(FileErrorMessage(error)));
+  uint16_t error = s.dos.findFirst(pattern, pc::kDirectoryAttribute, entry);
+  if (error && error != pc::kNoMoreFiles && error != pc::kFileNotFound) return s.dos.write(Line(FileErrorMessage(error)));
   s.dos.write("\r\n Directory of " + DirectoryShown(s, pattern) + "\r\n\r\n");
   if (error) return s.dos.write(Line("File not found"));
   unsigned files = 0;
   uint64_t bytes = 0;
   for (; error == 0; error = s.dos.findNext(entry)) {
     s.dos.write(EntryLine(entry));
-    if (entry.attributes & kDirectoryAttribute) continue;
+    if (entry.attributes & pc::kDirectoryAttribute) continue;
     ++files;
     bytes += entry.size;
   }
@@ -201,9 +201,12 @@ std::string_view FileErrorMessage(uint16_t error) {
     std::string_view text;
   };
   static constexpr std::array kMessages{
-      ErrorMessage{2, "File not found"},      ErrorMessage{3, "Path not found"},
-      ErrorMessage{4, "Too many files open"}, ErrorMessage{5, "Access denied"},
-      ErrorMessage{15, "Invalid drive"}, ErrorMessage{kNoMoreFiles, "File not found"},
+      ErrorMessage{pc::kFileNotFound, "File not found"},
+      ErrorMessage{pc::kPathNotFound, "Path not found"},
+      ErrorMessage{pc::kTooManyOpenFiles, "Too many files open"},
+      ErrorMessage{pc::kAccessDenied, "Access denied"},
+      ErrorMessage{pc::kInvalidDrive, "Invalid drive"},
+      ErrorMessage{pc::kNoMoreFiles, "File not found"},
   };
   for (const ErrorMessage& m : kMessages) {
     if (m.error == error) return m.text;
