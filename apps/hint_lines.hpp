@@ -8,19 +8,43 @@
 #include <vector>
 
 #include "host/options.hpp"
+#include "viewer/viewer_keys.hpp"
 
 namespace apps {
 
-// TXEXE, TXEXEM and their bound copies.
-inline std::string StandAloneViewerHint(bool mouse) {
-  return std::string("Tab, Shift-Tab: links  ") + (mouse ? "Enter, click: follow" : "Enter: follow") +
-         "  PgUp: back  Esc: leave";
+// The keys of a shown help screen as the viewer's key table names them, keys
+// with the same words together: "Tab, Shift-Tab: links  Enter: follow ...".
+// clicks: a click follows a link as Enter does; leaveWords: what leaving the
+// screen leads to in this program, in place of the table's words.
+inline std::string ViewerKeysHint(bool clicks, const char* leaveWords = nullptr) {
+  struct Group {
+    std::string names;
+    std::string words;
+    viewer::KeyAction action;
+  };
+  std::vector<Group> groups;
+  for (const viewer::ViewerKey& key : viewer::kViewerKeys) {
+    if (key.hintName == nullptr) continue;
+    if (!groups.empty() && groups.back().words == key.hintWords) {
+      groups.back().names += std::string(", ") + key.hintName;
+    } else {
+      groups.push_back({key.hintName, key.hintWords, key.action});
+    }
+  }
+  std::string hint;
+  for (Group& group : groups) {
+    if (clicks && group.action == viewer::KeyAction::FollowLink) group.names += ", click";
+    if (leaveWords != nullptr && group.action == viewer::KeyAction::Leave) group.words = leaveWords;
+    hint += (hint.empty() ? "" : "  ") + group.names + ": " + group.words;
+  }
+  return hint;
 }
 
+// TXEXE, TXEXEM and their bound copies.
+inline std::string StandAloneViewerHint(bool mouse) { return ViewerKeysHint(mouse); }
+
 // TXVIEW: Esc brings its menu between viewings, and Esc there quits.
-inline std::string HelpFileViewerHint() {
-  return "Tab, Shift-Tab: links  Enter: follow  PgUp: back  Esc: menu/quit";
-}
+inline std::string HelpFileViewerHint() { return ViewerKeysHint(false, "menu/quit"); }
 
 // TXDOCS: the menu's choices, and the way back to it.
 inline std::string ManualHint() { return "1: read  2: print  3: quit  Esc: back to the menu"; }
