@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "host/options.hpp"
 #include "viewer/viewer_keys.hpp"
 
 namespace apps {
@@ -62,14 +61,5 @@ inline std::string ResidentHint(const std::string& hotKey, const std::string& wh
   if (hotKey.empty()) return {};
   return hotKey + ": " + whatItDoes + (runsACommand ? "" : "  EXIT: end the run");
 }
-
-// The host options the command line gives.
-inline host::HostOptions GivenHostOptions(int argc, char** argv) {
-  return host::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), {}).options;
-}
-
-// Whether the command line gives --run: the run then ends with that command,
-// not at the DOS prompt.
-inline bool RunsACommand(int argc, char** argv) { return !GivenHostOptions(argc, argv).run.empty(); }
 
 }  // namespace apps
