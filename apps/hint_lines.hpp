@@ -1,7 +1,8 @@
 #pragma once
 // The words of the host's line below the PC screen (host/hint_line.hpp), one
 // set per kind of program: the keys that move between links and follow
-// them, and the keys that leave the program or end the run. The host puts
+// them, and the keys that leave the program or end the run; the viewers'
+// come from the viewer's key table (viewer/viewer_keys.hpp). The host puts
 // the executable's name before them and shows them only where the terminal
 // has a row to spare under the PC screen.
 #include <string>

@@ -54,10 +54,16 @@ bool CanPageOn(const ViewerState& state) {
   return state.view.autoLink != 0 && state.currentScreen < static_cast<int16_t>(state.file.header.screenCount);
 }
 
+// Every action but going back, paging on and leaving moves between links or
+// follows one: on a screen without links it does nothing.
+bool NeedsLinks(KeyAction action) {
+  return action != KeyAction::GoBack && action != KeyAction::PageOn && action != KeyAction::Leave;
+}
+
 }  // namespace
 
-// The link keys do nothing on a screen without links; going back needs a
-// history, paging on a screen that allows it and a screen after it.
+// Going back needs a history; paging on, a screen that allows it and a
+// screen after it.
 void ViewerCore::ApplyKey(ViewerState& state, screen::KeyCode key) {
   const bool hasLinks = state.view.slotCount > 0;
   const ViewerKey* entry = FindViewerKey(key);
@@ -65,30 +71,20 @@ void ViewerCore::ApplyKey(ViewerState& state, screen::KeyCode key) {
     if (hasLinks && IsFirstLetterKey(key)) SelectByLetter(state, key);
     return;
   }
+  if (!hasLinks && NeedsLinks(entry->action)) return;
   switch (entry->action) {
-    case KeyAction::NextLink:
-      if (hasLinks) state.selected = NextLink(state);
-      break;
-    case KeyAction::PreviousLink:
-      if (hasLinks) state.selected = PreviousLink(state);
-      break;
-    case KeyAction::LinkBelow:
-      if (hasLinks) MoveVertical(state, +1);
-      break;
-    case KeyAction::LinkAbove:
-      if (hasLinks) MoveVertical(state, -1);
-      break;
-    case KeyAction::FollowLink:
-      if (hasLinks) FollowLink(*this, state);
-      break;
+    case KeyAction::NextLink: state.selected = NextLink(state); break;
+    case KeyAction::PreviousLink: state.selected = PreviousLink(state); break;
+    case KeyAction::LinkBelow: MoveVertical(state, +1); break;
+    case KeyAction::LinkAbove: MoveVertical(state, -1); break;
+    case KeyAction::FollowLink: FollowLink(*this, state); break;
     case KeyAction::GoBack:
       if (state.history.count > 0) GoBack(*this, state);
       break;
     case KeyAction::PageOn:
       if (CanPageOn(state)) PageOn(*this, state);
       break;
-    case KeyAction::Leave:
-      break;
+    case KeyAction::Leave: break;
   }
 }
 
