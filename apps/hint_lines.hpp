@@ -1,26 +1,50 @@
 #pragma once
 // The words of the host's line below the PC screen (host/hint_line.hpp), one
 // set per kind of program: the keys that move between links and follow
-// them, and the keys that leave the program or end the run. The host puts
+// them, and the keys that leave the program or end the run; the viewers'
+// come from the viewer's key table (viewer/viewer_keys.hpp). The host puts
 // the executable's name before them and shows them only where the terminal
 // has a row to spare under the PC screen.
 #include <string>
 #include <vector>
 
-#include "host/options.hpp"
+#include "viewer/viewer_keys.hpp"
 
 namespace apps {
 
-// TXEXE, TXEXEM and their bound copies.
-inline std::string StandAloneViewerHint(bool mouse) {
-  return std::string("Tab, Shift-Tab: links  ") + (mouse ? "Enter, click: follow" : "Enter: follow") +
-         "  PgUp: back  Esc: leave";
+// The keys of a shown help screen as the viewer's key table names them, keys
+// with the same words together: "Tab, Shift-Tab: links  Enter: follow ...".
+// clicks: a click follows a link as Enter does; leaveWords: what leaving the
+// screen leads to in this program, in place of the table's words.
+inline std::string ViewerKeysHint(bool clicks, const char* leaveWords = nullptr) {
+  struct Group {
+    std::string names;
+    std::string words;
+    viewer::KeyAction action;
+  };
+  std::vector<Group> groups;
+  for (const viewer::ViewerKey& key : viewer::kViewerKeys) {
+    if (key.hintName == nullptr) continue;
+    if (!groups.empty() && groups.back().words == key.hintWords) {
+      groups.back().names += std::string(", ") + key.hintName;
+    } else {
+      groups.push_back({key.hintName, key.hintWords, key.action});
+    }
+  }
+  std::string hint;
+  for (Group& group : groups) {
+    if (clicks && group.action == viewer::KeyAction::FollowLink) group.names += ", click";
+    if (leaveWords != nullptr && group.action == viewer::KeyAction::Leave) group.words = leaveWords;
+    hint += (hint.empty() ? "" : "  ") + group.names + ": " + group.words;
+  }
+  return hint;
 }
 
+// TXEXE, TXEXEM and their bound copies.
+inline std::string StandAloneViewerHint(bool mouse) { return ViewerKeysHint(mouse); }
+
 // TXVIEW: Esc brings its menu between viewings, and Esc there quits.
-inline std::string HelpFileViewerHint() {
-  return "Tab, Shift-Tab: links  Enter: follow  PgUp: back  Esc: menu/quit";
-}
+inline std::string HelpFileViewerHint() { return ViewerKeysHint(false, "menu/quit"); }
 
 // TXDOCS: the menu's choices, and the way back to it.
 inline std::string ManualHint() { return "1: read  2: print  3: quit  Esc: back to the menu"; }
@@ -38,14 +62,5 @@ inline std::string ResidentHint(const std::string& hotKey, const std::string& wh
   if (hotKey.empty()) return {};
   return hotKey + ": " + whatItDoes + (runsACommand ? "" : "  EXIT: end the run");
 }
-
-// The host options the command line gives.
-inline host::HostOptions GivenHostOptions(int argc, char** argv) {
-  return host::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), {}).options;
-}
-
-// Whether the command line gives --run: the run then ends with that command,
-// not at the DOS prompt.
-inline bool RunsACommand(int argc, char** argv) { return !GivenHostOptions(argc, argv).run.empty(); }
 
 }  // namespace apps

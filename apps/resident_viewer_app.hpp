@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "apps/all_programs.hpp"
 #include "apps/hint_lines.hpp"
@@ -44,13 +45,13 @@ inline std::string ResidentAdvice(const tsr::ResidentViewer& viewer) {
 
 // what: the viewer in words; build: tsr::kTxTsr or tsr::kTxTsrM.
 inline int RunResidentViewer(int argc, char** argv, const std::string& what, const tsr::ResidentBuild& build) {
-  WriteAboutOnHelp(argc, argv, [&what] { return ResidentAbout(what); });
-  host::HostOptions options = PromptHostOptions();
-  options.hint = ResidentHint(BoundHotKeyName(), "pop up the help (Esc closes it)", RunsACommand(argc, argv));
+  host::CommandLine line = host::readCommandLine(argc, argv, PromptHostOptions());
+  WriteAboutOnHelp(line, [&what] { return ResidentAbout(what); });
+  line.options.hint = ResidentHint(BoundHotKeyName(), "pop up the help (Esc closes it)", !line.options.run.empty());
   std::shared_ptr<tsr::ResidentViewer> viewer;
-  int status = host::runProgram(argc, argv, [&] {
+  int status = host::runProgram(argv[0], std::move(line), [&] {
     return viewer = std::make_shared<tsr::ResidentViewer>(build, kinds::ThisProgramNameField());
-  }, options, DosPromptFactory());
+  }, DosPromptFactory());
   std::string advice = viewer ? ResidentAdvice(*viewer) : "";
   if (!advice.empty()) {
     std::string name = std::filesystem::path(argv[0]).filename().string();

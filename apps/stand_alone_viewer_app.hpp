@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "apps/hint_lines.hpp"
 #include "apps/viewer_help.hpp"
@@ -29,11 +30,11 @@ inline std::string StandAloneAbout(const std::string& what) {
 // build's maker (exe::MakeTxExe ...).
 inline int RunStandAloneViewer(int argc, char** argv, const std::string& what, bool mouse,
                                std::shared_ptr<exe::StandAloneViewer> (*make)(std::string nameField)) {
-  WriteAboutOnHelp(argc, argv, [&what] { return StandAloneAbout(what); });
+  host::CommandLine line = host::readCommandLine(argc, argv);
+  WriteAboutOnHelp(line, [&what] { return StandAloneAbout(what); });
+  line.options.hint = StandAloneViewerHint(mouse && line.options.mouse);  // --no-mouse: no clicks
   std::shared_ptr<exe::StandAloneViewer> viewer;
-  host::HostOptions options;
-  options.hint = StandAloneViewerHint(mouse && GivenHostOptions(argc, argv).mouse);  // --no-mouse: no clicks
-  int status = host::runProgram(argc, argv, [&] { return viewer = make(kinds::ThisProgramNameField()); }, options);
+  int status = host::runProgram(argv[0], std::move(line), [&] { return viewer = make(kinds::ThisProgramNameField()); });
   if (viewer && viewer->reportedError() != 0) {
     std::string name = std::filesystem::path(argv[0]).filename().string();
     std::fputs((name + ": " + ErrorAdvice(viewer->reportedError()) + "\n").c_str(), stderr);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/hint_lines.hpp"
@@ -77,21 +78,16 @@ bool TakeMode(std::vector<std::string> args, TxViewLine& line, std::string& erro
 }  // namespace
 
 int main(int argc, char** argv) {
+  auto make = [] { return std::make_shared<view::TxView>(); };
   TxViewLine line;
   std::string error;
   if (!TakeMode(std::vector<std::string>(argv + 1, argv + argc), line, error)) return Fail(error);
   host::CommandLine parsed = host::parseCommandLine(line.rest, {});
-  if (parsed.options.version) return host::runProgram(argc, argv, [] { return std::make_shared<view::TxView>(); });
+  if (parsed.options.version) return host::runProgram(argc, argv, make);
   if (parsed.options.help || (parsed.error.empty() && parsed.programArguments.empty())) {
     std::cout << kUsage;
     if (!parsed.options.help) return kExitBadFile;
   }
-  // The host options as given, then the tail TXVIEW reads.
-  std::vector<std::string> hostArgs(line.rest.begin(),
-                                    line.rest.end() - static_cast<long>(parsed.programArguments.size()));
-  if (!hostArgs.empty() && hostArgs.back() == "--") hostArgs.pop_back();
-  std::vector<std::string> tail;
-  host::HostOptions defaults;
   if (parsed.error.empty() && !parsed.options.help) {
     fs::path file = fs::absolute(parsed.programArguments[0]);
     std::string name = file.filename().string();
@@ -101,8 +97,10 @@ int main(int argc, char** argv) {
     if (!pc::isShortName(name))
       return Fail(parsed.programArguments[0] + ": \"" + name +
                   "\" is not a DOS file name (8 characters, a dot and 3); copy or link it to one");
-    defaults.drives.push_back({kHelpDrive, file.parent_path().string(), true});
-    if (line.mode.empty()) defaults.hint = apps::HelpFileViewerHint();
+    parsed.error = host::mountAhead(parsed.options, {kHelpDrive, file.parent_path().string(), true});
+    if (line.mode.empty()) parsed.options.hint = apps::HelpFileViewerHint();
+    // The tail TXVIEW reads, in place of the arguments given.
+    std::vector<std::string> tail;
     if (!line.mode.empty()) tail.push_back(line.mode);
     tail.push_back(std::string{kHelpDrive, ':', '\\'} + UpperCase(name));
     if (line.mode == "/S") tail.push_back(line.phrase);
@@ -110,14 +108,7 @@ int main(int argc, char** argv) {
     if (line.mode == "/S" && parsed.programArguments.size() > 1) return Fail("--search takes only the file");
     tail.insert(tail.end(), parsed.programArguments.begin() + 1, parsed.programArguments.end());
     if (host::commandTail(tail).size() > kMaxTail) return Fail("the command line is too long for DOS (126 characters)");
+    parsed.programArguments = std::move(tail);
   }
-  std::vector<std::string> args{argv[0]};
-  args.insert(args.end(), hostArgs.begin(), hostArgs.end());
-  args.push_back("--");
-  args.insert(args.end(), tail.begin(), tail.end());
-  std::vector<char*> pointers;
-  for (std::string& arg : args) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
-  return host::runProgram(static_cast<int>(args.size()), pointers.data(),
-                          [] { return std::make_shared<view::TxView>(); }, defaults);
+  return host::runProgram(argv[0], std::move(parsed), make);
 }

@@ -3,10 +3,8 @@
 #include <array>
 #include <cstdio>
 #include <optional>
-#include <vector>
 
 #include "helpfile/records.hpp"
-#include "host/options.hpp"
 #include "programs/kinds/kinds.hpp"
 
 namespace apps {
@@ -30,8 +28,7 @@ std::optional<helpfile::BindTrailer> OwnTrailer() {
 
 }  // namespace
 
-void WriteAboutOnHelp(int argc, char** argv, const std::function<std::string()>& about) {
-  host::CommandLine line = host::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), {});
+void WriteAboutOnHelp(const host::CommandLine& line, const std::function<std::string()>& about) {
   if (line.options.help) std::fputs((about() + "\n").c_str(), stdout);
 }
 

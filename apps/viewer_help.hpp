@@ -6,13 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "host/options.hpp"
+
 namespace apps {
 
 // When the command line asks for --help, writes what about() gives (what the
 // program is, its arguments, its keys) to standard output, ahead of the host
 // options that host::runProgram lists. about is called only then: a run
 // without --help does no work for it.
-void WriteAboutOnHelp(int argc, char** argv, const std::function<std::string()>& about);
+void WriteAboutOnHelp(const host::CommandLine& line, const std::function<std::string()>& about);
 
 // A plain line for the error a stand-alone viewer ended with ("Program
 // terminated with error: N"); empty for 0. Written to standard error.

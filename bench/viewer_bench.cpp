@@ -10,27 +10,20 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "helpfile/help_data_writer.hpp"
-#include "helpfile/open_help_file.hpp"
 #include "helpfile/text_expansion.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/dos/dos.hpp"
-#include "pc/dos/program.hpp"
-#include "screen/kit.hpp"
+#include "tests/support/viewer_core/core_program.hpp"
 #include "viewer/viewer_core.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class NoInput : public pc::InputSource {
- public:
-  void idle(pc::Machine&) override {}
-};
 
 // Screens of 20 lines with 10 links each; the first screen's links lead to
 // the last screen, the others' to the first.
@@ -55,52 +48,17 @@ helpfile::HelpSource Screens(int count) {
   return help;
 }
 
-using Body = std::function<void(viewer::ViewerCore& core, viewer::ViewerState& state)>;
-
-// Runs body inside a DOS program that has opened the help file and shown screen 1.
-class BenchProgram : public pc::Program {
- public:
-  BenchProgram(viewer::CoreOptions options, Body body) : options_(options), body_(std::move(body)) {}
-  std::string name() const override { return "VIEWBNCH"; }
-  int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
-    screen::Kit kit(machine, process.dataSeg);
-    kit.MouseInit();
-    kit.MouseShow();
-    helpfile::DosFiles files(machine, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}});
-    viewer::ViewerState state;
-    state.file.files = &files;
-    int16_t erFlag = 0;
-    int16_t screen = 1;
-    std::array<uint8_t, helpfile::FileHeader::kSize> header{};
-    helpfile::TxOpenHelpFile(files, "C:\\BENCH.HLP", state.file.handle, erFlag, screen, header);
-    if (erFlag != 0) return 1;
-    state.file.header = helpfile::FileHeader::decode(header);
-    state.savedScreen.resize(2000);
-    kit.SaveRect(1, 1, 25, 80, state.savedScreen);
-    viewer::ViewerCore core(kit, options_);
-    core.ShowScreen(state, false);
-    body_(core, state);
-    files.close(state.file.handle, erFlag);
-    return 0;
-  }
-
- private:
-  viewer::CoreOptions options_;
-  Body body_;
-};
-
-void RunInMachine(benchmark::State& bench, viewer::CoreOptions options, Body body, int screens = 2) {
+// Runs body over a file of that many screens, from a program that has opened it and shown screen 1.
+void RunInMachine(benchmark::State& bench, viewer::CoreOptions options, txtest::CoreBody body, int screens = 2) {
   fs::path folder = fs::temp_directory_path() / ("tarvix-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   std::vector<uint8_t> bytes = helpfile::WriteHelpData(Screens(screens), 0);
   std::ofstream(folder / "BENCH.HLP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                              static_cast<std::streamsize>(bytes.size()));
   auto machine = pc::boot();
-  NoInput input;
-  machine->setInputSource(&input);
   machine->dos().mount('C', folder);
   machine->dos().setDefaultDrive('C');
-  if (machine->dos().run(std::make_shared<BenchProgram>(options, std::move(body)), "C:\\VIEWBNCH.EXE", "") != 0)
+  if (txtest::RunViewerCore(*machine, "C:\\BENCH.HLP", options, std::move(body)) != 0)
     bench.SkipWithError("the help file did not open");
   fs::remove_all(folder);
 }
@@ -117,7 +75,7 @@ void Expansion(benchmark::State& bench) {
 BENCHMARK(Expansion);
 
 void ScreenComposition(benchmark::State& bench, viewer::CoreOptions options) {
-  RunInMachine(bench, options, [&](viewer::ViewerCore& core, viewer::ViewerState& state) {
+  RunInMachine(bench, options, [&](pc::Machine&, viewer::ViewerCore& core, viewer::ViewerState& state) {
     for (auto _ : bench) core.DrawWindow(state.view, state.savedScreen, false);
   });
 }
@@ -125,7 +83,7 @@ BENCHMARK_CAPTURE(ScreenComposition, Ltxo, viewer::kRoutineOptions);
 BENCHMARK_CAPTURE(ScreenComposition, Ltxom, viewer::kRoutineMouseOptions);
 
 void IdlePass(benchmark::State& bench, viewer::CoreOptions options) {
-  RunInMachine(bench, options, [&](viewer::ViewerCore& core, viewer::ViewerState& state) {
+  RunInMachine(bench, options, [&](pc::Machine&, viewer::ViewerCore& core, viewer::ViewerState& state) {
     for (auto _ : bench) benchmark::DoNotOptimize(core.ViewingPass(state));
   });
 }
@@ -135,7 +93,7 @@ BENCHMARK_CAPTURE(IdlePass, Ltxom, viewer::kRoutineMouseOptions);
 void ScreenChange(benchmark::State& bench, viewer::CoreOptions options, int screens) {
   RunInMachine(
       bench, options,
-      [&](viewer::ViewerCore& core, viewer::ViewerState& state) {
+      [&](pc::Machine&, viewer::ViewerCore& core, viewer::ViewerState& state) {
         for (auto _ : bench) {
           state.currentScreen = static_cast<int16_t>(state.currentScreen == 1 ? screens : 1);
           core.ShowScreen(state, false);
@@ -148,7 +106,7 @@ BENCHMARK_CAPTURE(ScreenChange, Ltxom, viewer::kRoutineMouseOptions, 2);
 BENCHMARK_CAPTURE(ScreenChange, LtxomLargestFile, viewer::kRoutineMouseOptions, 32767);
 
 void GuardedRead(benchmark::State& bench) {
-  RunInMachine(bench, viewer::kRoutineOptions, [&](viewer::ViewerCore&, viewer::ViewerState& state) {
+  RunInMachine(bench, viewer::kRoutineOptions, [&](pc::Machine&, viewer::ViewerCore&, viewer::ViewerState& state) {
     std::array<uint8_t, 35> bytes{};
     for (auto _ : bench) {
       int16_t error = 0;

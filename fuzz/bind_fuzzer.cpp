@@ -5,23 +5,11 @@
 // Input: the viewer's length n (2 bytes), n bytes of viewer, the name field
 // (12), the hot key (2), whether a hot key was given (1), the hot key
 // name's length m (1), m bytes of name, then the help file.
-#include <cstdio>
-#include <cstdlib>
-
+#include "fuzz/support/check.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "helpfile/records.hpp"
 #include "tools/txbind/binding.hpp"
 #include "tools/txhc/help_file_reading.hpp"
-
-namespace {
-
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   txfuzz::FuzzBytes in(data, size);
@@ -35,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bound;
   if (!txbind::BindHelpFile(request, bound).empty()) return 0;
   auto trailer = txhc::BoundTrailerOf(bound);
-  Check(trailer.has_value(), "a bound copy ends in a trailer");
-  Check(trailer->headerPos == request.viewer.size(), "the help data begins right behind the program");
+  txfuzz::Check(trailer.has_value(), "a bound copy ends in a trailer");
+  txfuzz::Check(trailer->headerPos == request.viewer.size(), "the help data begins right behind the program");
   helpfile::HelpSource help;
-  Check(txhc::ReadHelpSource(bound, trailer->headerPos, help).empty(), "the bound help data reads back");
+  txfuzz::Check(txhc::ReadHelpSource(bound, trailer->headerPos, help).empty(), "the bound help data reads back");
   return 0;
 }

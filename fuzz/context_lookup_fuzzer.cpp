@@ -7,9 +7,8 @@
 // Input: the cursor's column (1 byte), the line (80 bytes), then the file.
 #include <array>
 #include <bit>
-#include <cstdio>
-#include <cstdlib>
 
+#include "fuzz/support/check.hpp"
 #include "fuzz/support/dos_call_counter.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "fuzz/support/fuzz_pc.hpp"
@@ -17,29 +16,23 @@
 
 namespace {
 
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  abort();
-}
-
 int Lookup(int column, const std::string& line, pc::Machine& machine, const pc::ProcessInfo& process) {
   helpfile::DosFiles files(machine, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}});
   int16_t error = 0;
   int16_t handle = files.open("C:\\HELP.HLP", error);
-  Check(handle != -1, "the file opens");
+  txfuzz::Check(handle != -1, "the file opens");
   std::array<uint8_t, helpfile::FileHeader::kSize> bytes{};
   files.read(handle, bytes, error);
   helpfile::FileHeader header = helpfile::FileHeader::decode(bytes);
 
   std::string word = tsr::WordAt(line, column);
-  Check(word.size() <= 78, "a word lies between the line's first and last column");
+  txfuzz::Check(word.size() <= 78, "a word lies between the line's first and last column");
   txfuzz::DosCallCounter seeks(machine, 0x42, {0x0010, process.codeSeg});
   int16_t screen = tsr::ScreenNamed(files, handle, header, word);
   int count = static_cast<int16_t>(header.screenCount);
   uint64_t names = count < 1 ? 0 : std::bit_width(static_cast<unsigned>(count));
-  Check(seeks.count() <= 3 * names, "no more than three seeks for each name a bisection compares");
-  Check(screen == 1 || seeks.count() > 0, "a screen other than 1 only from the index");
+  txfuzz::Check(seeks.count() <= 3 * names, "no more than three seeks for each name a bisection compares");
+  txfuzz::Check(screen == 1 || seeks.count() > 0, "a screen other than 1 only from the index");
   files.close(handle, error);
   return 0;
 }

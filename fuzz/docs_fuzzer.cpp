@@ -5,10 +5,8 @@
 // file open.
 // Input: options (1 byte), script length n (1), n script bytes, then the
 // bytes of the program file.
-#include <cstdio>
-#include <cstdlib>
-
 #include "programs/manual/txdocs.hpp"
+#include "fuzz/support/check.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "fuzz/support/fuzz_pc.hpp"
 #include "fuzz/support/scripted_keys.hpp"
@@ -32,12 +30,6 @@ class FlakyPrinter : public pc::PrinterPort {
   int failures_;
 };
 
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pc.writeFile("TXDOCS.EXE", in.rest());
   if (options & 2) dos.setDriveState('C', pc::DriveState::WriteProtected);
   bool ended = pc.run(std::make_shared<manual::TxDocs>(), "C:\\TXDOCS.EXE", "", script);
-  Check(dos.criticalPrompts() == 0, "DOS never prompts");
-  if (ended) Check(dos.openFiles() == 0, "no file open after TXDOCS ended");
+  txfuzz::Check(dos.criticalPrompts() == 0, "DOS never prompts");
+  if (ended) txfuzz::Check(dos.openFiles() == 0, "no file open after TXDOCS ended");
   return 0;
 }

@@ -3,9 +3,7 @@
 // never prompt, and after EXIT no file may stay open.
 // Input: the length n of the file (2 bytes), n bytes of C:\PROG.EXE, then
 // the typed text, one command a line (characters outside 20h-7Eh dropped).
-#include <cstdio>
-#include <cstdlib>
-
+#include "fuzz/support/check.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "fuzz/support/fuzz_pc.hpp"
 #include "pc/dos/dos.hpp"
@@ -13,12 +11,6 @@
 #include "programs/prompt/dos_prompt.hpp"
 
 namespace {
-
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  abort();
-}
 
 // Each line typed in turn and ended with Enter, at most 40 lines.
 std::string TypedLines(std::span<const uint8_t> text) {
@@ -55,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pc.writeFile("DATA.TXT", file);
   bool ended = pc.run(apps::DosPromptFactory()(), "C:\\TXDOS.EXE", "", script);
   pc::Dos& dos = pc.machine().dos();
-  Check(dos.criticalPrompts() == 0, "DOS never prompts");
-  if (ended) Check(dos.openFiles() == 0, "no file open after EXIT");
+  txfuzz::Check(dos.criticalPrompts() == 0, "DOS never prompts");
+  if (ended) txfuzz::Check(dos.openFiles() == 0, "no file open after EXIT");
   return 0;
 }

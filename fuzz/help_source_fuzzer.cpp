@@ -1,24 +1,12 @@
 // The help compiler (txhc) over any source text. Source that compiles must
 // give help data that its own reader reads back, and the decompiled source
 // of that data must compile again whenever the decompiler gave no warning.
-#include <cstdio>
-#include <cstdlib>
-
+#include "fuzz/support/check.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "helpfile/help_data_writer.hpp"
 #include "tools/txhc/decompiler.hpp"
 #include "tools/txhc/help_file_reading.hpp"
 #include "tools/txhc/help_source_parser.hpp"
-
-namespace {
-
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string source = txfuzz::AsText({data, size});
@@ -27,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> file = helpfile::WriteHelpData(parsed.help, 0);
   if (txhc::BoundTrailerOf(file)) return 0;  // txhc refuses to write such a file
   auto headerPos = txhc::LocateHelpData(file);
-  Check(headerPos == 0u, "compiled help data is found at position 0");
+  txfuzz::Check(headerPos == 0u, "compiled help data is found at position 0");
   helpfile::HelpSource read;
-  Check(txhc::ReadHelpSource(file, 0, read).empty(), "compiled help data reads back");
-  Check(read.screens.size() == parsed.help.screens.size(), "every screen reads back");
+  txfuzz::Check(txhc::ReadHelpSource(file, 0, read).empty(), "compiled help data reads back");
+  txfuzz::Check(read.screens.size() == parsed.help.screens.size(), "every screen reads back");
   std::vector<std::string> warnings;
   std::string again = txhc::DecompileHelpSource(read, warnings);
-  if (warnings.empty()) Check(txhc::ParseHelpSource(again).errors.empty(), "decompiled source compiles");
+  if (warnings.empty()) txfuzz::Check(txhc::ParseHelpSource(again).errors.empty(), "decompiled source compiles");
   return 0;
 }

@@ -7,10 +7,9 @@
 // Input: options (1 byte), cursor row and column (2), the 80 characters of
 // the cursor's row (80), script length n (1), n script bytes, the file.
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "fuzz/support/check.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "fuzz/support/fuzz_pc.hpp"
 #include "fuzz/support/scripted_keys.hpp"
@@ -21,12 +20,6 @@ namespace {
 
 const std::string kProgramPath = "C:\\DEMOHLP.EXE";
 const std::string kHotKey = "C-S-F1";  // 063Bh, the hot key of the seeds' trailers
-
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  abort();
-}
 
 // Shows the row of text with the cursor in it and waits for keys until Enter.
 int Foreground(const std::array<uint8_t, 80>& row, int cursorRow, int cursorColumn, pc::Machine& m,
@@ -75,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::array<uint8_t, 1024> vectors = VectorTable(pc.machine());
   auto viewer = [&build] { return std::make_shared<tsr::ResidentViewer>(build, "DEMOHLP.EXE "); };
   pc.run(viewer(), kProgramPath, tail, "");
-  Check(dos.openFiles() == 0, "no file open after the start-up");
+  txfuzz::Check(dos.openFiles() == 0, "no file open after the start-up");
   if (!dos.lastRunStayedResident()) {
-    Check(VectorTable(pc.machine()) == vectors, "vectors untouched when not installed");
+    txfuzz::Check(VectorTable(pc.machine()) == vectors, "vectors untouched when not installed");
     return 0;
   }
   auto foreground = [&row, cursorRow, cursorColumn](pc::Machine& m, const pc::ProcessInfo& p) {
@@ -85,13 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   bool ended = pc.run(std::make_shared<txfuzz::BodyProgram>("WORDS", foreground), "C:\\WORDS.EXE", "",
                       script + " Enter");
-  Check(dos.criticalPrompts() == 0, "DOS never prompts");
+  txfuzz::Check(dos.criticalPrompts() == 0, "DOS never prompts");
   if (!ended) return 0;  // the script ran out inside a pop-up
-  Check(dos.openFiles() == 0, "no file open between pop-ups");
+  txfuzz::Check(dos.openFiles() == 0, "no file open between pop-ups");
   dos.takeStandardOutput();
   pc.run(viewer(), kProgramPath, "/U", "");
   std::string said = dos.takeStandardOutput();
-  Check(said.find("uninstalled.") != std::string::npos, "the copy is removed");
-  Check(VectorTable(pc.machine()) == vectors, "every vector given back");
+  txfuzz::Check(said.find("uninstalled.") != std::string::npos, "the copy is removed");
+  txfuzz::Check(VectorTable(pc.machine()) == vectors, "every vector given back");
   return 0;
 }

@@ -5,9 +5,7 @@
 // may stay open.
 // Input: options (1 byte), Scrn (2), cursor row and column (2), colours (3),
 // script length n (1), n script bytes, then the help file.
-#include <cstdio>
-#include <cstdlib>
-
+#include "fuzz/support/check.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "fuzz/support/fuzz_pc.hpp"
 #include "fuzz/support/scripted_keys.hpp"
@@ -29,12 +27,6 @@ struct Setup {
   int16_t bc = -1, tc = -1, lc = -1;
   int calls = 1;
 };
-
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  abort();
-}
 
 // The host's own screen: a different character and attribute in every cell.
 uint16_t HostCell(int row, int column) { return static_cast<uint16_t>((0x10 + column) << 8 | (0x40 + row)); }
@@ -63,10 +55,10 @@ int Host(const Setup& setup, pc::Machine& machine, const pc::ProcessInfo& proces
     int16_t erFlag = 99;
     auto routine = setup.mouseBuild ? viewer::TxViewOvrM : viewer::TxViewOvr;
     routine(host, "C:\\HELP.HLP", setup.scrn, erFlag, setup.posFlag, setup.bc, setup.tc, setup.lc);
-    Check(machine.dos().openFiles() == 0, "no file open after the call");
+    txfuzz::Check(machine.dos().openFiles() == 0, "no file open after the call");
     kit.MouseHide();
-    Check(ShowsHostScreen(machine), "the caller's screen back after the call");
-    Check(kit.GetCursor() == cursor, "the caller's cursor back after the call");
+    txfuzz::Check(ShowsHostScreen(machine), "the caller's screen back after the call");
+    txfuzz::Check(kit.GetCursor() == cursor, "the caller's cursor back after the call");
     kit.MouseShow();
   }
   return 0;

@@ -84,15 +84,18 @@ std::string setPrinter(HostOptions& o, const std::string& v) {
   o.printerFile = v;
   return {};
 }
+bool isMounted(const HostOptions& o, char letter) {
+  return std::any_of(o.drives.begin(), o.drives.end(), [letter](const DriveMount& d) { return d.letter == letter; });
+}
+std::string alreadyMounted(char letter) { return std::string("--drive: ") + letter + ": is mounted already"; }
+
 std::string setDrive(HostOptions& o, const std::string& v) {
   DriveMount mount;
   if (std::string problem = driveMountFromText(v, mount); !problem.empty()) return problem;
   if (mount.letter == kProgramsDrive) {
     return std::string("--drive cannot mount ") + kProgramsDrive + ": (the programs' own folder, read-only)";
   }
-  for (const DriveMount& given : o.drives) {
-    if (given.letter == mount.letter) return std::string("--drive: ") + mount.letter + ": is mounted already";
-  }
+  if (isMounted(o, mount.letter)) return alreadyMounted(mount.letter);
   o.drives.push_back(mount);
   return {};
 }
@@ -199,6 +202,12 @@ bool dosVersionFromText(const std::string& text, uint8_t& major, uint8_t& minor)
   major = static_cast<uint8_t>(m);
   minor = static_cast<uint8_t>(n);
   return true;
+}
+
+std::string mountAhead(HostOptions& options, const DriveMount& mount) {
+  if (isMounted(options, mount.letter)) return alreadyMounted(mount.letter);
+  options.drives.insert(options.drives.begin(), mount);
+  return {};
 }
 
 std::string driveMountFromText(const std::string& text, DriveMount& mount) {

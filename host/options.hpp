@@ -73,6 +73,11 @@ bool dosVersionFromText(const std::string& text, uint8_t& major, uint8_t& minor)
 // it is read-only; an error message when the text is no such mount.
 std::string driveMountFromText(const std::string& text, DriveMount& mount);
 
+// Mounts a drive of the executable's own ahead of the --drive ones, for an
+// executable that knows its folder only once it has read its arguments; an
+// error, as --drive gives one, when a --drive took the letter already.
+std::string mountAhead(HostOptions& options, const DriveMount& mount);
+
 // The drive that holds the executables' folder; --drive cannot take it.
 constexpr char kProgramsDrive = 'T';
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "host/hint_line.hpp"
 #include "host/print_jobs.hpp"
@@ -310,10 +312,16 @@ RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResul
 }  // namespace
 
 int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults, ProgramFactory afterResident) {
-  fs::path exe = ownExecutable(argv[0]);
+  return runProgram(argv[0], readCommandLine(argc, argv, defaults), std::move(make), std::move(afterResident));
+}
+
+CommandLine readCommandLine(int argc, char** argv, const HostOptions& defaults) {
+  return parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), defaults);
+}
+
+int runProgram(const char* executable, CommandLine line, ProgramFactory make, ProgramFactory afterResident) {
+  fs::path exe = ownExecutable(executable);
   std::string name = exe.filename().string();
-  std::vector<std::string> args(argv + 1, argv + argc);
-  CommandLine line = parseCommandLine(args, defaults);
   if (line.error.empty() && !line.options.run.empty() && !line.options.linuxProgram) {
     line.error = "--run is for the resident programs (txtsr, txtsrm, txsave and their bound copies)";
   }

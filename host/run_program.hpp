@@ -30,4 +30,13 @@ constexpr int kExitScriptUsedUp = 3;   // the key script was used up while a pro
 int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults = {},
                ProgramFactory afterResident = {});
 
+// The command line as runProgram reads it: the arguments after argv[0], on
+// top of the executable's defaults.
+CommandLine readCommandLine(int argc, char** argv, const HostOptions& defaults = {});
+
+// runProgram for a command line the executable has read already, because it
+// needs the options before the run (its hint line, its own --help text, a
+// tail of its own making); executable is argv[0]. The line is read only once.
+int runProgram(const char* executable, CommandLine line, ProgramFactory make, ProgramFactory afterResident = {});
+
 }  // namespace host

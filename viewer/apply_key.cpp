@@ -1,18 +1,16 @@
-// What each key does while a screen is shown: moving the selection between
-// links, following a link, paging on and going back through the history.
+// What each key does while a screen is shown (the table of viewer_keys.hpp):
+// moving the selection between links, following a link, paging on and going
+// back through the history.
 #include <cstdlib>
 #include <limits>
 
 #include "screen/key_codes.hpp"
 #include "viewer/viewer_core.hpp"
+#include "viewer/viewer_keys.hpp"
 
 namespace viewer {
 
 namespace {
-
-// First-letter search: 0-9, the signs 58 to 64, A-Z.
-constexpr screen::KeyCode kFirstLetterLow = 48;
-constexpr screen::KeyCode kFirstLetterHigh = 90;
 
 int16_t NextLink(const ViewerState& state) {
   return static_cast<int16_t>(state.selected >= state.view.slotCount ? 1 : state.selected + 1);
@@ -31,26 +29,10 @@ void SelectByLetter(ViewerState& state, screen::KeyCode letter) {
   } while (state.view.link(state.selected).letter != letter && state.selected != start);
 }
 
-// Returns whether the key was a link key.
-bool ApplyLinkKey(ViewerCore& core, ViewerState& state, screen::KeyCode key) {
-  if (key == screen::kSpace || key == screen::kTab || key == screen::kRight) {
-    state.selected = NextLink(state);
-  } else if (key == screen::kShiftTab || key == screen::kLeft) {
-    state.selected = PreviousLink(state);
-  } else if (key >= kFirstLetterLow && key <= kFirstLetterHigh) {
-    SelectByLetter(state, key);
-  } else if (key == screen::kEnter) {
-    PushHistory(state);
-    state.currentScreen = state.view.link(state.selected).target;
-    core.ShowScreen(state, false);
-  } else if (key == screen::kDown) {
-    MoveVertical(state, +1);
-  } else if (key == screen::kUp) {
-    MoveVertical(state, -1);
-  } else {
-    return false;
-  }
-  return true;
+void FollowLink(ViewerCore& core, ViewerState& state) {
+  PushHistory(state);
+  state.currentScreen = state.view.link(state.selected).target;
+  core.ShowScreen(state, false);
 }
 
 void GoBack(ViewerCore& core, ViewerState& state) {
@@ -68,15 +50,41 @@ void PageOn(ViewerCore& core, ViewerState& state) {
   core.ShowScreen(state, false);
 }
 
+bool CanPageOn(const ViewerState& state) {
+  return state.view.autoLink != 0 && state.currentScreen < static_cast<int16_t>(state.file.header.screenCount);
+}
+
+// Every action but going back, paging on and leaving moves between links or
+// follows one: on a screen without links it does nothing.
+bool NeedsLinks(KeyAction action) {
+  return action != KeyAction::GoBack && action != KeyAction::PageOn && action != KeyAction::Leave;
+}
+
 }  // namespace
 
+// Going back needs a history; paging on, a screen that allows it and a
+// screen after it.
 void ViewerCore::ApplyKey(ViewerState& state, screen::KeyCode key) {
-  if (state.view.slotCount > 0 && ApplyLinkKey(*this, state, key)) return;
-  if (key == screen::kPgUp && state.history.count > 0) {
-    GoBack(*this, state);
-  } else if (key == screen::kPgDn && state.view.autoLink != 0 &&
-             state.currentScreen < static_cast<int16_t>(state.file.header.screenCount)) {
-    PageOn(*this, state);
+  const bool hasLinks = state.view.slotCount > 0;
+  const ViewerKey* entry = FindViewerKey(key);
+  if (entry == nullptr) {
+    if (hasLinks && IsFirstLetterKey(key)) SelectByLetter(state, key);
+    return;
+  }
+  if (!hasLinks && NeedsLinks(entry->action)) return;
+  switch (entry->action) {
+    case KeyAction::NextLink: state.selected = NextLink(state); break;
+    case KeyAction::PreviousLink: state.selected = PreviousLink(state); break;
+    case KeyAction::LinkBelow: MoveVertical(state, +1); break;
+    case KeyAction::LinkAbove: MoveVertical(state, -1); break;
+    case KeyAction::FollowLink: FollowLink(*this, state); break;
+    case KeyAction::GoBack:
+      if (state.history.count > 0) GoBack(*this, state);
+      break;
+    case KeyAction::PageOn:
+      if (CanPageOn(state)) PageOn(*this, state);
+      break;
+    case KeyAction::Leave: break;
   }
 }
 

@@ -40,7 +40,7 @@ class ViewerCore {
 
   // One pass of the viewing loop: highlight, poll, apply. Returns the key.
   screen::KeyCode ViewingPass(ViewerState& state);
-  // Passes until Esc.
+  // Passes until a key that leaves (Esc).
   void RunViewingLoop(ViewerState& state);
 
  private:

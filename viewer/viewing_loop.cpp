@@ -1,7 +1,8 @@
 // The viewing loop: every pass shows the selection, looks at the input once
-// and carries the key out, until Esc. It never waits unless the options say so.
-#include "screen/key_codes.hpp"
+// and carries the key out, until the key that leaves (Esc, or a right click).
+// It never waits unless the options say so.
 #include "viewer/viewer_core.hpp"
+#include "viewer/viewer_keys.hpp"
 
 namespace viewer {
 
@@ -13,7 +14,7 @@ screen::KeyCode ViewerCore::ViewingPass(ViewerState& state) {
 }
 
 void ViewerCore::RunViewingLoop(ViewerState& state) {
-  while (ViewingPass(state) != screen::kEsc) {
+  while (!KeyDoes(ViewingPass(state), KeyAction::Leave)) {
   }
 }
 

@@ -1,18 +1,10 @@
 #include "fuzz/support/help_reading.hpp"
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "helpfile/screen_reading.hpp"
 
 namespace txfuzz {
-
-void Check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "broken: %s\n", what);
-  abort();
-}
 
 void HelpReading::Screen(int n) {
   int16_t error = 0;

@@ -11,13 +11,11 @@
 #include <string>
 #include <tuple>
 
+#include "fuzz/support/check.hpp"
 #include "helpfile/dos_files.hpp"
 #include "helpfile/records.hpp"
 
 namespace txfuzz {
-
-// Stops the process with a message when a rule does not hold.
-void Check(bool holds, const char* what);
 
 class HelpReading {
  public:

@@ -87,6 +87,16 @@ TEST(CommandLine, ADriveTheProgramMountsItselfCannotBeGivenAgain) {
   EXPECT_TRUE(line.error.starts_with("--drive: H: is mounted already")) << line.error;
 }
 
+TEST(CommandLine, ADriveTheProgramMountsAfterReadingItGoesAheadOfTheGivenOnes) {
+  CommandLine line = parseCommandLine({"--drive", "d=/data"}, {});
+  ASSERT_EQ(mountAhead(line.options, {'H', "/help", true}), "");
+  ASSERT_EQ(line.options.drives.size(), 2u);
+  EXPECT_EQ(line.options.drives[0].letter, 'H');
+  EXPECT_EQ(line.options.drives[1].letter, 'D');
+  EXPECT_EQ(mountAhead(line.options, {'D', "/help", true}), "--drive: D: is mounted already");
+  EXPECT_EQ(line.options.drives.size(), 2u);
+}
+
 TEST(CommandLine, TheProgramsDefaultsHoldUnlessAnOptionChangesThem) {
   HostOptions defaults;
   defaults.mouse = false;

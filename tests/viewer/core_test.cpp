@@ -2,66 +2,23 @@
 // a program in the emulated PC.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <functional>
-#include <memory>
+#include <utility>
+#include <vector>
 
-#include "helpfile/open_help_file.hpp"
-#include "pc/dos/dos.hpp"
-#include "pc/dos/program.hpp"
-#include "screen/kit.hpp"
 #include "tests/support/help_book.hpp"
 #include "tests/support/host_folder.hpp"
+#include "tests/support/viewer_core/core_program.hpp"
 #include "viewer/viewer_core.hpp"
 
 namespace {
 
-using Body = std::function<void(pc::Machine&, viewer::ViewerCore&, viewer::ViewerState&)>;
-
-class NoInput : public pc::InputSource {
- public:
-  void idle(pc::Machine&) override {}
-};
-
-// Opens C:\HELP.HLP, saves the screen and shows screen 1 with the options.
-class CoreProgram : public pc::Program {
- public:
-  CoreProgram(viewer::CoreOptions options, Body body) : options_(options), body_(std::move(body)) {}
-  std::string name() const override { return "CORETEST"; }
-  int main(pc::Machine& machine, const pc::ProcessInfo& process) override {
-    screen::Kit kit(machine, process.dataSeg);
-    kit.MouseInit();
-    kit.MouseShow();
-    helpfile::DosFiles files(machine, {{0x0000, process.dataSeg}, 0x200, {0x0000, process.codeSeg}});
-    viewer::ViewerState state;
-    state.file.files = &files;
-    int16_t erFlag = 0, screen = 1;
-    std::array<uint8_t, helpfile::FileHeader::kSize> header{};
-    helpfile::TxOpenHelpFile(files, "C:\\HELP.HLP", state.file.handle, erFlag, screen, header);
-    EXPECT_EQ(erFlag, 0);
-    state.file.header = helpfile::FileHeader::decode(header);
-    state.savedScreen.resize(2000);
-    kit.SaveRect(1, 1, 25, 80, state.savedScreen);
-    viewer::ViewerCore core(kit, options_);
-    core.ShowScreen(state, false);
-    body_(machine, core, state);
-    files.close(state.file.handle, erFlag);
-    return 0;
-  }
-
- private:
-  viewer::CoreOptions options_;
-  Body body_;
-};
-
-void RunCore(const txtest::HelpBook& book, viewer::CoreOptions options, Body body) {
+// Writes the book as C:\HELP.HLP and runs body over it with the options.
+void RunCore(const txtest::HelpBook& book, viewer::CoreOptions options, txtest::CoreBody body) {
   auto machine = pc::boot();
   txtest::HostFolder folder;
   folder.write("HELP.HLP", txtest::HelpFileBytes(book));
   folder.mountOn(*machine, 'C');
-  NoInput input;
-  machine->setInputSource(&input);
-  machine->dos().run(std::make_shared<CoreProgram>(options, std::move(body)), "C:\\CORETEST.EXE", "");
+  EXPECT_EQ(txtest::RunViewerCore(*machine, "C:\\HELP.HLP", options, std::move(body)), 0) << "the help file opens";
 }
 
 txtest::HelpBook OneLink() {

@@ -89,6 +89,8 @@ TEST_F(TxView, CommandLineOpensTheScreenAskedForOrSaysWhyNot) {
       {"nowhere/BOOK.HLP", 2, "txview: nowhere/BOOK.HLP: cannot be opened: no such folder"},
       {"'long name.help'", 2, "is not a DOS file name"},
       {"", 2, "Usage: txview"},
+      {"--keys", 2, "txview: --keys needs a value"},
+      {"--drive H=. BOOK.HLP", 2, "txview: --drive: H: is mounted already"},
   };
   for (const Case& c : cases) {
     Ran ran = run(c.arguments);
