@@ -36,10 +36,6 @@ struct Cpu::Engine {
   std::exception_ptr pending;      // thrown inside a hook, rethrown when the run returns
   std::string fault;               // an invalid instruction, reported when the run returns
   bool deliveryDue = false;        // a block hook stopped the run to deliver interrupts
-  uint64_t codeBytes = 0;
-  uint64_t bytesPerTick = kCodeBytesPerTick;
-  uint64_t nextTick = kCodeBytesPerTick;
-  uint64_t nextRealTimeCheck = 0;
   std::map<uint32_t, uc_hook> nativeEntries;  // a code hook at each address native code is placed
   std::vector<uc_context*> saved;             // one context per nesting level of calls from native code
   int depth = 0;
@@ -347,16 +343,7 @@ void Cpu::Engine::onNativeEntry(uint32_t linear) {
 }
 
 void Cpu::Engine::onBlock(uint32_t size) {
-  codeBytes += size;
-  if (machine.keepsRealTime()) {
-    if (codeBytes >= nextRealTimeCheck) {
-      nextRealTimeCheck = codeBytes + kCodeBytesPerRealTimeCheck;
-      machine.catchUpTicks();
-    }
-  } else if (bytesPerTick && codeBytes >= nextTick) {
-    nextTick = codeBytes + bytesPerTick;
-    machine.queue(HardwareEvent::tick());
-  }
+  machine.codeRan(size);
   if (machine.hasPendingEvents() && (reg(UC_X86_REG_EFLAGS) & kInterrupt)) {
     deliveryDue = true;
     uc_emu_stop(uc);
@@ -365,12 +352,15 @@ void Cpu::Engine::onBlock(uint32_t size) {
 
 // ---- Cpu ----
 
-Cpu::Cpu(Machine& machine) : engine_(std::make_unique<Engine>(machine)) { machine.setForeignCode(this); }
+Cpu::Cpu(Machine& machine) : engine_(std::make_unique<Engine>(machine)) {
+  machine.setForeignCode(this);
+  machine.clock().setProcessor(true);
+}
 
 Cpu::~Cpu() {
   if (engine_->machine.foreignCode() != this) return;
   engine_->machine.setForeignCode(nullptr);
-  engine_->machine.timerClock = nullptr;
+  engine_->machine.clock().setProcessor(false);
 }
 
 Cpu* Cpu::of(Machine& machine) { return dynamic_cast<Cpu*>(machine.foreignCode()); }
@@ -399,18 +389,6 @@ void Cpu::run(const CpuStart& s) {
 
 void Cpu::codeWritten(uint32_t begin, uint32_t end) { uc_ctl_remove_cache(engine_->uc, begin, end); }
 
-void Cpu::setCodeBytesPerTick(uint64_t bytes) {
-  engine_->bytesPerTick = bytes;
-  engine_->nextTick = engine_->codeBytes + bytes;
-}
-
-uint64_t Cpu::codeBytesRun() const { return engine_->codeBytes; }
-
-uint64_t Cpu::timerClocks() const {
-  uint64_t perTick = engine_->bytesPerTick ? engine_->bytesPerTick : kCodeBytesPerTick;
-  return engine_->codeBytes * kTimerClocksPerTick / perTick;
-}
-
 void Cpu::callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) {
   engine_->callFromNative(handler, r, true, interruptFlag);
 }
@@ -435,7 +413,6 @@ Cpu& attachCpu(Machine& machine) {
   auto cpu = std::make_unique<Cpu>(machine);
   Cpu& attached = *cpu;
   machine.attach(std::move(cpu), nullptr, nullptr, nullptr);
-  machine.timerClock = [&attached] { return attached.timerClocks(); };
   machine.dos().setProgramLoader(RealProgramLoader(machine));
   return attached;
 }

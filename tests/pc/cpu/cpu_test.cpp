@@ -71,7 +71,7 @@ TEST(RealProgram, TheVirtualClockIsTheSameEveryRun) {
   first.run("MASKED.COM");
   second.run("MASKED.COM");
   EXPECT_EQ(first.machine().ticksDelivered(), second.machine().ticksDelivered());
-  EXPECT_EQ(pc::Cpu::of(first.machine())->codeBytesRun(), pc::Cpu::of(second.machine())->codeBytesRun());
+  EXPECT_EQ(first.machine().clock().codeBytesRun(), second.machine().clock().codeBytesRun());
   EXPECT_EQ(first.machine().memory().read32(0x40, 0x6C), second.machine().memory().read32(0x40, 0x6C));
 }
 
@@ -173,13 +173,13 @@ namespace {
 // the clock makes them due, however much code runs.
 TEST(RealProgram, RealTimeReplacesTheVirtualClock) {
   RealMachine frozen;
-  frozen.machine().setRealTime([] { return uint64_t{0}; });
+  frozen.machine().clock().keepRealTime([] { return uint64_t{0}; });
   EXPECT_EQ(frozen.run("MASKED.COM"), 2);  // no tick came after STI
   EXPECT_EQ(frozen.machine().ticksDelivered(), 0u);
 
   RealMachine running;
   uint64_t clocks = 0;
-  running.machine().setRealTime([&clocks] { return clocks += 4096; });  // time passes as it is asked
+  running.machine().clock().keepRealTime([&clocks] { return clocks += 4096; });  // time passes as it is asked
   EXPECT_EQ(running.run("MASKED.COM"), 0);
   EXPECT_GT(running.machine().ticksDelivered(), 1u);
 }
