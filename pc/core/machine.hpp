@@ -93,6 +93,11 @@ class Machine {
   // placed (null: such an address is a fault). It learns of every placement.
   void setForeignCode(ForeignCode* code);
   ForeignCode* foreignCode() const { return foreign_; }
+  // Bytes at [begin, end) (linear) were written from outside the processor
+  // (a DOS read, a program loaded): the processor must run them as they are now.
+  void memoryWritten(uint32_t begin, uint32_t end) {
+    if (foreign_) foreign_->memoryWritten(begin, end);
+  }
 
   // ---- processor state ----
   bool interruptsEnabled() const { return interruptFlag_; }

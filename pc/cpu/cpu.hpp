@@ -41,14 +41,12 @@ class Cpu : public Device, public ForeignCode {
   // a machine fault.
   void run(const CpuStart& start);
 
-  // The host wrote code into memory at [begin, end) (linear): translations of
-  // the old bytes are dropped.
-  void codeWritten(uint32_t begin, uint32_t end);
-
   // ForeignCode
   void callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) override;
   void callFar(FarPtr target, Regs& r) override;
   void nativeCodePlaced(FarPtr at) override;
+  // Translations of the old bytes are dropped.
+  void memoryWritten(uint32_t begin, uint32_t end) override;
 
   struct Engine;
 

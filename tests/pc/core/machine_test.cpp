@@ -166,6 +166,7 @@ class RecordingForeignCode : public pc::ForeignCode {
   }
   void callFar(FarPtr target, Regs&) override { calls.push_back({target, false, false}); }
   void nativeCodePlaced(FarPtr at) override { placed.push_back(at); }
+  void memoryWritten(uint32_t, uint32_t) override {}
   struct Call {
     FarPtr at;
     bool asInterrupt;
