@@ -27,7 +27,6 @@ class Clock {
   // Real time in the timer chip's input clocks since the run began: ticks
   // come due as it passes, and the timer chip counts it.
   void keepRealTime(std::function<uint64_t()> clocksNow);
-  bool keepsRealTime() const { return static_cast<bool>(realTime_); }
 
   // A processor is attached: without real time, the code it runs is the time.
   void setProcessor(bool attached) { processor_ = attached; }

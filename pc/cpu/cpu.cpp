@@ -220,6 +220,33 @@ void Cpu::Engine::execute(uint32_t until) {
   }
 }
 
+namespace {
+// FLAGS with the carry and zero that native code returned.
+uint16_t withResults(uint16_t flags, const Regs& r) {
+  return static_cast<uint16_t>((flags & ~(kCarry | kZero)) | (r.carry ? kCarry : 0) | (r.zero ? kZero : 0));
+}
+}  // namespace
+
+// Every way from x86 code into native code crosses here: the native code
+// sees the registers and the interrupt flag of the x86 code and its stack,
+// at sp (below the frame the way in stands for), and the registers it
+// leaves are the x86 code's again. Where its carry and zero go is the
+// caller's to say.
+template <typename Native>
+Regs Cpu::Engine::crossToNative(uint16_t sp, Native native) {
+  Regs r = serviceRegs();
+  CpuStack outer = machine.stack();
+  machine.stack() = CpuStack{reg(UC_X86_REG_SS), sp};
+  if (reg(UC_X86_REG_EFLAGS) & kInterrupt)
+    machine.sti();
+  else
+    machine.cli();
+  native(r);
+  machine.stack() = outer;
+  loadServiceRegs(r);
+  return r;
+}
+
 // Hardware interrupts are native code too: the BIOS's handlers, or x86
 // handlers called from there, run on the stack of the code they interrupt.
 void Cpu::Engine::deliverHardwareInterrupts() {
@@ -227,9 +254,6 @@ void Cpu::Engine::deliverHardwareInterrupts() {
   crossToNative(reg(UC_X86_REG_SP), [this](Regs&) { machine.deliverPending(); });
 }
 
-// Native code calls x86 code: the registers it gives, a return to the stub
-// on the stack it runs on, and the processor state of any x86 code below it
-// kept and put back.
 // Where the state of the x86 code running now is kept while code nested in
 // it (called from native code, or a program it EXECs) runs.
 uc_context* Cpu::Engine::contextOfThisLevel() {
@@ -251,6 +275,9 @@ struct RestoreContext {
 };
 }  // namespace
 
+// Native code calls x86 code: the registers it gives, a return to the stub
+// on the stack it runs on, and the processor state of any x86 code below it
+// kept and put back.
 void Cpu::Engine::callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool interruptFlag) {
   RestoreContext restore{uc, contextOfThisLevel()};
 
@@ -292,38 +319,12 @@ void Cpu::Engine::enterX86Interrupt(FarPtr handler) {
   setCsIp(handler);
 }
 
-namespace {
-// FLAGS with the carry and zero that native code returned.
-uint16_t withResults(uint16_t flags, const Regs& r) {
-  return static_cast<uint16_t>((flags & ~(kCarry | kZero)) | (r.carry ? kCarry : 0) | (r.zero ? kZero : 0));
-}
-}  // namespace
-
-// Every way from x86 code into native code crosses here: the native code
-// sees the registers and the interrupt flag of the x86 code and its stack,
-// at sp (below the frame the way in stands for), and the registers it
-// leaves are the x86 code's again. Where its carry and zero go is the
-// caller's to say.
-template <typename Native>
-Regs Cpu::Engine::crossToNative(uint16_t sp, Native native) {
-  Regs r = serviceRegs();
-  CpuStack outer = machine.stack();
-  machine.stack() = CpuStack{reg(UC_X86_REG_SS), sp};
-  if (reg(UC_X86_REG_EFLAGS) & kInterrupt)
-    machine.sti();
-  else
-    machine.cli();
-  native(r);
-  machine.stack() = outer;
-  loadServiceRegs(r);
-  return r;
-}
-
 // A native service called by INT from x86 code: it runs below the FLAGS, CS
 // and IP the INT stands for, and its carry and zero results come back in
 // FLAGS, as its IRET or RETF 2 would leave them.
 void Cpu::Engine::runNativeInterrupt(uint8_t n) {
-  Regs r = crossToNative(static_cast<uint16_t>(reg(UC_X86_REG_SP) - 6), [&](Regs& called) { machine.interrupt(n, called); });
+  auto belowFrame = static_cast<uint16_t>(reg(UC_X86_REG_SP) - 6);
+  Regs r = crossToNative(belowFrame, [&](Regs& called) { machine.interrupt(n, called); });
   setReg(UC_X86_REG_EFLAGS, withResults(reg(UC_X86_REG_EFLAGS), r));
 }
 
