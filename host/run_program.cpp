@@ -160,13 +160,6 @@ bool writeDump(const std::string& file, const pc::Machine& machine) {
   return std::fclose(out) == 0 && written;
 }
 
-// Real time since startNs in the timer chip's input clocks (1193182 a second).
-uint64_t timerClocksSince(int64_t startNs) {
-  constexpr __int128 kTimerHz = 1193182, kNsPerSecond = 1000000000;
-  int64_t elapsed = std::max<int64_t>(monotonicNs() - startNs, 0);
-  return static_cast<uint64_t>(elapsed * kTimerHz / kNsPerSecond);
-}
-
 bool interactive(const HostOptions& o) {
   return !o.haveKeys && !o.haveDump && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
@@ -289,13 +282,10 @@ RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResul
   {
     std::unique_ptr<Terminal> terminal = Terminal::open(nullptr, stdout, stdin, options_.mouse, error_);
     if (!terminal) return {};
-    // A real program keeps real time, started ahead of the terminal's own
-    // tick clock so that none of its ticks comes before the machine's.
-    if (options_.cpu) {
-      int64_t start = monotonicNs();
-      machine.setRealTime([start] { return timerClocksSince(start); });
-    }
-    TerminalInput input(*terminal, monochromeAttributes(options_.display), printJobs_.get());
+    // In a terminal the machine keeps real time.
+    TickClock realTime(monotonicNs());
+    machine.clock().keepRealTime([realTime] { return realTime.clocksAt(monotonicNs()); });
+    TerminalInput input(*terminal, realTime, monochromeAttributes(options_.display), printJobs_.get());
     input.showHintLine(hintLineText(name_, options_.hint));
     machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
     machine.setInputSource(&input);

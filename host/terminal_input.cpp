@@ -22,12 +22,13 @@ constexpr int64_t kNsPerMs = 1'000'000;
 constexpr int kEscapeDelayMs = 25;
 }  // namespace
 
-TerminalInput::TerminalInput(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs)
+TerminalInput::TerminalInput(Terminal& terminal, TickClock realTime, bool monochromeAdapter,
+                             const PrintJobWatch* printJobs)
     : terminal_(terminal),
       printJobs_(printJobs),
       painter_(terminal.capabilities(), monochromeAdapter),
       screen_(painter_, terminal.capabilities()),
-      clock_(monotonicNs()) {}
+      realTime_(realTime) {}
 
 RunEndedBySignal::RunEndedBySignal(int signal)
     : MachineStop(signal == SIGINT ? "ended by Ctrl-C (SIGINT)" : "ended by SIGTERM") {}
@@ -42,7 +43,7 @@ void TerminalInput::idle(pc::Machine& machine) {
   if (terminal_.takeResized()) screen_.forget();
   bool input = readTerminal(machine);
   if (feedPasted(machine)) input = true;
-  queueTicks(machine);
+  machine.catchUpTicks();
   bool drawn = false;
   if (monotonicNs() - lastPaintNs_ >= kPaintIntervalNs) drawn = paint(machine);
   // A program that reads or writes files between its polls (printing, say)
@@ -59,7 +60,7 @@ void TerminalInput::idle(pc::Machine& machine) {
   sleepUntilInputOrTick(machine);
   endIfAsked();
   if (readTerminal(machine)) emptyPolls_ = 0;
-  queueTicks(machine);
+  machine.catchUpTicks();
 }
 
 // Reads everything the terminal has sent and queues its keys and mouse
@@ -171,10 +172,6 @@ void TerminalInput::queueStroke(pc::Machine& machine, const std::optional<KeyStr
   for (uint8_t code : scanCodesFor(*stroke)) machine.queue(pc::HardwareEvent::scan(code));
 }
 
-void TerminalInput::queueTicks(pc::Machine& machine) {
-  for (int n = clock_.ticksDue(monotonicNs()); n > 0; --n) machine.queue(pc::HardwareEvent::tick());
-}
-
 // The whole frame goes out in one write.
 bool TerminalInput::paint(const pc::Machine& machine) {
   lastPaintNs_ = monotonicNs();
@@ -219,12 +216,12 @@ void TerminalInput::sleepUntilInputOrTick(pc::Machine& machine) {
   if (screen_.childOwns(pc::displayedScreen(machine))) watched[1].fd = screen_.child()->outputDescriptor();
   pollfd& terminal = watched[0];
   if (ticksWanted(machine)) {
-    int64_t wait = clock_.untilNextTick(monotonicNs());
+    int64_t wait = realTime_.untilClocks(machine.clock().nextTickAt(), monotonicNs());
     if (wait <= 0) return;
     poll(watched, 2, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
   } else {
     poll(watched, 2, -1);
-    pc::countTicks(machine, static_cast<uint64_t>(clock_.catchUp(monotonicNs())));
+    pc::countTicks(machine, machine.clock().skipTicksDue());
   }
   if ((terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (terminal.revents & POLLIN) == 0)
     throw TerminalGone();

@@ -1,7 +1,7 @@
 #pragma once
 // The interactive input source: on each idle poll it reads the terminal
-// without waiting, turns keys and mouse reports into hardware events, queues
-// a timer tick for each 1/18.2 s of real time that passed and brings the
+// without waiting, turns keys and mouse reports into hardware events, has
+// the machine queue the timer ticks real time has made due and brings the
 // terminal up to date with the screen. After a run of empty polls it sleeps:
 // until input arrives or the next tick is due while some program waits on
 // ticks (a hooked INT 08h or INT 1Ch) or a print job is in progress; else
@@ -40,8 +40,10 @@ struct RunEndedBySignal : pc::MachineStop {
 
 class TerminalInput : public pc::InputSource, public ChildScreenHost {
  public:
-  // printJobs, where given, tells whether a print job is in progress.
-  TerminalInput(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs = nullptr);
+  // realTime is the real time the machine keeps; printJobs, where given,
+  // tells whether a print job is in progress.
+  TerminalInput(Terminal& terminal, TickClock realTime, bool monochromeAdapter,
+                const PrintJobWatch* printJobs = nullptr);
   void idle(pc::Machine& machine) override;
   // The host's line below the PC screen, where the terminal has the row.
   void showHintLine(std::string text) { painter_.showHintLine(std::move(text)); }
@@ -59,7 +61,6 @@ class TerminalInput : public pc::InputSource, public ChildScreenHost {
   void readAvailable();
   void queueEvent(pc::Machine& machine, const TerminalEvent& event);
   void queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke);
-  void queueTicks(pc::Machine& machine);
   bool feedPasted(pc::Machine& machine);
   bool paint(const pc::Machine& machine);
   bool childTakesMouse(const pc::Machine& machine) const;
@@ -73,7 +74,7 @@ class TerminalInput : public pc::InputSource, public ChildScreenHost {
   ScreenPainter painter_;
   ScreenSwitch screen_;
   MouseTracker mouse_;
-  TickClock clock_;
+  TickClock realTime_;
   int64_t lastPaintNs_ = 0;
   int emptyPolls_ = 0;
   bool pasting_ = false;             // between the terminal's paste start and end

@@ -1,5 +1,7 @@
 #pragma once
-// Real time as PC timer ticks: 1193182 / 65536 ticks a second (about 18.2).
+// Real time as the PC's timer chip counts it, from the start of a run:
+// 1 193 182 input clocks a second, 65536 a tick (about 18.2 ticks a second).
+// The machine's clock keeps it and says which ticks are due.
 #include <cstdint>
 
 namespace host {
@@ -7,22 +9,14 @@ namespace host {
 class TickClock {
  public:
   explicit TickClock(int64_t startNs) : startNs_(startNs) {}
-  // Ticks that came due since the last call. After a long pause (the process
-  // was stopped) the clock does not race to catch up: at most one second of
-  // ticks comes at once and the rest is dropped.
-  int ticksDue(int64_t nowNs);
-  // Every tick that came due since the last call, however many: for a wait
-  // during which ticks only counted, so that the BIOS clock stays right.
-  int64_t catchUp(int64_t nowNs);
-  // Nanoseconds from now until the next tick is due (0 when one is due).
-  int64_t untilNextTick(int64_t nowNs) const;
-
-  static constexpr int kMostAtOnce = 18;
+  // The timer chip's input clocks from the start to nowNs.
+  uint64_t clocksAt(int64_t nowNs) const;
+  // Nanoseconds from nowNs until the clock reaches this many input clocks
+  // (0 when it has).
+  int64_t untilClocks(uint64_t clocks, int64_t nowNs) const;
 
  private:
-  int64_t ticksAt(int64_t nowNs) const;
   int64_t startNs_;
-  int64_t counted_ = 0;
 };
 
 // CLOCK_MONOTONIC in nanoseconds.

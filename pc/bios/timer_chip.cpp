@@ -3,8 +3,8 @@
 // without the BIOS. Counter 0 drives the timer tick (mode 3, count 65536 as
 // the BIOS sets it), counter 1 the memory refresh whose toggle port 61h
 // shows, counter 2 the speaker, gated by port 61h bit 0 with its output in
-// bit 5. The counters count the machine's time in the chip's input clocks:
-// the processor's virtual clock when there is one, else the ticks delivered.
+// bit 5. The counters count the machine's time in the chip's input clocks,
+// as the machine's clock gives it.
 //
 // Modes 0, 2 and 3 count as the chip does; modes 1 and 5 count as 0 and 4
 // from the moment their count is written (there is no gate trigger but
@@ -18,10 +18,6 @@ namespace pc {
 
 namespace {
 
-constexpr uint64_t kClocksPerTick = 65536;
-// Without a processor clock, each read lets this many input clocks pass, so
-// that a program polling a counter sees it move between ticks.
-constexpr uint64_t kClocksPerRead = 64;
 constexpr uint8_t kGate2 = 0x01, kRefreshToggle = 0x10, kOut2 = 0x20;
 
 // One counter of the chip, its count set at a point of the machine's time.
@@ -212,22 +208,11 @@ class TimerChip {
     }
   }
 
-  uint64_t now() {
-    if (m_.timerClock) return m_.timerClock();
-    uint64_t ticks = m_.ticksDelivered();
-    if (ticks != lastTicks_) {
-      lastTicks_ = ticks;
-      withinTick_ = 0;
-    }
-    if (withinTick_ + kClocksPerRead < kClocksPerTick) withinTick_ += kClocksPerRead;
-    return ticks * kClocksPerTick + withinTick_;
-  }
+  uint64_t now() { return m_.clock().timerClocks(); }
 
   Machine& m_;
   std::array<Counter, 3> counters_{Counter(3, 0), Counter(2, 18), Counter(3, 0x0533)};
   uint8_t port61_ = 0;
-  uint64_t lastTicks_ = 0;
-  uint64_t withinTick_ = 0;
 };
 
 }  // namespace

@@ -18,6 +18,9 @@ class ForeignCode {
   virtual void callFar(FarPtr target, Regs& r) = 0;
   // Native code now sits at this address.
   virtual void nativeCodePlaced(FarPtr at) = 0;
+  // Bytes at [begin, end) (linear) were written from outside the x86 code
+  // (a file read into memory, a program loaded): they may be code to run.
+  virtual void memoryWritten(uint32_t begin, uint32_t end) = 0;
 };
 
 }  // namespace pc

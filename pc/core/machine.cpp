@@ -40,9 +40,6 @@ auto firstFrom(Table& table, uint32_t linear) {
 
 MachineFault noCodeAt(FarPtr at) { return MachineFault("jump to " + hexAddress(at) + ", where no code is placed"); }
 
-constexpr uint64_t kClocksPerTick = 65536;
-constexpr uint64_t kMostTicksAtOnce = 18;
-
 constexpr uint8_t kIrqTimer = 0x01;
 constexpr uint8_t kIrqKeyboard = 0x02;
 
@@ -247,23 +244,8 @@ void Machine::endOfInterrupt() {
 }
 
 void Machine::queue(const HardwareEvent& e) {
-  if (e.kind == HardwareEvent::Kind::Tick) {
-    if (realTime_ && ticksQueued_ >= realTime_() / kClocksPerTick) return;  // not due yet: another source has it
-    ++ticksQueued_;
-  }
+  if (e.kind == HardwareEvent::Kind::Tick && !clock_.admitTick()) return;
   events_.push_back(e);
-}
-
-void Machine::setRealTime(std::function<uint64_t()> clocks) {
-  realTime_ = clocks;
-  timerClock = std::move(clocks);
-}
-
-void Machine::catchUpTicks() {
-  if (!realTime_) return;
-  uint64_t due = realTime_() / kClocksPerTick;
-  if (due > ticksQueued_ + kMostTicksAtOnce) ticksQueued_ = due - kMostTicksAtOnce;
-  while (ticksQueued_ < due) queue(HardwareEvent::tick());
 }
 
 void Machine::idlePoll() {
@@ -285,7 +267,7 @@ bool Machine::deliverOne() {
       if (inService_ & kIrqTimer) return false;
       events_.pop_front();
       inService_ |= kIrqTimer;
-      ++ticks_;
+      clock_.tickDelivered();
       callAsInterrupt(vector(0x08), r);
       return true;
     case HardwareEvent::Kind::ScanCode:

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "pc/core/clock.hpp"
 #include "pc/core/config.hpp"
 #include "pc/core/events.hpp"
 #include "pc/core/foreign_code.hpp"
@@ -92,6 +93,11 @@ class Machine {
   // placed (null: such an address is a fault). It learns of every placement.
   void setForeignCode(ForeignCode* code);
   ForeignCode* foreignCode() const { return foreign_; }
+  // Bytes at [begin, end) (linear) were written from outside the processor
+  // (a DOS read, a program loaded): the processor must run them as they are now.
+  void memoryWritten(uint32_t begin, uint32_t end) {
+    if (foreign_) foreign_->memoryWritten(begin, end);
+  }
 
   // ---- processor state ----
   bool interruptsEnabled() const { return interruptFlag_; }
@@ -123,25 +129,20 @@ class Machine {
   uint64_t idlePolls() const { return idlePolls_; }
   void setInputSource(InputSource* source) { input_ = source; }
   InputSource* inputSource() const { return input_; }
-  uint64_t ticksDelivered() const { return ticks_; }
+  uint64_t ticksDelivered() const { return clock_.ticksDelivered(); }
 
-  // Real time in the timer chip's input clocks (65536 a tick) since the run
-  // began, for runs in a terminal: timer ticks queued never run ahead of it,
-  // and the timer chip counts it. Unset (headless runs), time is the
-  // processor's virtual clock, or the ticks delivered.
-  void setRealTime(std::function<uint64_t()> clocks);
-  bool keepsRealTime() const { return static_cast<bool>(realTime_); }
-  // Queues the ticks real time has made due (the processor calls it as it
-  // runs); after a pause (the process was stopped) at most a second of them.
-  void catchUpTicks();
+  // ---- time ----
+  Clock& clock() { return clock_; }
+  // Queues the ticks real time has made due, after a pause at most a second
+  // of them (the host and the processor call it as they run).
+  void catchUpTicks() { queueTicks(clock_.takeTicksDue()); }
+  // The processor ran this many bytes of code: queues the ticks that makes due.
+  void codeRan(uint32_t bytes) {
+    if (uint64_t due = clock_.codeRan(bytes)) queueTicks(due);
+  }
 
   // The mouse driver's way in for pointer events (set by the driver).
   std::function<void(const HardwareEvent&)> mouseEvent;
-
-  // The machine's time in the timer chip's input clocks (1 193 182 a second,
-  // 65536 a tick), set by the processor for its virtual clock; unset, the
-  // timer chip counts the ticks delivered.
-  std::function<uint64_t()> timerClock;
 
   // Name of the program that owns the processor now (for messages).
   std::function<std::string()> currentProgramName;
@@ -172,6 +173,7 @@ class Machine {
   uint8_t readStatusPort(uint16_t port);
   void endOfInterrupt();
   bool deliverOne();
+  void queueTicks(uint64_t n) { events_.insert(events_.end(), n, HardwareEvent::tick()); }
 
   MachineConfig config_;
   Memory memory_;
@@ -207,9 +209,7 @@ class Machine {
   std::deque<HardwareEvent> events_;
   InputSource* input_ = nullptr;
   std::unique_ptr<InputSource> defaultInput_;
-  uint64_t ticks_ = 0;
-  uint64_t ticksQueued_ = 0;
-  std::function<uint64_t()> realTime_;
+  Clock clock_;
   uint64_t idlePolls_ = 0;
 
   std::map<uint16_t, PortDevice> ports_;

@@ -36,10 +36,6 @@ struct Cpu::Engine {
   std::exception_ptr pending;      // thrown inside a hook, rethrown when the run returns
   std::string fault;               // an invalid instruction, reported when the run returns
   bool deliveryDue = false;        // a block hook stopped the run to deliver interrupts
-  uint64_t codeBytes = 0;
-  uint64_t bytesPerTick = kCodeBytesPerTick;
-  uint64_t nextTick = kCodeBytesPerTick;
-  uint64_t nextRealTimeCheck = 0;
   std::map<uint32_t, uc_hook> nativeEntries;  // a code hook at each address native code is placed
   std::vector<uc_context*> saved;             // one context per nesting level of calls from native code
   int depth = 0;
@@ -78,6 +74,10 @@ struct Cpu::Engine {
   void onNativeEntry(uint32_t linear);
   void onBlock(uint32_t size);
   void enterX86Interrupt(FarPtr handler);
+
+  // ---- crossing into native code ----
+  template <typename Native>
+  Regs crossToNative(uint16_t sp, Native native);
   void runNativeInterrupt(uint8_t n);
 };
 
@@ -220,18 +220,40 @@ void Cpu::Engine::execute(uint32_t until) {
   }
 }
 
-void Cpu::Engine::deliverHardwareInterrupts() {
-  if (!(reg(UC_X86_REG_EFLAGS) & kInterrupt)) return;
+namespace {
+// FLAGS with the carry and zero that native code returned.
+uint16_t withResults(uint16_t flags, const Regs& r) {
+  return static_cast<uint16_t>((flags & ~(kCarry | kZero)) | (r.carry ? kCarry : 0) | (r.zero ? kZero : 0));
+}
+}  // namespace
+
+// Every way from x86 code into native code crosses here: the native code
+// sees the registers and the interrupt flag of the x86 code and its stack,
+// at sp (below the frame the way in stands for), and the registers it
+// leaves are the x86 code's again. Where its carry and zero go is the
+// caller's to say.
+template <typename Native>
+Regs Cpu::Engine::crossToNative(uint16_t sp, Native native) {
+  Regs r = serviceRegs();
   CpuStack outer = machine.stack();
-  machine.stack() = CpuStack{reg(UC_X86_REG_SS), reg(UC_X86_REG_SP)};
-  machine.sti();
-  machine.deliverPending();
+  machine.stack() = CpuStack{reg(UC_X86_REG_SS), sp};
+  if (reg(UC_X86_REG_EFLAGS) & kInterrupt)
+    machine.sti();
+  else
+    machine.cli();
+  native(r);
   machine.stack() = outer;
+  loadServiceRegs(r);
+  return r;
 }
 
-// Native code calls x86 code: the registers it gives, a return to the stub
-// on the stack it runs on, and the processor state of any x86 code below it
-// kept and put back.
+// Hardware interrupts are native code too: the BIOS's handlers, or x86
+// handlers called from there, run on the stack of the code they interrupt.
+void Cpu::Engine::deliverHardwareInterrupts() {
+  if (!(reg(UC_X86_REG_EFLAGS) & kInterrupt)) return;
+  crossToNative(reg(UC_X86_REG_SP), [this](Regs&) { machine.deliverPending(); });
+}
+
 // Where the state of the x86 code running now is kept while code nested in
 // it (called from native code, or a program it EXECs) runs.
 uc_context* Cpu::Engine::contextOfThisLevel() {
@@ -253,6 +275,9 @@ struct RestoreContext {
 };
 }  // namespace
 
+// Native code calls x86 code: the registers it gives, a return to the stub
+// on the stack it runs on, and the processor state of any x86 code below it
+// kept and put back.
 void Cpu::Engine::callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool interruptFlag) {
   RestoreContext restore{uc, contextOfThisLevel()};
 
@@ -294,29 +319,13 @@ void Cpu::Engine::enterX86Interrupt(FarPtr handler) {
   setCsIp(handler);
 }
 
-// A native service called by INT from x86 code: it sees the registers, the
-// interrupt flag and the stack of the caller, and its carry and zero results
-// come back in FLAGS, as its IRET or RETF 2 would leave them.
+// A native service called by INT from x86 code: it runs below the FLAGS, CS
+// and IP the INT stands for, and its carry and zero results come back in
+// FLAGS, as its IRET or RETF 2 would leave them.
 void Cpu::Engine::runNativeInterrupt(uint8_t n) {
-  Regs r = serviceRegs();
-  uint16_t flags = reg(UC_X86_REG_EFLAGS);
-  CpuStack outer = machine.stack();
-  machine.stack() = CpuStack{reg(UC_X86_REG_SS), static_cast<uint16_t>(reg(UC_X86_REG_SP) - 6)};
-  if (flags & kInterrupt)
-    machine.sti();
-  else
-    machine.cli();
-  machine.interrupt(n, r);
-  machine.stack() = outer;
-  loadServiceRegs(r);
-  flags = reg(UC_X86_REG_EFLAGS);
-  flags = static_cast<uint16_t>((flags & ~(kCarry | kZero)) | (r.carry ? kCarry : 0) | (r.zero ? kZero : 0));
-  setReg(UC_X86_REG_EFLAGS, flags);
-  // Bytes DOS read from a file may be code about to run.
-  if (n == 0x21 && (flags & kCarry) == 0 && r.ah() == 0x3F) {
-    uint32_t begin = Memory::linear(r.ds, r.dx);
-    uc_ctl_remove_cache(uc, begin, begin + r.ax);
-  }
+  auto belowFrame = static_cast<uint16_t>(reg(UC_X86_REG_SP) - 6);
+  Regs r = crossToNative(belowFrame, [&](Regs& called) { machine.interrupt(n, called); });
+  setReg(UC_X86_REG_EFLAGS, withResults(reg(UC_X86_REG_EFLAGS), r));
 }
 
 // x86 code jumped or called into native code (chaining to a handler it
@@ -327,36 +336,16 @@ void Cpu::Engine::onNativeEntry(uint32_t linear) {
   guarded([&] {
     FarPtr at = farOf(linear);
     if (!machine.hasCodeAt(at)) return;
-    Regs r = serviceRegs();
     uint16_t ss = reg(UC_X86_REG_SS), sp = reg(UC_X86_REG_SP);
-    CpuStack outer = machine.stack();
-    machine.stack() = CpuStack{ss, sp};
-    if (reg(UC_X86_REG_EFLAGS) & kInterrupt)
-      machine.sti();
-    else
-      machine.cli();
-    machine.jump(at, r);
-    machine.stack() = outer;
-    loadServiceRegs(r);
+    Regs r = crossToNative(sp, [&](Regs& called) { machine.jump(at, called); });
     Memory& m = machine.memory();
     auto framed = static_cast<uint16_t>(sp + 4);
-    uint16_t flags = m.read16(ss, framed);
-    m.write16(ss, framed,
-              static_cast<uint16_t>((flags & ~(kCarry | kZero)) | (r.carry ? kCarry : 0) | (r.zero ? kZero : 0)));
+    m.write16(ss, framed, withResults(m.read16(ss, framed), r));
   });
 }
 
 void Cpu::Engine::onBlock(uint32_t size) {
-  codeBytes += size;
-  if (machine.keepsRealTime()) {
-    if (codeBytes >= nextRealTimeCheck) {
-      nextRealTimeCheck = codeBytes + kCodeBytesPerRealTimeCheck;
-      machine.catchUpTicks();
-    }
-  } else if (bytesPerTick && codeBytes >= nextTick) {
-    nextTick = codeBytes + bytesPerTick;
-    machine.queue(HardwareEvent::tick());
-  }
+  machine.codeRan(size);
   if (machine.hasPendingEvents() && (reg(UC_X86_REG_EFLAGS) & kInterrupt)) {
     deliveryDue = true;
     uc_emu_stop(uc);
@@ -365,12 +354,15 @@ void Cpu::Engine::onBlock(uint32_t size) {
 
 // ---- Cpu ----
 
-Cpu::Cpu(Machine& machine) : engine_(std::make_unique<Engine>(machine)) { machine.setForeignCode(this); }
+Cpu::Cpu(Machine& machine) : engine_(std::make_unique<Engine>(machine)) {
+  machine.setForeignCode(this);
+  machine.clock().setProcessor(true);
+}
 
 Cpu::~Cpu() {
   if (engine_->machine.foreignCode() != this) return;
   engine_->machine.setForeignCode(nullptr);
-  engine_->machine.timerClock = nullptr;
+  engine_->machine.clock().setProcessor(false);
 }
 
 Cpu* Cpu::of(Machine& machine) { return dynamic_cast<Cpu*>(machine.foreignCode()); }
@@ -397,19 +389,7 @@ void Cpu::run(const CpuStart& s) {
   throw MachineFault("x86 processor: a program ran into " + hexAddress(kReturnStub.seg, kReturnStub.off));
 }
 
-void Cpu::codeWritten(uint32_t begin, uint32_t end) { uc_ctl_remove_cache(engine_->uc, begin, end); }
-
-void Cpu::setCodeBytesPerTick(uint64_t bytes) {
-  engine_->bytesPerTick = bytes;
-  engine_->nextTick = engine_->codeBytes + bytes;
-}
-
-uint64_t Cpu::codeBytesRun() const { return engine_->codeBytes; }
-
-uint64_t Cpu::timerClocks() const {
-  uint64_t perTick = engine_->bytesPerTick ? engine_->bytesPerTick : kCodeBytesPerTick;
-  return engine_->codeBytes * kTimerClocksPerTick / perTick;
-}
+void Cpu::memoryWritten(uint32_t begin, uint32_t end) { uc_ctl_remove_cache(engine_->uc, begin, end); }
 
 void Cpu::callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) {
   engine_->callFromNative(handler, r, true, interruptFlag);
@@ -435,7 +415,6 @@ Cpu& attachCpu(Machine& machine) {
   auto cpu = std::make_unique<Cpu>(machine);
   Cpu& attached = *cpu;
   machine.attach(std::move(cpu), nullptr, nullptr, nullptr);
-  machine.timerClock = [&attached] { return attached.timerClocks(); };
   machine.dos().setProgramLoader(RealProgramLoader(machine));
   return attached;
 }

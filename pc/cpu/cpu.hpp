@@ -5,10 +5,10 @@
 // code, one whose vector holds x86 code enters it; native code calling an
 // address where no native code is placed runs the x86 code there until it
 // returns. IN and OUT reach the machine's ports. Hardware interrupts queued on
-// the machine are delivered between blocks of x86 code when IF allows, and a
-// virtual clock counted in code run queues timer ticks, so that a headless run
-// is the same every time; a machine that keeps real time (a run in a
-// terminal) has its ticks come by the clock instead.
+// the machine are delivered between blocks of x86 code when IF allows. The
+// code run is told to the machine's clock: headless it is the virtual clock
+// that makes ticks due, so that a run is the same every time; keeping real
+// time, it is when the clock looks for the ticks real time has made due.
 #include <cstdint>
 #include <memory>
 
@@ -27,13 +27,6 @@ class Cpu : public Device, public ForeignCode {
   // Where code called by native code returns to: a HLT the processor never
   // executes, since every run stops on reaching it.
   static constexpr FarPtr kReturnStub{0xFF80, 0xF000};
-  // Code bytes run per timer tick of the virtual clock: about 350 000
-  // instructions, so that a program waiting on the tick count sees time pass.
-  static constexpr uint64_t kCodeBytesPerTick = 1 << 20;
-  // When the machine keeps real time (a run in a terminal) there is no
-  // virtual clock: the processor asks for the ticks due this often, about
-  // every 0.2 ms of code.
-  static constexpr uint64_t kCodeBytesPerRealTimeCheck = 1 << 16;
 
   explicit Cpu(Machine& machine);
   ~Cpu() override;
@@ -48,21 +41,12 @@ class Cpu : public Device, public ForeignCode {
   // a machine fault.
   void run(const CpuStart& start);
 
-  // The host wrote code into memory at [begin, end) (linear): translations of
-  // the old bytes are dropped.
-  void codeWritten(uint32_t begin, uint32_t end);
-
-  // Timer ticks of the virtual clock, one per this many code bytes; 0: none.
-  void setCodeBytesPerTick(uint64_t bytes);
-  uint64_t codeBytesRun() const;
-  // The virtual clock in the timer chip's input clocks, 65536 a tick.
-  uint64_t timerClocks() const;
-  static constexpr uint64_t kTimerClocksPerTick = 65536;
-
   // ForeignCode
   void callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) override;
   void callFar(FarPtr target, Regs& r) override;
   void nativeCodePlaced(FarPtr at) override;
+  // Translations of the old bytes are dropped.
+  void memoryWritten(uint32_t begin, uint32_t end) override;
 
   struct Engine;
 

@@ -86,7 +86,7 @@ CpuStart RealProgram::placeExe(Machine& machine, const ProcessInfo& process) {
 int RealProgram::main(Machine& machine, const ProcessInfo& process) {
   CpuStart start = exe_.mz ? placeExe(machine, process) : placeCom(machine, process);
   uint32_t begin = Memory::linear(process.psp, 0);
-  cpu_.codeWritten(begin, begin + 0x10000 + static_cast<uint32_t>(exe_.image.size()));
+  machine.memoryWritten(begin, begin + 0x10000 + static_cast<uint32_t>(exe_.image.size()));
   cpu_.run(start);
   return 0;  // not reached: a program ends by a DOS termination
 }
@@ -115,7 +115,7 @@ bool placeOverlay(Machine& machine, std::span<const uint8_t> file, uint16_t segm
     m.write16(seg, fixup.off, static_cast<uint16_t>(m.read16(seg, fixup.off) + relocation));
   }
   uint32_t begin = Memory::linear(segment, 0);
-  cpu->codeWritten(begin, begin + static_cast<uint32_t>(exe->image.size()));
+  machine.memoryWritten(begin, begin + static_cast<uint32_t>(exe->image.size()));
   return true;
 }
 

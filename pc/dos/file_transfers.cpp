@@ -39,6 +39,7 @@ Outcome FileTransfers::read(Regs& r, OpenFile& f, FarPtr buffer, uint16_t count)
     got = t.count;
     f.position += static_cast<uint32_t>(got);
   }
+  machine_.memoryWritten(buffer.linear(), buffer.linear() + static_cast<uint32_t>(got));
   r.ax = static_cast<uint16_t>(got);
   return Outcome::done();
 }

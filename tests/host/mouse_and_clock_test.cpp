@@ -5,6 +5,7 @@
 
 #include "host/mouse_reports.hpp"
 #include "host/tick_clock.hpp"
+#include "pc/core/clock.hpp"
 
 namespace {
 
@@ -45,38 +46,60 @@ TEST(MouseTracker, RightAndMiddleButtonsAreTheirOwnBits) {
 
 constexpr int64_t kMs = 1'000'000;
 
-TEST(TickClock, EighteenPointTwoTicksASecond) {
-  host::TickClock clock(0);
-  EXPECT_EQ(clock.ticksDue(54 * kMs), 0);
-  EXPECT_EQ(clock.ticksDue(55 * kMs), 1);
-  EXPECT_EQ(clock.ticksDue(55 * kMs), 0);
-  int total = 1;
-  for (int64_t t = 100; t <= 10'000; t += 100) total += clock.ticksDue(t * kMs);
-  EXPECT_EQ(total, 182);  // 10 s
+// The machine's clock keeping the host's real time, read at a given moment.
+class TickClock : public ::testing::Test {
+ protected:
+  void startAt(int64_t ns) {
+    real = host::TickClock(ns);
+    clock.keepRealTime([this] { return real.clocksAt(now); });
+  }
+  uint64_t ticksDue(int64_t ns) {
+    now = ns;
+    return clock.takeTicksDue();
+  }
+  uint64_t catchUp(int64_t ns) {
+    now = ns;
+    return clock.skipTicksDue();
+  }
+  int64_t untilNextTick(int64_t ns) const { return real.untilClocks(clock.nextTickAt(), ns); }
+
+  host::TickClock real{0};
+  pc::Clock clock;
+  int64_t now = 0;
+};
+
+TEST_F(TickClock, EighteenPointTwoTicksASecond) {
+  startAt(0);
+  EXPECT_EQ(ticksDue(54 * kMs), 0u);
+  EXPECT_EQ(ticksDue(55 * kMs), 1u);
+  EXPECT_EQ(ticksDue(55 * kMs), 0u);
+  uint64_t total = 1;
+  for (int64_t t = 100; t <= 10'000; t += 100) total += ticksDue(t * kMs);
+  EXPECT_EQ(total, 182u);  // 10 s
 }
 
-TEST(TickClock, WaitsUntilTheNextTick) {
-  host::TickClock clock(1000 * kMs);
-  EXPECT_EQ(clock.untilNextTick(1000 * kMs), 54'925'402);
-  EXPECT_EQ(clock.untilNextTick(1050 * kMs), 4'925'402);
-  EXPECT_EQ(clock.untilNextTick(1060 * kMs), 0);  // one is due and not yet taken
-  clock.ticksDue(1060 * kMs);
-  EXPECT_GT(clock.untilNextTick(1060 * kMs), 0);
+TEST_F(TickClock, WaitsUntilTheNextTick) {
+  startAt(1000 * kMs);
+  EXPECT_EQ(untilNextTick(1000 * kMs), 54'925'402);
+  EXPECT_EQ(untilNextTick(1050 * kMs), 4'925'402);
+  EXPECT_EQ(untilNextTick(1060 * kMs), 0);  // one is due and not yet taken
+  ticksDue(1060 * kMs);
+  EXPECT_GT(untilNextTick(1060 * kMs), 0);
 }
 
-TEST(TickClock, AfterAPauseAtMostOneSecondOfTicks) {
-  host::TickClock clock(0);
-  EXPECT_EQ(clock.ticksDue(60'000 * kMs), host::TickClock::kMostAtOnce);
-  EXPECT_EQ(clock.ticksDue(60'000 * kMs), 0);
-  EXPECT_EQ(clock.ticksDue(60'055 * kMs), 1);
+TEST_F(TickClock, AfterAPauseAtMostOneSecondOfTicks) {
+  startAt(0);
+  EXPECT_EQ(ticksDue(60'000 * kMs), pc::Clock::kMostTicksAtOnce);
+  EXPECT_EQ(ticksDue(60'000 * kMs), 0u);
+  EXPECT_EQ(ticksDue(60'055 * kMs), 1u);
 }
 
-TEST(TickClock, CatchingUpCountsEveryTickOfALongWait) {
-  host::TickClock clock(0);
-  EXPECT_EQ(clock.catchUp(3'600'000 * kMs), 65'543);  // an hour
-  EXPECT_EQ(clock.catchUp(3'600'000 * kMs), 0);
-  EXPECT_EQ(clock.ticksDue(3'600'055 * kMs), 1);
-  EXPECT_EQ(clock.catchUp(3'600'055 * kMs), 0);
+TEST_F(TickClock, CatchingUpCountsEveryTickOfALongWait) {
+  startAt(0);
+  EXPECT_EQ(catchUp(3'600'000 * kMs), 65'543u);  // an hour
+  EXPECT_EQ(catchUp(3'600'000 * kMs), 0u);
+  EXPECT_EQ(ticksDue(3'600'055 * kMs), 1u);
+  EXPECT_EQ(catchUp(3'600'055 * kMs), 0u);
 }
 
 }  // namespace

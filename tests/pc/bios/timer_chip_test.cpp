@@ -11,7 +11,7 @@ class TimerChip : public ::testing::Test {
  protected:
   void SetUp() override {
     m = biostest::biosMachine();
-    m->timerClock = [this] { return clock; };
+    m->clock().keepRealTime([this] { return clock; });
   }
   uint16_t latchedCount(int counter) {
     m->out(0x43, static_cast<uint8_t>(counter << 6));

@@ -166,6 +166,7 @@ class RecordingForeignCode : public pc::ForeignCode {
   }
   void callFar(FarPtr target, Regs&) override { calls.push_back({target, false, false}); }
   void nativeCodePlaced(FarPtr at) override { placed.push_back(at); }
+  void memoryWritten(uint32_t, uint32_t) override {}
   struct Call {
     FarPtr at;
     bool asInterrupt;
@@ -214,7 +215,7 @@ class RealTime : public ::testing::Test {
   RealTime() {
     m.place({0x0000, 0x3000}, "timer", [this](pc::Regs&) { m.out(0x20, 0x20); });
     m.setVector(0x08, {0x0000, 0x3000});
-    m.setRealTime([this] { return clocks; });
+    m.clock().keepRealTime([this] { return clocks; });
   }
   uint64_t delivered() {
     m.deliverPending();
@@ -233,7 +234,7 @@ TEST_F(RealTime, TicksNeverRunAheadOfTheClock) {
   m.catchUpTicks();
   m.queue(pc::HardwareEvent::tick());
   EXPECT_EQ(delivered(), 2u);
-  EXPECT_EQ(m.timerClock(), clocks);  // the timer chip counts it too
+  EXPECT_EQ(m.clock().timerClocks(), clocks);  // the timer chip counts it too
 }
 
 TEST_F(RealTime, AfterAPauseAtMostASecondOfTicksComes) {
@@ -243,6 +244,35 @@ TEST_F(RealTime, AfterAPauseAtMostASecondOfTicksComes) {
   clocks += 65536;
   m.catchUpTicks();
   EXPECT_EQ(delivered(), 19u);
+}
+
+TEST_F(RealTime, AfterAPauseTheProcessorGetsAtMostASecondToo) {
+  clocks = 65536ull * 1000;
+  m.codeRan(pc::Clock::kCodeBytesPerRealTimeCheck);
+  EXPECT_EQ(delivered(), 18u);
+}
+
+// The host and the processor ask one clock: a tick one of them queued the
+// other does not queue again.
+TEST_F(RealTime, TheHostAndTheProcessorNeverQueueATickTwice) {
+  clocks = 65536 * 3;
+  m.catchUpTicks();
+  m.codeRan(pc::Clock::kCodeBytesPerRealTimeCheck);
+  EXPECT_EQ(delivered(), 3u);
+  clocks = 65536 * 4;
+  m.codeRan(pc::Clock::kCodeBytesPerRealTimeCheck);
+  m.catchUpTicks();
+  EXPECT_EQ(delivered(), 4u);
+}
+
+// Ticks counted through a wait (the host slept while they only counted) have
+// passed: neither the host nor the processor queues them afterwards.
+TEST_F(RealTime, TicksCountedThroughAWaitDoNotComeAgain) {
+  clocks = 65536ull * 1000;
+  EXPECT_EQ(m.clock().skipTicksDue(), 1000u);
+  m.catchUpTicks();
+  m.codeRan(pc::Clock::kCodeBytesPerRealTimeCheck);
+  EXPECT_EQ(delivered(), 0u);
 }
 
 }  // namespace

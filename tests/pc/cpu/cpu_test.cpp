@@ -6,6 +6,7 @@
 
 #include "pc/bios/bios.hpp"
 #include "pc/cpu/cpu.hpp"
+#include "pc/cpu/real_program.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/script/keyscript.hpp"
 #include "pc/script/script_source.hpp"
@@ -71,7 +72,7 @@ TEST(RealProgram, TheVirtualClockIsTheSameEveryRun) {
   first.run("MASKED.COM");
   second.run("MASKED.COM");
   EXPECT_EQ(first.machine().ticksDelivered(), second.machine().ticksDelivered());
-  EXPECT_EQ(pc::Cpu::of(first.machine())->codeBytesRun(), pc::Cpu::of(second.machine())->codeBytesRun());
+  EXPECT_EQ(first.machine().clock().codeBytesRun(), second.machine().clock().codeBytesRun());
   EXPECT_EQ(first.machine().memory().read32(0x40, 0x6C), second.machine().memory().read32(0x40, 0x6C));
 }
 
@@ -173,15 +174,37 @@ namespace {
 // the clock makes them due, however much code runs.
 TEST(RealProgram, RealTimeReplacesTheVirtualClock) {
   RealMachine frozen;
-  frozen.machine().setRealTime([] { return uint64_t{0}; });
+  frozen.machine().clock().keepRealTime([] { return uint64_t{0}; });
   EXPECT_EQ(frozen.run("MASKED.COM"), 2);  // no tick came after STI
   EXPECT_EQ(frozen.machine().ticksDelivered(), 0u);
 
   RealMachine running;
   uint64_t clocks = 0;
-  running.machine().setRealTime([&clocks] { return clocks += 4096; });  // time passes as it is asked
+  running.machine().clock().keepRealTime([&clocks] { return clocks += 4096; });  // time passes as it is asked
   EXPECT_EQ(running.run("MASKED.COM"), 0);
   EXPECT_GT(running.machine().ticksDelivered(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes DOS reads over code that has run already are what runs next. The
+// program calls a routine that returns 1 in AL, reads CODE.BIN over it and
+// calls it again, ending with the AL it returns:
+//   call patch / open CODE.BIN / read 3 bytes to patch / close /
+//   call patch / mov ah,4Ch / int 21h / patch: mov al,1 / ret
+TEST(RealProgram, CodeReadFromAFileOverCodeThatRanIsRunAsRead) {
+  const std::vector<uint8_t> program = {
+      0xE8, 0x1F, 0x00, 0xBA, 0x25, 0x01, 0xB8, 0x00, 0x3D, 0xCD, 0x21, 0x89, 0xC3, 0xB4, 0x3F, 0xB9,
+      0x03, 0x00, 0xBA, 0x22, 0x01, 0xCD, 0x21, 0xB4, 0x3E, 0xCD, 0x21, 0xE8, 0x04, 0x00, 0xB4, 0x4C,
+      0xCD, 0x21, 0xB0, 0x01, 0xC3, 'C',  'O',  'D',  'E',  '.',  'B',  'I',  'N',  0x00};
+  const char patch[] = {'\xB0', 42, '\xC3'};  // mov al,42 / ret
+  RealMachine rm;
+  std::ofstream(rm.folder() / "CODE.BIN", std::ios::binary).write(patch, sizeof patch);
+  auto com = pc::MakeRealProgram(rm.machine(), "C:\\PATCH.COM", program);
+  ASSERT_TRUE(com);
+  EXPECT_EQ(rm.machine().dos().run(com, "C:\\PATCH.COM", ""), 42);
 }
 
 }  // namespace
