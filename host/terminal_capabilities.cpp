@@ -28,6 +28,9 @@ std::string stringOf(const char* value) {
   return value;
 }
 
+// A string asked by name.
+std::string stringCapability(const char* name) { return stringOf(tigetstr(const_cast<char*>(name))); }
+
 bool flagCapability(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
 int numberCapability(const char* name) {
@@ -37,7 +40,8 @@ int numberCapability(const char* name) {
 
 // Reads the entry of the terminal set up now (cur_term). The flags and
 // numbers are asked by name: there are few, and a number such as pairs may
-// exceed what the entry's old-style table holds.
+// exceed what the entry's old-style table holds. So are the renditions'
+// strings, which their table names.
 TerminalCapabilities readEntry() {
   TerminalCapabilities c;
   c.cursorAddress = stringOf(cursor_address);
@@ -66,11 +70,11 @@ TerminalCapabilities readEntry() {
   c.foreground = stringOf(set_a_foreground);
   c.background = stringOf(set_a_background);
   c.resetRendition = stringOf(exit_attribute_mode);
-  c.bold = stringOf(enter_bold_mode);
-  c.blink = stringOf(enter_blink_mode);
-  c.underline = stringOf(enter_underline_mode);
-  c.underlineOff = stringOf(exit_underline_mode);
-  c.reverse = stringOf(enter_reverse_mode);
+  for (size_t i = 0; i < kRenditionCount; ++i) {
+    const RenditionKind& kind = renditionKinds()[i];
+    c.renditions[i].on = stringCapability(kind.on);
+    if (kind.off != nullptr) c.renditions[i].off = stringCapability(kind.off);
+  }
   c.cursorInvisible = stringOf(cursor_invisible);
   c.cursorNormal = stringOf(cursor_normal);
   c.autoMargins = flagCapability("am");

@@ -41,10 +41,21 @@ std::vector<std::pair<const char*, std::string TerminalCapabilities::*>> stringF
           {"il", &TerminalCapabilities::insertLines},    {"dl1", &TerminalCapabilities::deleteLine},
           {"dl", &TerminalCapabilities::deleteLines},    {"setaf", &TerminalCapabilities::foreground},
           {"setab", &TerminalCapabilities::background},  {"sgr0", &TerminalCapabilities::resetRendition},
-          {"bold", &TerminalCapabilities::bold},         {"blink", &TerminalCapabilities::blink},
-          {"smul", &TerminalCapabilities::underline},    {"rmul", &TerminalCapabilities::underlineOff},
-          {"rev", &TerminalCapabilities::reverse},       {"civis", &TerminalCapabilities::cursorInvisible},
-          {"cnorm", &TerminalCapabilities::cursorNormal}};
+          {"civis", &TerminalCapabilities::cursorInvisible}, {"cnorm", &TerminalCapabilities::cursorNormal}};
+}
+
+// Each rendition's sequences beside the capabilities they are; one without
+// a sequence to turn it off alone has none.
+struct RenditionField {
+  const char* on;
+  const char* off;
+  host::Rendition rendition;
+};
+std::vector<RenditionField> renditionFields() {
+  return {{"bold", nullptr, host::kBold},
+          {"blink", nullptr, host::kBlink},
+          {"smul", "rmul", host::kUnderline},
+          {"rev", nullptr, host::kReverse}};
 }
 
 class EntryStrings : public ::testing::TestWithParam<const char*> {};
@@ -58,6 +69,10 @@ TEST_P(EntryStrings, AreTheCapabilitiesOfTheirNames) {
   int status = 0;
   ASSERT_EQ(setupterm(GetParam(), nowhere, &status), OK);
   for (const auto& [name, field] : stringFields()) EXPECT_EQ((*caps).*field, byName(name)) << name;
+  for (const RenditionField& r : renditionFields()) {
+    EXPECT_EQ(caps->sequencesOf(r.rendition).on, byName(r.on)) << r.on;
+    EXPECT_EQ(caps->sequencesOf(r.rendition).off, r.off ? byName(r.off) : "") << r.on;
+  }
   EXPECT_EQ(caps->colours, std::max(tigetnum(const_cast<char*>("colors")), 0));
   EXPECT_EQ(caps->pairs, std::max(tigetnum(const_cast<char*>("pairs")), 0));
   del_curterm(set_curterm(previous));
