@@ -7,13 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include <curses.h>
 #include <term.h>
-
-#include "host/parameter_strings.hpp"
 
 namespace host {
 
@@ -128,8 +125,9 @@ std::optional<TerminalCapabilities> capabilitiesOfType(const std::string& type) 
 }
 
 // tiparm reads the format and prints its result each time; the painter asks
-// for the same motions and colours again and again, so each result is kept,
-// by format (an entry has few) and parameters. The host paints from one thread.
+// for the same motions and colours again and again (a frame some thousands of
+// times, few of them new), so each result is kept, by format (an entry has
+// few) and parameters. The host paints from one thread.
 std::string expand(const std::string& format, int first, int second) {
   if (format.empty()) return {};
   struct Results {
@@ -142,8 +140,6 @@ std::string expand(const std::string& format, int first, int second) {
   uint64_t parameters = static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32 | static_cast<uint32_t>(second);
   auto found = results.byParameters.find(parameters);
   if (found != results.byParameters.end()) return found->second;
-  std::optional<std::string> plain = expandPlainly(format, first, second);
-  if (plain) return results.byParameters.emplace(parameters, std::move(*plain)).first->second;
   // Every parameter terminfo allows is passed, so that no entry reads past them.
   const char* text = tiparm(format.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0);
   return results.byParameters.emplace(parameters, text ? std::string(text) : std::string()).first->second;
