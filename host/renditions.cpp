@@ -16,9 +16,9 @@ const std::array<RenditionKind, kRenditionCount>& renditionKinds() {
 
 size_t renditionIndex(Rendition rendition) {
   const auto& kinds = renditionKinds();
-  size_t index = 0;
-  while (index + 1 < kinds.size() && kinds[index].rendition != rendition) ++index;
-  return index;
+  for (size_t i = 0; i < kinds.size(); ++i)
+    if (kinds[i].rendition == rendition) return i;
+  return 0;  // not reached: every rendition has its row
 }
 
 }  // namespace host
