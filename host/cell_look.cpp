@@ -1,30 +1,23 @@
 #include "host/cell_look.hpp"
 
-#include <curses.h>
-
 #include "pc/script/cp437.hpp"
 
 namespace host {
 
 namespace {
 
-// terminfo's ncv bits for the renditions a pen has.
-constexpr int kNoColourUnderline = 2, kNoColourReverse = 4, kNoColourBlink = 8, kNoColourBold = 32;
-
+// The renditions among curses video attributes.
 uint8_t renditionsOf(unsigned attributes) {
   uint8_t r = 0;
-  if (attributes & A_BOLD) r |= kBold;
-  if (attributes & A_BLINK) r |= kBlink;
-  if (attributes & A_UNDERLINE) r |= kUnderline;
-  if (attributes & A_REVERSE) r |= kReverse;
+  for (const RenditionKind& kind : renditionKinds())
+    if (attributes & kind.cursesAttribute) r |= kind.rendition;
   return r;
 }
 
+// Leaves out the renditions that ncv says cannot be shown with colours.
 uint8_t withoutColourless(uint8_t renditions, int noColourVideo) {
-  if (noColourVideo & kNoColourUnderline) renditions &= ~kUnderline;
-  if (noColourVideo & kNoColourReverse) renditions &= ~kReverse;
-  if (noColourVideo & kNoColourBlink) renditions &= ~kBlink;
-  if (noColourVideo & kNoColourBold) renditions &= ~kBold;
+  for (const RenditionKind& kind : renditionKinds())
+    if (noColourVideo & kind.noColourBit) renditions &= static_cast<uint8_t>(~kind.rendition);
   return renditions;
 }
 

@@ -6,10 +6,9 @@
 #include <cstdint>
 
 #include "host/colours.hpp"
+#include "host/renditions.hpp"
 
 namespace host {
-
-enum Rendition : uint8_t { kBold = 1, kBlink = 2, kUnderline = 4, kReverse = 8 };
 
 struct Pen {
   int16_t foreground = -1;  // terminal colour number; -1 is the terminal's own colour

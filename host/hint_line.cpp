@@ -18,7 +18,8 @@ void drawHintLine(const TerminalCapabilities& caps, const std::string& text, int
                   Brush& brush, std::string& out) {
   if (text.empty() || row >= size.rows || size.columns < 2 || caps.cursorAddress.empty()) return;
   std::string shown = text.substr(0, static_cast<size_t>(size.columns - 1));
-  out += caps.resetRendition + expand(caps.cursorAddress, row, 0) + caps.reverse + shown + caps.resetRendition;
+  out += caps.resetRendition + expand(caps.cursorAddress, row, 0) + caps.sequencesOf(kReverse).on + shown +
+         caps.resetRendition;
   brush.pen = Pen{};
   brush.cursor = CursorSpot{row, static_cast<int>(shown.size()), true, false};
 }

@@ -92,13 +92,22 @@ void appendJoined(std::string_view sequences, std::string& out) {
   run.end();
 }
 
-// The renditions set by one capability each; turning one off takes sgr0
-// (or rmul for the underline).
-void addRenditions(const TerminalCapabilities& caps, uint8_t renditions, std::string& s) {
-  if (renditions & kBold) s += caps.bold;
-  if (renditions & kBlink) s += caps.blink;
-  if (renditions & kUnderline) s += caps.underline;
-  if (renditions & kReverse) s += caps.reverse;
+// Whether each of these renditions has a sequence that turns it off alone;
+// where one has not, only sgr0 takes them off.
+bool offOneByOne(const TerminalCapabilities& caps, uint8_t renditions) {
+  for (size_t i = 0; i < kRenditionCount; ++i)
+    if ((renditions & renditionKinds()[i].rendition) && caps.renditions[i].off.empty()) return false;
+  return true;
+}
+
+void turnOn(const TerminalCapabilities& caps, uint8_t renditions, std::string& s) {
+  for (size_t i = 0; i < kRenditionCount; ++i)
+    if (renditions & renditionKinds()[i].rendition) s += caps.renditions[i].on;
+}
+
+void turnOff(const TerminalCapabilities& caps, uint8_t renditions, std::string& s) {
+  for (size_t i = 0; i < kRenditionCount; ++i)
+    if (renditions & renditionKinds()[i].rendition) s += caps.renditions[i].off;
 }
 
 }  // namespace
@@ -121,18 +130,18 @@ void appendPenChange(const TerminalCapabilities& caps, std::optional<Pen>& now, 
   Pen from = now.value_or(Pen{});
   uint8_t dropped = static_cast<uint8_t>(from.renditions & ~target.renditions);
   bool toOwnColour = (target.foreground < 0 && from.foreground >= 0) || (target.background < 0 && from.background >= 0);
-  if (!now || toOwnColour || (dropped & ~kUnderline) != 0 || (dropped != 0 && caps.underlineOff.empty())) {
+  if (!now || toOwnColour || !offOneByOne(caps, dropped)) {
     s += caps.resetRendition;
     from = Pen{};
     if (!foregroundSeen) {
       target.foreground = -1;
       target.renditions &= static_cast<uint8_t>(~kBold);
     }
-  } else if (dropped != 0) {
-    s += caps.underlineOff;
-    from.renditions &= static_cast<uint8_t>(~kUnderline);
+  } else {
+    turnOff(caps, dropped, s);
+    from.renditions &= static_cast<uint8_t>(~dropped);
   }
-  addRenditions(caps, static_cast<uint8_t>(target.renditions & ~from.renditions), s);
+  turnOn(caps, static_cast<uint8_t>(target.renditions & ~from.renditions), s);
   if (target.foreground >= 0 && target.foreground != from.foreground) s += expand(caps.foreground, target.foreground);
   if (target.background >= 0 && target.background != from.background) s += expand(caps.background, target.background);
   now = target;

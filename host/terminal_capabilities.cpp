@@ -7,13 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include <curses.h>
 #include <term.h>
-
-#include "host/parameter_strings.hpp"
 
 namespace host {
 
@@ -28,6 +25,9 @@ std::string stringOf(const char* value) {
   return value;
 }
 
+// A string asked by name.
+std::string stringCapability(const char* name) { return stringOf(tigetstr(const_cast<char*>(name))); }
+
 bool flagCapability(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
 int numberCapability(const char* name) {
@@ -37,7 +37,8 @@ int numberCapability(const char* name) {
 
 // Reads the entry of the terminal set up now (cur_term). The flags and
 // numbers are asked by name: there are few, and a number such as pairs may
-// exceed what the entry's old-style table holds.
+// exceed what the entry's old-style table holds. So are the renditions'
+// strings, which their table names.
 TerminalCapabilities readEntry() {
   TerminalCapabilities c;
   c.cursorAddress = stringOf(cursor_address);
@@ -66,11 +67,11 @@ TerminalCapabilities readEntry() {
   c.foreground = stringOf(set_a_foreground);
   c.background = stringOf(set_a_background);
   c.resetRendition = stringOf(exit_attribute_mode);
-  c.bold = stringOf(enter_bold_mode);
-  c.blink = stringOf(enter_blink_mode);
-  c.underline = stringOf(enter_underline_mode);
-  c.underlineOff = stringOf(exit_underline_mode);
-  c.reverse = stringOf(enter_reverse_mode);
+  for (size_t i = 0; i < kRenditionCount; ++i) {
+    const RenditionKind& kind = renditionKinds()[i];
+    c.renditions[i].on = stringCapability(kind.on);
+    if (kind.off != nullptr) c.renditions[i].off = stringCapability(kind.off);
+  }
   c.cursorInvisible = stringOf(cursor_invisible);
   c.cursorNormal = stringOf(cursor_normal);
   c.autoMargins = flagCapability("am");
@@ -124,8 +125,9 @@ std::optional<TerminalCapabilities> capabilitiesOfType(const std::string& type) 
 }
 
 // tiparm reads the format and prints its result each time; the painter asks
-// for the same motions and colours again and again, so each result is kept,
-// by format (an entry has few) and parameters. The host paints from one thread.
+// for the same motions and colours again and again (a frame some thousands of
+// times, few of them new), so each result is kept, by format (an entry has
+// few) and parameters. The host paints from one thread.
 std::string expand(const std::string& format, int first, int second) {
   if (format.empty()) return {};
   struct Results {
@@ -138,8 +140,6 @@ std::string expand(const std::string& format, int first, int second) {
   uint64_t parameters = static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32 | static_cast<uint32_t>(second);
   auto found = results.byParameters.find(parameters);
   if (found != results.byParameters.end()) return found->second;
-  std::optional<std::string> plain = expandPlainly(format, first, second);
-  if (plain) return results.byParameters.emplace(parameters, std::move(*plain)).first->second;
   // Every parameter terminfo allows is passed, so that no entry reads past them.
   const char* text = tiparm(format.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0);
   return results.byParameters.emplace(parameters, text ? std::string(text) : std::string()).first->second;

@@ -2,9 +2,12 @@
 // What the painter may send a terminal, all of it from the terminal's
 // terminfo entry: cursor motion, colours and renditions, erasing, repeating a
 // character, scrolling. A sequence the entry lacks is empty and not used.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "host/renditions.hpp"
 
 namespace host {
 
@@ -29,8 +32,13 @@ struct TerminalCapabilities {
   // Colours and renditions.
   std::string foreground, background;  // setaf setab
   std::string resetRendition;          // sgr0
-  std::string bold, blink, underline, underlineOff, reverse;  // bold blink smul rmul rev
-  std::string cursorInvisible, cursorNormal;                  // civis cnorm
+  // Each rendition's sequences, in the order of renditionKinds(): the one
+  // that turns it on and the one that turns it off alone (or none).
+  struct RenditionSequences {
+    std::string on, off;
+  };
+  std::array<RenditionSequences, kRenditionCount> renditions;
+  std::string cursorInvisible, cursorNormal;  // civis cnorm
 
   bool autoMargins = false;        // am: writing the last column wraps
   bool wrapPending = false;        // xenl: ... only at the next character
@@ -39,7 +47,7 @@ struct TerminalCapabilities {
   int colours = 0;
   int pairs = 0;
   // ncv: renditions the terminal cannot show together with colours
-  // (terminfo's bits: 2 underline, 4 reverse, 8 blink, 32 bold).
+  // (their bits are in renditionKinds()).
   int noColourVideo = 0;
   // Whether rep repeats any character, not only ASCII. tmux repeats no
   // character beyond ASCII (and only up to the end of the line), so inside
@@ -53,6 +61,7 @@ struct TerminalCapabilities {
   // that plain writing makes no longer than that is not worth repeating.
   size_t repeatOverhead = 0;
 
+  const RenditionSequences& sequencesOf(Rendition r) const { return renditions[renditionIndex(r)]; }
   bool hasColours() const { return colours > 0 && !foreground.empty() && !background.empty(); }
 };
 

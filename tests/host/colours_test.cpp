@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "host/cell_look.hpp"
 #include "host/colours.hpp"
 
 namespace {
@@ -101,6 +102,30 @@ TEST(MonochromeAdapter, ShowsUnderlineReverseIntenseAndInvisible) {
   EXPECT_TRUE(cursesLook(lookOfAttribute(0x00, true), ColourDepth::Sixteen).blank);
   EXPECT_TRUE(host::monochromeAttributes(pc::Display::Hercules));
   EXPECT_FALSE(host::monochromeAttributes(pc::Display::VgaMonochromeInColourMode));
+}
+
+// A cell's pen has the renditions of its look, less those the terminal's ncv
+// says it cannot show together with colours; without colours ncv does not
+// apply.
+TEST(CellLooks, LeaveOutTheRenditionsTheTerminalCannotShowWithColours) {
+  struct Case {
+    uint8_t attribute;
+    bool monochromeAdapter;
+    ColourDepth depth;
+    int noColourVideo;
+    uint8_t renditions;
+  };
+  for (const Case& c : {Case{0x8F, false, ColourDepth::Eight, 0, host::kBold | host::kBlink},
+                        Case{0x8F, false, ColourDepth::Eight, 32, host::kBlink},
+                        Case{0x8F, false, ColourDepth::Eight, 8, host::kBold},
+                        Case{0x01, true, ColourDepth::Sixteen, 0, host::kUnderline},
+                        Case{0x01, true, ColourDepth::Sixteen, 2 | 4, 0},
+                        Case{0x70, false, ColourDepth::None, 4, host::kReverse},
+                        Case{0x8F, false, ColourDepth::None, 32 | 8, host::kBold | host::kBlink}}) {
+    host::CellLooks looks(c.depth, c.monochromeAdapter, c.noColourVideo);
+    EXPECT_EQ(looks.of(static_cast<uint16_t>(c.attribute << 8 | 'A')).pen.renditions, c.renditions)
+        << int(c.attribute) << " ncv " << c.noColourVideo;
+  }
 }
 
 }  // namespace
