@@ -16,7 +16,7 @@
 #include "host/printer_spooler.hpp"
 #include "host/standard_output.hpp"
 #include "host/terminal.hpp"
-#include "host/terminal_input.hpp"
+#include "host/terminal_host.hpp"
 #include "pc/bios/bios.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/script/dump.hpp"
@@ -293,10 +293,10 @@ RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResul
       int64_t start = monotonicNs();
       machine.setRealTime([start] { return timerClocksSince(start); });
     }
-    TerminalInput input(*terminal, monochromeAttributes(options_.display), printJobs_.get());
-    input.showHintLine(hintLineText(name_, options_.hint));
+    TerminalHost terminalHost(*terminal, monochromeAttributes(options_.display), printJobs_.get());
+    terminalHost.showHintLine(hintLineText(name_, options_.hint));
     machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
-    machine.setInputSource(&input);
+    machine.setInputSource(&terminalHost);
     result = run();
     machine.setInputSource(nullptr);
     machine.dos().setStandardOutputSink(nullptr);

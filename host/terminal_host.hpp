@@ -1,8 +1,9 @@
 #pragma once
-// The interactive input source: on each idle poll it reads the terminal
-// without waiting, turns keys and mouse reports into hardware events, queues
-// a timer tick for each 1/18.2 s of real time that passed and brings the
-// terminal up to date with the screen. After a run of empty polls it sleeps:
+// The host of a run in a terminal, as the machine's input source: on each
+// idle poll it reads the terminal without waiting, turns keys and mouse
+// reports into hardware events, queues a timer tick for each 1/18.2 s of real
+// time that passed and brings the terminal up to date with the screen (the
+// painter, or a Linux program as the foreground, through the screen switch). After a run of empty polls it sleeps:
 // until input arrives or the next tick is due while some program waits on
 // ticks (a hooked INT 08h or INT 1Ch) or a print job is in progress; else
 // until input arrives, however long that is, counting the ticks of the wait
@@ -38,10 +39,10 @@ struct RunEndedBySignal : pc::MachineStop {
   explicit RunEndedBySignal(int signal);
 };
 
-class TerminalInput : public pc::InputSource, public ChildScreenHost {
+class TerminalHost : public pc::InputSource, public ChildScreenHost {
  public:
   // printJobs, where given, tells whether a print job is in progress.
-  TerminalInput(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs = nullptr);
+  TerminalHost(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs = nullptr);
   void idle(pc::Machine& machine) override;
   // The host's line below the PC screen, where the terminal has the row.
   void showHintLine(std::string text) { painter_.showHintLine(std::move(text)); }
