@@ -72,10 +72,10 @@ void LetDosBeIdle(pc::Machine& machine) {
 // output, filtered, goes to the terminal while the PC screen is its own.
 class Session : public host::ChildScreen {
  public:
-  Session(pc::Machine& machine, ChildProcess& child, int columns, int rows)
+  Session(pc::Machine& machine, host::ChildScreenHost* host, ChildProcess& child, int columns, int rows)
       : machine_(machine),
         child_(child),
-        host_(dynamic_cast<host::ChildScreenHost*>(machine.inputSource())),
+        host_(host),
         model_(columns, rows, [this](const char* bytes, size_t size) { toChild_.append(bytes, size); }),
         mirror_(machine),
         pacing_(Scripted(machine)),
@@ -206,7 +206,7 @@ int LinuxProgram::main(pc::Machine& machine, const pc::ProcessInfo& process) {
     WriteStandardOutput(machine, process, "Cannot run " + command_ + ": " + error + "\r\n");
     return kCannotRun;
   }
-  Session(machine, *child, geometry.columns, geometry.rows).run();
+  Session(machine, screenHost_, *child, geometry.columns, geometry.rows).run();
   ChildEnd end = *child->ended();
   if (end.signal != 0) {
     WriteStandardOutput(machine, process, "Terminated by signal " + std::to_string(end.signal) + " (" +
