@@ -21,6 +21,9 @@ constexpr uint32_t kEscape = 0x1B;
 constexpr int64_t kNsPerMs = 1'000'000;
 // How long the rest of a key sequence may take to come after its start.
 constexpr int kEscapeDelayMs = 25;
+
+// A program of the PC uses the mouse while the driver shows its cursor.
+bool driverCursorShown(const pc::Machine& machine) { return machine.mouse() && machine.mouse()->cursorVisible(); }
 }  // namespace
 
 TerminalHost::TerminalHost(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs)
@@ -179,10 +182,8 @@ void TerminalHost::queueTicks(pc::Machine& machine) {
 // The whole frame goes out in one write.
 bool TerminalHost::paint(const pc::Machine& machine) {
   lastPaintNs_ = monotonicNs();
-  // A program uses the mouse while the driver shows its cursor, a Linux
-  // program as the foreground while it asks for reports.
-  bool driverCursor = machine.mouse() && machine.mouse()->cursorVisible();
-  terminal_.reportMouse(driverCursor || (screen_.child() && screen_.child()->wantsMouse()));
+  // A Linux program as the foreground uses the mouse while it asks for reports.
+  terminal_.reportMouse(driverCursorShown(machine) || childWantsMouse());
   int cells = screen_.paint(pc::displayedScreen(machine), terminal_.size(), terminal_.output());
   terminal_.flush();
   return cells > 0;
@@ -204,9 +205,10 @@ void TerminalHost::childWrote(pc::Machine& machine) {
 // Mouse reports go to the child while it asks for them and no program of
 // the PC shows the mouse cursor over it.
 bool TerminalHost::childTakesMouse(const pc::Machine& machine) const {
-  bool driverCursor = machine.mouse() && machine.mouse()->cursorVisible();
-  return screen_.child() && screen_.child()->wantsMouse() && !driverCursor;
+  return childWantsMouse() && !driverCursorShown(machine);
 }
+
+bool TerminalHost::childWantsMouse() const { return screen_.child() && screen_.child()->wantsMouse(); }
 
 bool TerminalHost::ticksWanted(const pc::Machine& machine) const {
   return !pc::ticksOnlyCount(machine) || (printJobs_ && printJobs_->jobInProgress());

@@ -64,6 +64,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   bool feedPasted(pc::Machine& machine);
   bool paint(const pc::Machine& machine);
   bool childTakesMouse(const pc::Machine& machine) const;
+  bool childWantsMouse() const;
   bool ticksWanted(const pc::Machine& machine) const;
   void sleepUntilInputOrTick(pc::Machine& machine);
   static void endIfAsked();
