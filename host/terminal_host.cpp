@@ -29,8 +29,7 @@ bool driverCursorShown(const pc::Machine& machine) { return machine.mouse() && m
 TerminalHost::TerminalHost(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs)
     : terminal_(terminal),
       printJobs_(printJobs),
-      painter_(terminal.capabilities(), monochromeAdapter),
-      screen_(painter_, terminal.capabilities()),
+      screen_(terminal.capabilities(), monochromeAdapter),
       clock_(monotonicNs()) {}
 
 RunEndedBySignal::RunEndedBySignal(int signal)
@@ -191,7 +190,7 @@ bool TerminalHost::paint(const pc::Machine& machine) {
 
 void TerminalHost::attach(ChildScreen* screen, pc::Machine& machine) {
   terminal_.passControlKeys(screen != nullptr);
-  painter_.ctrlCToProgram(screen != nullptr);
+  screen_.painter().ctrlCToProgram(screen != nullptr);
   screen_.attach(screen, terminal_.size(), terminal_.output());
   if (screen) paint(machine);
 }

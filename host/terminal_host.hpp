@@ -20,7 +20,6 @@
 #include "host/key_decoder.hpp"
 #include "host/keys.hpp"
 #include "host/mouse_reports.hpp"
-#include "host/painter.hpp"
 #include "host/terminal.hpp"
 #include "host/tick_clock.hpp"
 #include "host/print_jobs.hpp"
@@ -45,7 +44,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   TerminalHost(Terminal& terminal, bool monochromeAdapter, const PrintJobWatch* printJobs = nullptr);
   void idle(pc::Machine& machine) override;
   // The host's line below the PC screen, where the terminal has the row.
-  void showHintLine(std::string text) { painter_.showHintLine(std::move(text)); }
+  void showHintLine(std::string text) { screen_.painter().showHintLine(std::move(text)); }
   void attach(ChildScreen* screen, pc::Machine& machine) override;
   void childWrote(pc::Machine& machine) override;
 
@@ -72,8 +71,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   Terminal& terminal_;
   const PrintJobWatch* printJobs_;
   std::optional<KeyDecoder> decoder_;  // made when the terminal first sends something
-  ScreenPainter painter_;
-  ScreenSwitch screen_;
+  ScreenSwitch screen_;  // the painter, or a Linux program as the foreground
   MouseTracker mouse_;
   TickClock clock_;
   int64_t lastPaintNs_ = 0;
