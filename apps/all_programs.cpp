@@ -11,20 +11,22 @@
 namespace apps {
 
 // One line a program; the maker is given the name field of the file found.
-void RegisterPrograms(prompt::ProgramRegistry& registry) {
+void RegisterPrograms(prompt::ProgramRegistry& registry, host::ChildScreenHost* screenHost) {
   registry.add(kinds::ProgramKind::kTxDocs, [](const std::string&) { return std::make_shared<manual::TxDocs>(); });
   registry.add(kinds::ProgramKind::kTxExe, [](const std::string& nameField) { return exe::MakeTxExe(nameField); });
   registry.add(kinds::ProgramKind::kTxExeM, [](const std::string& nameField) { return exe::MakeTxExeM(nameField); });
   registry.add(kinds::ProgramKind::kTxTsr, [](const std::string& nameField) { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsr, nameField); });
   registry.add(kinds::ProgramKind::kTxTsrM, [](const std::string& nameField) { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsrM, nameField); });
   registry.add(kinds::ProgramKind::kTxSave, [](const std::string&) { return std::make_shared<capture::TxSave>(); });
-  registry.setHostCommand([](const std::string& command) { return std::make_shared<foreground::LinuxProgram>(command); });
+  registry.setHostCommand([screenHost](const std::string& command) {
+    return std::make_shared<foreground::LinuxProgram>(command, screenHost);
+  });
 }
 
-std::function<std::shared_ptr<pc::Program>()> DosPromptFactory() {
-  return [] {
+std::function<std::shared_ptr<pc::Program>(host::ChildScreenHost* screenHost)> DosPromptFactory() {
+  return [](host::ChildScreenHost* screenHost) {
     prompt::ProgramRegistry registry;
-    RegisterPrograms(registry);
+    RegisterPrograms(registry, screenHost);
     return std::make_shared<prompt::DosPrompt>(std::move(registry));
   };
 }

@@ -5,13 +5,15 @@
 #include <functional>
 #include <memory>
 
+#include "host/child_screen.hpp"
 #include "pc/dos/program.hpp"
 #include "programs/prompt/program_registry.hpp"
 
 namespace apps {
 
-void RegisterPrograms(prompt::ProgramRegistry& registry);
+// A Linux program the prompt runs shows through screenHost (null: headless).
+void RegisterPrograms(prompt::ProgramRegistry& registry, host::ChildScreenHost* screenHost);
 
-std::function<std::shared_ptr<pc::Program>()> DosPromptFactory();
+std::function<std::shared_ptr<pc::Program>(host::ChildScreenHost* screenHost)> DosPromptFactory();
 
 }  // namespace apps

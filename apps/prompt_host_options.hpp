@@ -16,8 +16,8 @@ namespace apps {
 inline host::HostOptions PromptHostOptions() {
   host::HostOptions options;
   options.cpu = pc::attachProcessor;
-  options.linuxProgram = [](const std::string& command) {
-    return std::make_shared<foreground::LinuxProgram>(command);
+  options.linuxProgram = [](const std::string& command, host::ChildScreenHost* screenHost) {
+    return std::make_shared<foreground::LinuxProgram>(command, screenHost);
   };
   return options;
 }

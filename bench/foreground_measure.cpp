@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 #include "host/child_screen.hpp"
@@ -82,8 +83,10 @@ template <typename Source>
 double BridgeMedian() {
   std::unique_ptr<pc::Machine> machine = pc::boot();
   Source source;
+  host::ChildScreenHost* screenHost = nullptr;  // a PassingSource is the terminal host too
+  if constexpr (std::is_base_of_v<host::ChildScreenHost, Source>) screenHost = &source;
   machine->setInputSource(&source);
-  machine->dos().run(std::make_shared<foreground::LinuxProgram>("cat >/dev/null"), "T:\\LINUX", "");
+  machine->dos().run(std::make_shared<foreground::LinuxProgram>("cat >/dev/null", screenHost), "T:\\LINUX", "");
   machine->setInputSource(nullptr);
   std::vector<double> times = source.times();
   times.pop_back();

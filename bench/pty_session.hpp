@@ -1,7 +1,7 @@
 #pragma once
 // One program started on a pseudo-terminal of its own (80 x 25 unless told
 // otherwise, TERM=xterm-256color, LANG=C.UTF-8): everything it writes is
-// read, counted and fed into a terminal model; keys are sent to it; its
+// read, counted and fed into the reference terminal; keys are sent to it; its
 // processor time, peak memory, write calls and sleeps are read from /proc.
 #include <sys/types.h>
 
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/terminal_model.hpp"
+#include "bench/reference_terminal.hpp"
 
 namespace txbench {
 
@@ -55,7 +55,7 @@ class PtySession {
   uint64_t bytesRead() const { return bytes_; }
   // Everything read so far, as the program wrote it.
   const std::string& received() const { return received_; }
-  const TerminalModel& screen() const { return screen_; }
+  const ReferenceTerminal& screen() const { return screen_; }
   // utime + stime, in seconds.
   double processorSeconds() const;
   // VmHWM, in KiB.
@@ -78,7 +78,7 @@ class PtySession {
   Clock::time_point lastByte_;
   uint64_t bytes_ = 0;
   std::string received_;
-  TerminalModel screen_;
+  ReferenceTerminal screen_;
 };
 
 }  // namespace txbench

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/terminal_model.hpp"
+#include "bench/reference_terminal.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/cpu/cpu.hpp"
 #include "pc/cpu/real_program.hpp"
@@ -113,7 +113,7 @@ Figures MeasureHeadless(const std::vector<uint8_t>& program, const std::string& 
 }
 
 // txdos on a pseudo-terminal of 80 x 25 in a scratch folder (its C:) that
-// holds the echo program; its output is fed into a terminal model.
+// holds the echo program; its output is fed into the reference terminal.
 class TerminalRun {
  public:
   TerminalRun(const fs::path& txdos, const fs::path& folder) : screen_(25, 80) {
@@ -138,7 +138,7 @@ class TerminalRun {
   }
 
   bool ok() const { return child_ > 0 && master_ >= 0; }
-  const txbench::TerminalModel& screen() const { return screen_; }
+  const txbench::ReferenceTerminal& screen() const { return screen_; }
   void type(const std::string& keys) { (void)!write(master_, keys.data(), keys.size()); }
   // Reads until the condition holds or the deadline passes; false then.
   template <typename Condition>
@@ -157,13 +157,13 @@ class TerminalRun {
     return true;
   }
   void drain(Clock::duration span) {
-    readUntil([](const txbench::TerminalModel&) { return false; }, span);
+    readUntil([](const txbench::ReferenceTerminal&) { return false; }, span);
   }
 
  private:
   pid_t child_ = -1;
   int master_ = -1;
-  txbench::TerminalModel screen_;
+  txbench::ReferenceTerminal screen_;
 };
 
 // Starts the echo program at the prompt and times each key until its cell
@@ -175,7 +175,7 @@ bool MeasureInTerminal(const fs::path& txdos, const std::string& tail, Figures& 
   std::vector<double> times;
   {
     TerminalRun run(txdos, folder);
-    bool started = run.ok() && run.readUntil([](const txbench::TerminalModel& s) { return s.shows("C:\\>"); },
+    bool started = run.ok() && run.readUntil([](const txbench::ReferenceTerminal& s) { return s.shows("C:\\>"); },
                                              std::chrono::seconds(10));
     if (started) {
       run.type("KEYECHO" + tail + "\r");
@@ -188,7 +188,7 @@ bool MeasureInTerminal(const fs::path& txdos, const std::string& tail, Figures& 
       Clock::time_point sent = Clock::now();
       run.type(std::string(1, letter));
       started = run.readUntil(
-          [&](const txbench::TerminalModel& s) {
+          [&](const txbench::ReferenceTerminal& s) {
             const txbench::TerminalCell& now = s.cell(row, column);
             return now.character == static_cast<char32_t>(letter) && !(now == before);
           },

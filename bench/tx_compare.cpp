@@ -11,7 +11,7 @@
 // every program once at each size, in an order that rotates from run to run,
 // so that none always comes first or after the same one. A figure is the
 // median of the runs, with the least run behind it where they differ.
-// - First complete frame: the terminal (as terminal_model.hpp shows it)
+// - First complete frame: the terminal (as reference_terminal.hpp shows it)
 //   holds the program's expected text and the program has then written
 //   nothing for kQuiet; its time is that of the last byte before the quiet,
 //   counted from the fork. The ratio is that of the medians to less's.

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   txfuzz::FuzzPc pc;
   pc.writeFile("PROG.EXE", file);
   pc.writeFile("DATA.TXT", file);
-  bool ended = pc.run(apps::DosPromptFactory()(), "C:\\TXDOS.EXE", "", script);
+  bool ended = pc.run(apps::DosPromptFactory()(nullptr), "C:\\TXDOS.EXE", "", script);
   pc::Dos& dos = pc.machine().dos();
   txfuzz::Check(dos.criticalPrompts() == 0, "DOS never prompts");
   if (ended) txfuzz::Check(dos.openFiles() == 0, "no file open after EXIT");

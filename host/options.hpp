@@ -12,6 +12,8 @@
 
 namespace host {
 
+class ChildScreenHost;
+
 // A host folder mounted as one more drive (--drive, or set by the
 // executable's main()); a read-only drive refuses every change on it with
 // "access denied", never a critical error.
@@ -43,9 +45,10 @@ struct HostOptions {
   std::string hint;
   std::vector<DriveMount> drives;  // mounted first: those the executable's main() sets, then --drive's
   pc::ProcessorAttacher cpu = nullptr;  // an x86 processor, for the real DOS programs of the prompt
-  // What runs a Linux command as the foreground (--run); null where the
-  // executable does not offer it.
-  std::function<std::shared_ptr<pc::Program>(const std::string& command)> linuxProgram;
+  // What runs a Linux command as the foreground (--run), shown through the
+  // terminal host given (null: headless); null where the executable does not
+  // offer it.
+  std::function<std::shared_ptr<pc::Program>(const std::string& command, ChildScreenHost* screenHost)> linuxProgram;
 };
 
 struct CommandLine {

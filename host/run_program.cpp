@@ -18,7 +18,7 @@
 #include "host/printer_spooler.hpp"
 #include "host/standard_output.hpp"
 #include "host/terminal.hpp"
-#include "host/terminal_input.hpp"
+#include "host/terminal_host.hpp"
 #include "pc/bios/bios.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/script/dump.hpp"
@@ -129,14 +129,14 @@ struct StandardOutputFailed : pc::MachineStop {
 // Runs the program, then the DOS prompt when it stayed resident. The machine
 // stops on a fault, on a used-up key script or on a standard output that
 // cannot be written; each ends the run here.
-RunResult runInMachine(pc::Machine& machine, const ProgramFactory& make, const ProgramFactory& afterResident,
-                       const std::string& dosPath, const std::string& tail) {
+RunResult runInMachine(pc::Machine& machine, ChildScreenHost* screenHost, const ForegroundFactory& make,
+                       const ForegroundFactory& afterResident, const std::string& dosPath, const std::string& tail) {
   RunResult result;
   try {
     pc::Dos& dos = machine.dos();
-    result.status = dos.run(make(), dosPath, tail);
+    result.status = dos.run(make(screenHost), dosPath, tail);
     if (dos.lastRunStayedResident() && afterResident) {
-      std::shared_ptr<pc::Program> prompt = afterResident();
+      std::shared_ptr<pc::Program> prompt = afterResident(screenHost);
       result.status = dos.run(prompt, "T:\\" + upperCase(prompt->name()), "");
     }
   } catch (const pc::ScriptExhausted& e) {
@@ -168,7 +168,7 @@ class Host {
  public:
   Host(std::string name, const HostOptions& options) : name_(std::move(name)), options_(options) {}
 
-  int run(const ProgramFactory& make, const ProgramFactory& afterResident, const fs::path& exe,
+  int run(const ForegroundFactory& make, const ForegroundFactory& afterResident, const fs::path& exe,
           const std::string& tail);
 
  private:
@@ -177,8 +177,10 @@ class Host {
     return status;
   }
   std::unique_ptr<std::istream> checkedScript();
-  RunResult runHeadless(pc::Machine& machine, const std::function<RunResult()>& run);
-  RunResult runInTerminal(pc::Machine& machine, const std::function<RunResult()>& run);
+  // run is given the terminal host, null when headless.
+  using MachineRun = std::function<RunResult(ChildScreenHost* screenHost)>;
+  RunResult runHeadless(pc::Machine& machine, const MachineRun& run);
+  RunResult runInTerminal(pc::Machine& machine, const MachineRun& run);
 
   std::string name_;
   HostOptions options_;
@@ -189,7 +191,7 @@ class Host {
   int errorStatus_ = kExitFault;
 };
 
-int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, const fs::path& exe,
+int Host::run(const ForegroundFactory& make, const ForegroundFactory& afterResident, const fs::path& exe,
               const std::string& tail) {
   pc::MachineConfig config;
   config.display = options_.display;
@@ -204,9 +206,9 @@ int Host::run(const ProgramFactory& make, const ProgramFactory& afterResident, c
   if (!error.empty()) return fail(kExitFault, error);
 
   std::string dosPath = "T:\\" + upperCase(exe.filename().string());
-  ProgramFactory after = afterResident;
-  if (!options_.run.empty()) after = [this] { return options_.linuxProgram(options_.run); };
-  auto run = [&] { return runInMachine(*machine, make, after, dosPath, tail); };
+  ForegroundFactory after = afterResident;
+  if (!options_.run.empty()) after = [this](ChildScreenHost* screenHost) { return options_.linuxProgram(options_.run, screenHost); };
+  auto run = [&](ChildScreenHost* screenHost) { return runInMachine(*machine, screenHost, make, after, dosPath, tail); };
   RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
   if (!error_.empty()) return fail(errorStatus_, error_);
 
@@ -248,7 +250,7 @@ std::unique_ptr<std::istream> Host::checkedScript() {
 
 // DOS standard output is written as it comes, behind nothing and ahead of
 // the dump to standard output.
-RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult()>& run) {
+RunResult Host::runHeadless(pc::Machine& machine, const MachineRun& run) {
   std::unique_ptr<std::istream> text = checkedScript();
   if (!text) return {};
   auto reader = std::make_unique<pc::KeyScriptReader>(*text);
@@ -264,7 +266,7 @@ RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult(
     if (!output.error().empty()) throw StandardOutputFailed();
   });
   machine.setInputSource(&source);
-  RunResult result = run();
+  RunResult result = run(nullptr);
   machine.setInputSource(nullptr);
   machine.dos().setStandardOutputSink(nullptr);
   if (!output.finish()) outputError_ = output.error();
@@ -276,7 +278,7 @@ RunResult Host::runHeadless(pc::Machine& machine, const std::function<RunResult(
 
 // The screen is the terminal's while the program runs: its output is kept
 // (the last part of it) and written once the terminal is given back.
-RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResult()>& run) {
+RunResult Host::runInTerminal(pc::Machine& machine, const MachineRun& run) {
   OutputTranscript transcript;
   RunResult result;
   {
@@ -285,11 +287,11 @@ RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResul
     // In a terminal the machine keeps real time.
     TickClock realTime(monotonicNs());
     machine.clock().keepRealTime([realTime] { return realTime.clocksAt(monotonicNs()); });
-    TerminalInput input(*terminal, realTime, monochromeAttributes(options_.display), printJobs_.get());
-    input.showHintLine(hintLineText(name_, options_.hint));
+    TerminalHost terminalHost(*terminal, realTime, monochromeAttributes(options_.display), printJobs_.get());
+    terminalHost.showHintLine(hintLineText(name_, options_.hint));
     machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
-    machine.setInputSource(&input);
-    result = run();
+    machine.setInputSource(&terminalHost);
+    result = run(&terminalHost);
     machine.setInputSource(nullptr);
     machine.dos().setStandardOutputSink(nullptr);
   }
@@ -301,7 +303,11 @@ RunResult Host::runInTerminal(pc::Machine& machine, const std::function<RunResul
 
 }  // namespace
 
-int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults, ProgramFactory afterResident) {
+int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults, ForegroundFactory afterResident) {
+  return runProgram(argv[0], readCommandLine(argc, argv, defaults), std::move(make), std::move(afterResident));
+}
+
+int runProgram(int argc, char** argv, ForegroundFactory make, HostOptions defaults, ForegroundFactory afterResident) {
   return runProgram(argv[0], readCommandLine(argc, argv, defaults), std::move(make), std::move(afterResident));
 }
 
@@ -309,7 +315,12 @@ CommandLine readCommandLine(int argc, char** argv, const HostOptions& defaults) 
   return parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), defaults);
 }
 
-int runProgram(const char* executable, CommandLine line, ProgramFactory make, ProgramFactory afterResident) {
+int runProgram(const char* executable, CommandLine line, ProgramFactory make, ForegroundFactory afterResident) {
+  return runProgram(executable, std::move(line), [make](ChildScreenHost*) { return make(); },
+                    std::move(afterResident));
+}
+
+int runProgram(const char* executable, CommandLine line, ForegroundFactory make, ForegroundFactory afterResident) {
   fs::path exe = ownExecutable(executable);
   std::string name = exe.filename().string();
   if (line.error.empty() && !line.options.run.empty() && !line.options.linuxProgram) {

@@ -21,14 +21,20 @@
 namespace host {
 
 using ProgramFactory = std::function<std::shared_ptr<pc::Program>()>;
+// The factory of a program that may run a Linux program as the foreground
+// (the DOS prompt): it is given the terminal host that one shows in, null
+// when the run is headless.
+using ForegroundFactory = std::function<std::shared_ptr<pc::Program>(ChildScreenHost* screenHost)>;
 
 // Exit statuses besides the program's own exit code.
 constexpr int kExitFault = 1;          // the machine stopped on a fault, or the host failed
 constexpr int kExitUsage = 2;          // a command line the host cannot use
 constexpr int kExitScriptUsedUp = 3;   // the key script was used up while a program waited
 
+int runProgram(int argc, char** argv, ForegroundFactory make, HostOptions defaults = {},
+               ForegroundFactory afterResident = {});
 int runProgram(int argc, char** argv, ProgramFactory make, HostOptions defaults = {},
-               ProgramFactory afterResident = {});
+               ForegroundFactory afterResident = {});
 
 // The command line as runProgram reads it: the arguments after argv[0], on
 // top of the executable's defaults.
@@ -37,6 +43,7 @@ CommandLine readCommandLine(int argc, char** argv, const HostOptions& defaults =
 // runProgram for a command line the executable has read already, because it
 // needs the options before the run (its hint line, its own --help text, a
 // tail of its own making); executable is argv[0]. The line is read only once.
-int runProgram(const char* executable, CommandLine line, ProgramFactory make, ProgramFactory afterResident = {});
+int runProgram(const char* executable, CommandLine line, ForegroundFactory make, ForegroundFactory afterResident = {});
+int runProgram(const char* executable, CommandLine line, ProgramFactory make, ForegroundFactory afterResident = {});
 
 }  // namespace host

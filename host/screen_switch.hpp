@@ -1,7 +1,7 @@
 #pragma once
-// Who writes to the terminal: the painter, from video memory, or a Linux
-// program as the foreground, whose own bytes go out as they are while the PC
-// screen is its own. Its bytes can show only where the terminal has its
+// Who writes to the terminal: the painter (held here), from video memory, or
+// a Linux program as the foreground, whose own bytes go out as they are while
+// the PC screen is its own. Its bytes can show only where the terminal has its
 // screen's size exactly (they wrap, erase and scroll in a terminal of that
 // size) and shows 256 colours (they are an xterm's); elsewhere the painter
 // shows the mirrored video memory. When a resident program draws over the
@@ -19,7 +19,10 @@ namespace host {
 
 class ScreenSwitch {
  public:
-  ScreenSwitch(ScreenPainter& painter, const TerminalCapabilities& caps) : painter_(painter), caps_(caps) {}
+  ScreenSwitch(const TerminalCapabilities& caps, bool monochromeAdapter)
+      : painter_(caps, monochromeAdapter), caps_(caps) {}
+
+  ScreenPainter& painter() { return painter_; }
 
   // A child (null: none any more). When the terminal showed the child's
   // screen, `out` gets what leaves it to the painter, who takes the mirrored
@@ -41,7 +44,7 @@ class ScreenSwitch {
   enum class Shown { Unknown, Child, Covered, Painted };
   int paintOver(const pc::TextScreen& screen, TerminalSize size, std::string& out);
 
-  ScreenPainter& painter_;
+  ScreenPainter painter_;
   const TerminalCapabilities& caps_;
   ChildScreen* child_ = nullptr;
   Shown shown_ = Shown::Unknown;

@@ -69,17 +69,18 @@ void LetDosBeIdle(pc::Machine& machine) {
 }
 
 // In a terminal host the session is also the child's screen there: its
-// output, filtered, goes to the terminal while the PC screen is its own.
-class Session : public host::ChildScreen {
+// output, filtered, goes to the terminal while the PC screen is its own (the
+// passage); the session adds the mirror, the child's descriptor and its
+// mouse.
+class Session : public TerminalPassage {
  public:
-  Session(pc::Machine& machine, ChildProcess& child, int columns, int rows)
-      : machine_(machine),
+  Session(pc::Machine& machine, host::ChildScreenHost* host, ChildProcess& child, int columns, int rows)
+      : TerminalPassage(columns, rows, [this](const char* bytes, size_t size) { toChild_.append(bytes, size); }),
+        machine_(machine),
         child_(child),
-        host_(dynamic_cast<host::ChildScreenHost*>(machine.inputSource())),
-        model_(columns, rows, [this](const char* bytes, size_t size) { toChild_.append(bytes, size); }),
+        host_(host),
         mirror_(machine),
-        pacing_(Scripted(machine)),
-        passage_(rows) {}
+        pacing_(Scripted(machine)) {}
   ~Session() override {
     if (attached_) host_->attach(nullptr, machine_);
   }
@@ -88,20 +89,16 @@ class Session : public host::ChildScreen {
   void run();
 
   const pc::TextScreen& mirrored() const override { return mirror_.image(); }
-  std::string takeOutput() override { return passage_.takeOutput(); }
-  void dropOutput() override { passage_.dropOutput(); }
-  void leaveToPainter(std::string& out) override { out += passage_.leaveToPainter(); }
-  void giveBack(const std::vector<bool>& rows, std::string& out) override { out += passage_.giveBack(model_, rows); }
   int outputDescriptor() const override { return child_.descriptor(); }
-  bool wantsMouse() const override { return model_.mouseMode() != VTERM_PROP_MOUSE_NONE; }
+  bool wantsMouse() const override { return model().mouseMode() != VTERM_PROP_MOUSE_NONE; }
   void mouse(const host::MouseReport& report) override {
-    mouse_.report(model_, report);
+    mouse_.report(model(), report);
     sendPending();
   }
 
  private:
   bool readOutput();
-  void feed(const char* bytes, size_t size);
+  void feedOutput(const char* bytes, size_t size);
   void updateScreen(bool got);
   void lookAtKeyboard();
   void sendPending();
@@ -110,10 +107,8 @@ class Session : public host::ChildScreen {
   ChildProcess& child_;
   host::ChildScreenHost* host_;  // null when headless
   bool attached_ = false;
-  TerminalModel model_;
   ScreenMirror mirror_;
   OutputPacing pacing_;
-  TerminalPassage passage_;
   ChildMouse mouse_;
   std::string toChild_;
   std::string readBatch_;
@@ -136,10 +131,10 @@ void Session::run() {
 // The changed rows into video memory; in a terminal host, the output to
 // the terminal where the screen is the child's.
 void Session::updateScreen(bool got) {
-  std::vector<bool> changed = model_.takeChangedRows();
-  mirror_.update(model_, changed);
+  std::vector<bool> changed = model().takeChangedRows();
+  mirror_.update(model(), changed);
   if (!host_) return;
-  passage_.noteChangedRows(changed);
+  noteChangedRows(changed);
   if (!attached_) {
     attached_ = true;
     host_->attach(this, machine_);
@@ -160,16 +155,16 @@ bool Session::readOutput() {
     total += n;
   }
   if (total > 0) {
-    feed(readBatch_.data(), total);
+    feedOutput(readBatch_.data(), total);
     pacing_.outputCame();
   }
   return total > 0;
 }
 
 // Headless, the model alone; in a terminal host, through the passage.
-void Session::feed(const char* bytes, size_t size) {
-  if (host_) passage_.feed(model_, bytes, size);
-  else model_.feed(bytes, size);
+void Session::feedOutput(const char* bytes, size_t size) {
+  if (host_) feed(bytes, size);
+  else model().feed(bytes, size);
 }
 
 void Session::lookAtKeyboard() {
@@ -178,9 +173,9 @@ void Session::lookAtKeyboard() {
     uint8_t flags = pc::bda::read8(machine_.memory(), pc::bda::kShiftFlags);
     if (std::optional<XtermKey> x = XtermKeyFor(*key, flags)) {
       if (x->key == VTERM_KEY_NONE)
-        model_.character(x->character, x->modifiers);
+        model().character(x->character, x->modifiers);
       else
-        model_.key(x->key, x->modifiers);
+        model().key(x->key, x->modifiers);
       sendPending();
       pacing_.keySent();
     }
@@ -206,7 +201,7 @@ int LinuxProgram::main(pc::Machine& machine, const pc::ProcessInfo& process) {
     WriteStandardOutput(machine, process, "Cannot run " + command_ + ": " + error + "\r\n");
     return kCannotRun;
   }
-  Session(machine, *child, geometry.columns, geometry.rows).run();
+  Session(machine, screenHost_, *child, geometry.columns, geometry.rows).run();
   ChildEnd end = *child->ended();
   if (end.signal != 0) {
     WriteStandardOutput(machine, process, "Terminated by signal " + std::to_string(end.signal) + " (" +

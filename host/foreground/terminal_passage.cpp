@@ -10,40 +10,40 @@ namespace foreground {
 // Of a long run of plain lines only the last ones that can still show go to
 // the model and to the terminal: the terminal's alternate screen keeps no
 // lines that scroll off it, so it shows the same either way.
-void TerminalPassage::feed(TerminalModel& model, const char* bytes, size_t size) {
-  auto [begin, end] = model.hiddenLines(bytes, size);
+void TerminalPassage::feed(const char* bytes, size_t size) {
+  auto [begin, end] = model_.hiddenLines(bytes, size);
   if (begin < end) {
-    feedShown(model, bytes, begin);
-    feedShown(model, bytes + end, size - end);
+    feedShown(bytes, begin);
+    feedShown(bytes + end, size - end);
   } else {
-    feedShown(model, bytes, size);
+    feedShown(bytes, size);
   }
 }
 
-void TerminalPassage::feedShown(TerminalModel& model, const char* bytes, size_t size) {
+void TerminalPassage::feedShown(const char* bytes, size_t size) {
   FilteredOutput filtered = filter_.filter(bytes, size);
   size_t fed = 0, passed = 0;
   for (const FilteredOutput::Repaint& r : filtered.repaints) {
-    model.feed(bytes + fed, r.end - fed);
+    model_.feed(bytes + fed, r.end - fed);
     output_.append(filtered.passed, passed, r.passed - passed);
     TerminalModes modes = r.modes;
     modes.wrapPending = false;
-    output_ += RepaintFromModel(model, modes, {});
+    output_ += RepaintFromModel(model_, modes, {});
     fed = r.end;
     passed = r.passed;
   }
   TerminalModes& modes = filter_.modes();
   if (filtered.wrap == WrapChange::Printed && filtered.lastPrint >= fed) {
-    model.feed(bytes + fed, filtered.lastPrint - fed);
-    VTermPos before = model.cursor();
-    model.feed(bytes + filtered.lastPrint, size - filtered.lastPrint);
-    VTermPos after = model.cursor();
-    int last = model.columns() - 1;
+    model_.feed(bytes + fed, filtered.lastPrint - fed);
+    VTermPos before = model_.cursor();
+    model_.feed(bytes + filtered.lastPrint, size - filtered.lastPrint);
+    VTermPos after = model_.cursor();
+    int last = model_.columns() - 1;
     bool stayed = before.row == after.row && before.col == after.col;
-    bool atEdge = after.col == last || (after.col == last - 1 && model.cell(after.row, after.col).width > 1);
+    bool atEdge = after.col == last || (after.col == last - 1 && model_.cell(after.row, after.col).width > 1);
     modes.wrapPending = modes.autowrap && stayed && atEdge;
   } else {
-    model.feed(bytes + fed, size - fed);
+    model_.feed(bytes + fed, size - fed);
     if (filtered.wrap == WrapChange::Cancelled) modes.wrapPending = false;
   }
   output_.append(filtered.passed, passed, std::string::npos);
@@ -66,16 +66,16 @@ void TerminalPassage::dropOutput() {
   output_.clear();
 }
 
-std::string TerminalPassage::leaveToPainter() const { return LeaveToPainter(filter_.modes()); }
+void TerminalPassage::leaveToPainter(std::string& out) { out += LeaveToPainter(filter_.modes()); }
 
-std::string TerminalPassage::giveBack(const TerminalModel& model, const std::vector<bool>& rows) {
+void TerminalPassage::giveBack(const std::vector<bool>& rows, std::string& out) {
   std::vector<bool> repainted(staleRows_.size(), false);
   for (size_t row = 0; row < repainted.size(); ++row)
     repainted[row] = (row < rows.size() && rows[row]) || staleRows_[row] || pendingRows_[row];
   std::fill(staleRows_.begin(), staleRows_.end(), false);
   std::fill(pendingRows_.begin(), pendingRows_.end(), false);
   output_.clear();
-  return RepaintFromModel(model, filter_.modes(), repainted);
+  out += RepaintFromModel(model_, filter_.modes(), repainted);
 }
 
 }  // namespace foreground

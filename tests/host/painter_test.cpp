@@ -1,7 +1,7 @@
-// Drawing the PC screen in a terminal. The painter's bytes go into a model
-// of the terminal (bench/terminal_model.hpp), and after every painting each
-// cell the model shows is compared with the look the colour mapping gives the
-// screen's cell, on each terminal type the host supports. The bytes of
+// Drawing the PC screen in a terminal. The painter's bytes go into the
+// reference terminal (libvterm, bench/reference_terminal.hpp), and after
+// every painting each cell it shows is compared with the look the colour
+// mapping gives the screen's cell, on each terminal type the host supports. The bytes of
 // TXLIB's typical frames are held to their figures.
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ class Painted {
   }
   void resize(TerminalSize size) { size_ = size; }
   host::ScreenPainter& painter() { return painter_; }
-  const txbench::TerminalModel& model() const { return model_; }
+  const txbench::ReferenceTerminal& model() const { return model_; }
   const std::string& lastBytes() const { return last_; }
   int lastCells() const { return cells_; }
 
@@ -61,7 +61,7 @@ class Painted {
   host::ScreenPainter painter_;
   host::CellLooks looks_;
   TerminalSize size_;
-  txbench::TerminalModel model_;
+  txbench::ReferenceTerminal model_;
   std::string last_;
   int cells_ = 0;
 };
@@ -321,7 +321,7 @@ const std::string kHint = host::hintLineText("txlib", "Tab, Shift-Tab: links  En
 
 // The hint line's text as the terminal shows it on a row, without the
 // blanks behind it; true when every cell of it is in reverse video.
-std::string hintShown(const txbench::TerminalModel& model, int row, bool& reversed) {
+std::string hintShown(const txbench::ReferenceTerminal& model, int row, bool& reversed) {
   std::string text = model.rowText(row);
   text.erase(text.find_last_not_of(' ') + 1);
   reversed = true;

@@ -29,7 +29,7 @@ struct Outcome {
 };
 
 Outcome runWith(std::vector<std::string> args, const host::ProgramFactory& make,
-                const host::ProgramFactory& afterResident = {}) {
+                const host::ForegroundFactory& afterResident = {}) {
   args.insert(args.begin(), "hostprobe");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -44,7 +44,7 @@ Outcome runWith(std::vector<std::string> args, const host::ProgramFactory& make,
 }
 
 Outcome run(std::vector<std::string> args, ProbeProgram::Ending ending = ProbeProgram::Ending::ReturnOnEsc,
-            const host::ProgramFactory& afterResident = {}) {
+            const host::ForegroundFactory& afterResident = {}) {
   return runWith(std::move(args), [ending] { return std::make_shared<ProbeProgram>(ending); }, afterResident);
 }
 
@@ -410,7 +410,9 @@ TEST_F(RunProgramTest, AMachineFaultIsStatusOneWithAMessage) {
 }
 
 TEST_F(RunProgramTest, AResidentProgramGoesOnIntoTheProgramAfterIt) {
-  auto prompt = [] { return std::make_shared<ProbeProgram>(ProbeProgram::Ending::ReturnOnEsc, "PROMPT"); };
+  auto prompt = [](host::ChildScreenHost*) {
+    return std::make_shared<ProbeProgram>(ProbeProgram::Ending::ReturnOnEsc, "PROMPT");
+  };
   Outcome o = run({"--keys", "Esc \"after\" Esc", "--dump", dump_, "/R"}, ProbeProgram::Ending::StayResidentOnEsc,
                   prompt);
   EXPECT_EQ(o.status, 0) << o.err;

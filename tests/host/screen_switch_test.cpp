@@ -51,8 +51,7 @@ class Switch : public testing::Test {
  protected:
   explicit Switch(const char* type = "xterm-256color")
       : caps_(host::capabilitiesOfType(type).value_or(host::TerminalCapabilities{})),
-        painter_(caps_, false),
-        switch_(painter_, caps_) {}
+        switch_(caps_, false) {}
 
   std::string paint(const pc::TextScreen& screen, TerminalSize size = kScreenSize) {
     std::string out;
@@ -61,7 +60,6 @@ class Switch : public testing::Test {
   }
 
   host::TerminalCapabilities caps_;
-  host::ScreenPainter painter_;
   host::ScreenSwitch switch_;
   StandInChild child_;
 };

@@ -52,7 +52,7 @@ TerminalCell modelCell(const host::CellLook& look) {
   return c;
 }
 
-std::string differences(const txbench::TerminalModel& model, const pc::TextScreen& screen,
+std::string differences(const txbench::ReferenceTerminal& model, const pc::TextScreen& screen,
                         const host::CellLooks& looks, bool cursor) {
   std::ostringstream out;
   int found = 0;

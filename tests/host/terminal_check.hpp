@@ -1,10 +1,10 @@
 #pragma once
-// What the painter's output shows, told cell by cell: a model of the
-// terminal (bench/terminal_model.hpp) fed with the bytes, compared with the
-// looks the PC screen's cells are to have.
+// What the painter's output shows, told cell by cell: the reference
+// terminal (libvterm, bench/reference_terminal.hpp) fed with the bytes,
+// compared with the looks the PC screen's cells are to have.
 #include <string>
 
-#include "bench/terminal_model.hpp"
+#include "bench/reference_terminal.hpp"
 #include "host/cell_look.hpp"
 #include "pc/bios/bios.hpp"
 
@@ -17,7 +17,7 @@ txbench::TerminalCell modelCell(const host::CellLook& look);
 // screen with these looks: a line for each of the first few cells, empty
 // when none does. A blank's foreground and boldness are not seen and not
 // compared.
-std::string differences(const txbench::TerminalModel& model, const pc::TextScreen& screen,
+std::string differences(const txbench::ReferenceTerminal& model, const pc::TextScreen& screen,
                         const host::CellLooks& looks, bool cursor = true);
 
 // The screen a --dump file holds.

@@ -134,11 +134,11 @@ TEST_F(TmuxPane, AProgramWaitingForAKeyCostsNoProcessorTime) {
   EXPECT_LE(used, perSecond * 3 / 50) << "more than 2% of a processor while waiting";
 }
 
-// The pane's cells as a terminal model holds them: tmux writes each line
+// The pane's cells as the reference terminal holds them: tmux writes each line
 // with the SGR sequences of its cells (capture-pane -e).
-txbench::TerminalModel paneCells(const txtest::TmuxPane& pane, int rows, int columns) {
+txbench::ReferenceTerminal paneCells(const txtest::TmuxPane& pane, int rows, int columns) {
   std::istringstream lines(pane.tmux("capture-pane -p -e -N -t pane"));
-  txbench::TerminalModel model(rows, columns);
+  txbench::ReferenceTerminal model(rows, columns);
   std::string line;
   for (int r = 0; r < rows && std::getline(lines, line); ++r)
     model.feed("\033[" + std::to_string(r + 1) + ";1H" + line);
@@ -194,7 +194,7 @@ TEST_P(TmuxPaneOfType, EveryCellShowsAsTheHeadlessScreenHasIt) {
 
   pane_->resize(100, 30);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  txbench::TerminalModel larger = paneCells(*pane_, 30, 100);
+  txbench::ReferenceTerminal larger = paneCells(*pane_, 30, 100);
   EXPECT_EQ(hosttest::differences(larger, expected, looks(), false), "");
   for (int r = 0; r < 30; ++r)
     for (int c = r < 25 ? 80 : 0; c < 100; ++c)

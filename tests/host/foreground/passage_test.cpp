@@ -147,8 +147,22 @@ struct RepaintCase {
 
 void Feed(TerminalModel& model, const std::string& bytes) { model.feed(bytes.data(), bytes.size()); }
 
-void Feed(TerminalPassage& passage, TerminalModel& child, TerminalModel& terminal, const std::string& bytes) {
-  passage.feed(child, bytes.data(), bytes.size());
+// A passage as a Linux program holds it; the rest of the child's screen is
+// not looked at here.
+class Passage : public TerminalPassage {
+ public:
+  Passage() : TerminalPassage(80, 25, {}) {}
+  const pc::TextScreen& mirrored() const override { return mirrored_; }
+  int outputDescriptor() const override { return -1; }
+  bool wantsMouse() const override { return false; }
+  void mouse(const host::MouseReport&) override {}
+
+ private:
+  pc::TextScreen mirrored_;
+};
+
+void Feed(TerminalPassage& passage, TerminalModel& terminal, const std::string& bytes) {
+  passage.feed(bytes.data(), bytes.size());
   Feed(terminal, passage.takeOutput());
 }
 
@@ -198,24 +212,28 @@ void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
 class RepaintTest : public testing::TestWithParam<RepaintCase> {};
 
 TEST_P(RepaintTest, TheTerminalShowsTheChildsScreenAgainAndGoesOnAlike) {
-  TerminalModel child(80, 25, {});
+  Passage passage;
+  TerminalModel& child = passage.model();
   TerminalModel terminal(80, 25, {});
-  TerminalPassage passage(25);
-  Feed(passage, child, terminal, GetParam().before);
+  Feed(passage, terminal, GetParam().before);
   passage.noteChangedRows(child.takeChangedRows());
   ASSERT_EQ(Differences(Shown(terminal), Shown(child)), "") << "before the pop-up";
 
   // A pop-up over rows 3 to 10, in its own colours, the cursor hidden.
-  Feed(terminal, passage.leaveToPainter());
+  std::string left;
+  passage.leaveToPainter(left);
+  Feed(terminal, left);
   std::string popUp = "\033[?25l";
   for (int row = 3; row <= 10; ++row) popUp += "\033[" + std::to_string(row + 1) + ";5H\033[97;44m" + std::string(70, '#');
   Feed(terminal, popUp + "\033[20;7H");
   std::vector<bool> touched(25, false);
   for (int row = 3; row <= 10; ++row) touched[static_cast<size_t>(row)] = true;
-  Feed(terminal, passage.giveBack(child, touched));
+  std::string givenBack;
+  passage.giveBack(touched, givenBack);
+  Feed(terminal, givenBack);
   EXPECT_EQ(Differences(Shown(terminal), Shown(child)), "") << "after the pop-up";
 
-  Feed(passage, child, terminal, GetParam().after);
+  Feed(passage, terminal, GetParam().after);
   EXPECT_EQ(Differences(Shown(terminal), Shown(child)), "") << "with more output";
 }
 

@@ -1,4 +1,4 @@
-#include "host/terminal_input.hpp"
+#include "host/terminal_host.hpp"
 
 #include <poll.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include "host/keys.hpp"
 #include "host/terminal_signals.hpp"
 #include "pc/bios/bios.hpp"
+#include "pc/bios/data_area.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/mouse/mouse.hpp"
@@ -20,24 +21,26 @@ constexpr uint32_t kEscape = 0x1B;
 constexpr int64_t kNsPerMs = 1'000'000;
 // How long the rest of a key sequence may take to come after its start.
 constexpr int kEscapeDelayMs = 25;
+
+// A program of the PC uses the mouse while the driver shows its cursor.
+bool driverCursorShown(const pc::Machine& machine) { return machine.mouse() && machine.mouse()->cursorVisible(); }
 }  // namespace
 
-TerminalInput::TerminalInput(Terminal& terminal, TickClock realTime, bool monochromeAdapter,
-                             const PrintJobWatch* printJobs)
+TerminalHost::TerminalHost(Terminal& terminal, TickClock realTime, bool monochromeAdapter,
+                           const PrintJobWatch* printJobs)
     : terminal_(terminal),
       printJobs_(printJobs),
-      painter_(terminal.capabilities(), monochromeAdapter),
-      screen_(painter_, terminal.capabilities()),
+      screen_(terminal.capabilities(), monochromeAdapter),
       realTime_(realTime) {}
 
 RunEndedBySignal::RunEndedBySignal(int signal)
     : MachineStop(signal == SIGINT ? "ended by Ctrl-C (SIGINT)" : "ended by SIGTERM") {}
 
-void TerminalInput::endIfAsked() {
+void TerminalHost::endIfAsked() {
   if (int signal = endSignal()) throw RunEndedBySignal(signal);
 }
 
-void TerminalInput::idle(pc::Machine& machine) {
+void TerminalHost::idle(pc::Machine& machine) {
   endIfAsked();
   if (terminal_.takeContinued()) screen_.forget();
   if (terminal_.takeResized()) screen_.forget();
@@ -66,7 +69,7 @@ void TerminalInput::idle(pc::Machine& machine) {
 // Reads everything the terminal has sent and queues its keys and mouse
 // events; true when there were any. A sequence begun waits the escape delay
 // for the rest.
-bool TerminalInput::readTerminal(pc::Machine& machine) {
+bool TerminalHost::readTerminal(pc::Machine& machine) {
   readAvailable();
   if (!decoder_) return false;
   bool got = false;
@@ -85,7 +88,7 @@ bool TerminalInput::readTerminal(pc::Machine& machine) {
   }
 }
 
-bool TerminalInput::inputWithin(int milliseconds) const {
+bool TerminalHost::inputWithin(int milliseconds) const {
   pollfd terminal{terminal_.inputDescriptor(), POLLIN, 0};
   return poll(&terminal, 1, milliseconds) > 0 && (terminal.revents & POLLIN) != 0;
 }
@@ -93,7 +96,7 @@ bool TerminalInput::inputWithin(int milliseconds) const {
 // What is there to read, without waiting. An end of input is the terminal
 // gone. The terminal's keys are looked up when it first sends something:
 // a start does not wait for them.
-void TerminalInput::readAvailable() {
+void TerminalHost::readAvailable() {
   char bytes[4096];
   while (inputWithin(0)) {
     ssize_t n = read(terminal_.inputDescriptor(), bytes, sizeof bytes);
@@ -108,7 +111,7 @@ void TerminalInput::readAvailable() {
   }
 }
 
-void TerminalInput::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
+void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
   if (e.kind == TerminalEvent::Kind::Key && (e.key == "PS" || e.key == "PE")) {
     pasting_ = e.key == "PS";
     return;
@@ -152,11 +155,11 @@ void TerminalInput::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
 // Pasted characters are typed one at a time, each once the one before has
 // been taken into the BIOS keyboard buffer and while it has room: a paste
 // longer than the buffer loses nothing. True while some are left.
-bool TerminalInput::feedPasted(pc::Machine& machine) {
+bool TerminalHost::feedPasted(pc::Machine& machine) {
   if (pasted_.empty()) return false;
   const pc::Memory& m = machine.memory();
-  uint16_t head = m.read16(0x0040, 0x001A), tail = m.read16(0x0040, 0x001C);
-  uint16_t start = m.read16(0x0040, 0x0080), end = m.read16(0x0040, 0x0082);
+  uint16_t head = pc::bda::read16(m, pc::bda::kBufferHead), tail = pc::bda::read16(m, pc::bda::kBufferTail);
+  uint16_t start = pc::bda::read16(m, pc::bda::kBufferStart), end = pc::bda::read16(m, pc::bda::kBufferEnd);
   uint16_t size = end > start ? static_cast<uint16_t>(end - start) : 32;
   uint16_t waiting = static_cast<uint16_t>((tail + size - head) % size / 2);
   if (!machine.hasPendingEvents() && waiting + 2 < size / 2) {
@@ -167,51 +170,50 @@ bool TerminalInput::feedPasted(pc::Machine& machine) {
   return true;
 }
 
-void TerminalInput::queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke) {
+void TerminalHost::queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke) {
   if (!stroke) return;
   for (uint8_t code : scanCodesFor(*stroke)) machine.queue(pc::HardwareEvent::scan(code));
 }
 
 // The whole frame goes out in one write.
-bool TerminalInput::paint(const pc::Machine& machine) {
+bool TerminalHost::paint(const pc::Machine& machine) {
   lastPaintNs_ = monotonicNs();
-  // A program uses the mouse while the driver shows its cursor, a Linux
-  // program as the foreground while it asks for reports.
-  bool driverCursor = machine.mouse() && machine.mouse()->cursorVisible();
-  terminal_.reportMouse(driverCursor || (screen_.child() && screen_.child()->wantsMouse()));
+  // A Linux program as the foreground uses the mouse while it asks for reports.
+  terminal_.reportMouse(driverCursorShown(machine) || childWantsMouse());
   int cells = screen_.paint(pc::displayedScreen(machine), terminal_.size(), terminal_.output());
   terminal_.flush();
   return cells > 0;
 }
 
-void TerminalInput::attach(ChildScreen* screen, pc::Machine& machine) {
+void TerminalHost::attach(ChildScreen* screen, pc::Machine& machine) {
   terminal_.passControlKeys(screen != nullptr);
-  painter_.ctrlCToProgram(screen != nullptr);
+  screen_.painter().ctrlCToProgram(screen != nullptr);
   screen_.attach(screen, terminal_.size(), terminal_.output());
   if (screen) paint(machine);
 }
 
 // The child's output is work going on: the source does not sleep on it.
-void TerminalInput::childWrote(pc::Machine& machine) {
+void TerminalHost::childWrote(pc::Machine& machine) {
   emptyPolls_ = 0;
   paint(machine);
 }
 
 // Mouse reports go to the child while it asks for them and no program of
 // the PC shows the mouse cursor over it.
-bool TerminalInput::childTakesMouse(const pc::Machine& machine) const {
-  bool driverCursor = machine.mouse() && machine.mouse()->cursorVisible();
-  return screen_.child() && screen_.child()->wantsMouse() && !driverCursor;
+bool TerminalHost::childTakesMouse(const pc::Machine& machine) const {
+  return childWantsMouse() && !driverCursorShown(machine);
 }
 
-bool TerminalInput::ticksWanted(const pc::Machine& machine) const {
+bool TerminalHost::childWantsMouse() const { return screen_.child() && screen_.child()->wantsMouse(); }
+
+bool TerminalHost::ticksWanted(const pc::Machine& machine) const {
   return !pc::ticksOnlyCount(machine) || (printJobs_ && printJobs_->jobInProgress());
 }
 
 // A signal (a stop and continue, a change of size) ends the sleep too, and
 // so does output of a Linux program as the foreground while no resident
 // program draws over it (which would keep it from reading).
-void TerminalInput::sleepUntilInputOrTick(pc::Machine& machine) {
+void TerminalHost::sleepUntilInputOrTick(pc::Machine& machine) {
   pollfd watched[2] = {{terminal_.inputDescriptor(), POLLIN, 0}, {-1, POLLIN, 0}};
   if (screen_.childOwns(pc::displayedScreen(machine))) watched[1].fd = screen_.child()->outputDescriptor();
   pollfd& terminal = watched[0];

@@ -1,8 +1,10 @@
 #pragma once
-// The interactive input source: on each idle poll it reads the terminal
-// without waiting, turns keys and mouse reports into hardware events, has
-// the machine queue the timer ticks real time has made due and brings the
-// terminal up to date with the screen. After a run of empty polls it sleeps:
+// The host of a run in a terminal, as the machine's input source: on each
+// idle poll it reads the terminal without waiting, turns keys and mouse
+// reports into hardware events, has the machine queue the timer ticks real
+// time has made due and brings the terminal up to date with the screen (the
+// painter, or a Linux program as the foreground, through the screen switch).
+// After a run of empty polls it sleeps:
 // until input arrives or the next tick is due while some program waits on
 // ticks (a hooked INT 08h or INT 1Ch) or a print job is in progress; else
 // until input arrives, however long that is, counting the ticks of the wait
@@ -19,7 +21,6 @@
 #include "host/key_decoder.hpp"
 #include "host/keys.hpp"
 #include "host/mouse_reports.hpp"
-#include "host/painter.hpp"
 #include "host/terminal.hpp"
 #include "host/tick_clock.hpp"
 #include "host/print_jobs.hpp"
@@ -38,15 +39,15 @@ struct RunEndedBySignal : pc::MachineStop {
   explicit RunEndedBySignal(int signal);
 };
 
-class TerminalInput : public pc::InputSource, public ChildScreenHost {
+class TerminalHost : public pc::InputSource, public ChildScreenHost {
  public:
   // realTime is the real time the machine keeps; printJobs, where given,
   // tells whether a print job is in progress.
-  TerminalInput(Terminal& terminal, TickClock realTime, bool monochromeAdapter,
-                const PrintJobWatch* printJobs = nullptr);
+  TerminalHost(Terminal& terminal, TickClock realTime, bool monochromeAdapter,
+               const PrintJobWatch* printJobs = nullptr);
   void idle(pc::Machine& machine) override;
   // The host's line below the PC screen, where the terminal has the row.
-  void showHintLine(std::string text) { painter_.showHintLine(std::move(text)); }
+  void showHintLine(std::string text) { screen_.painter().showHintLine(std::move(text)); }
   void attach(ChildScreen* screen, pc::Machine& machine) override;
   void childWrote(pc::Machine& machine) override;
 
@@ -64,6 +65,7 @@ class TerminalInput : public pc::InputSource, public ChildScreenHost {
   bool feedPasted(pc::Machine& machine);
   bool paint(const pc::Machine& machine);
   bool childTakesMouse(const pc::Machine& machine) const;
+  bool childWantsMouse() const;
   bool ticksWanted(const pc::Machine& machine) const;
   void sleepUntilInputOrTick(pc::Machine& machine);
   static void endIfAsked();
@@ -71,8 +73,7 @@ class TerminalInput : public pc::InputSource, public ChildScreenHost {
   Terminal& terminal_;
   const PrintJobWatch* printJobs_;
   std::optional<KeyDecoder> decoder_;  // made when the terminal first sends something
-  ScreenPainter painter_;
-  ScreenSwitch screen_;
+  ScreenSwitch screen_;  // the painter, or a Linux program as the foreground
   MouseTracker mouse_;
   TickClock realTime_;
   int64_t lastPaintNs_ = 0;
