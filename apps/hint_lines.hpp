@@ -1,5 +1,5 @@
 #pragma once
-// The words of the host's line below the PC screen (host/hint_line.hpp), one
+// The words of the host's line below the PC screen (host/paint/hint_line.hpp), one
 // set per kind of program: the keys that move between links and follow
 // them, and the keys that leave the program or end the run; the viewers'
 // come from the viewer's key table (viewer/viewer_keys.hpp). The host puts

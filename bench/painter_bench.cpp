@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/painter.hpp"
-#include "host/terminal_capabilities.hpp"
+#include "host/paint/painter.hpp"
+#include "host/paint/terminal_capabilities.hpp"
 
 // Last: term.h's names of capabilities are macros (columns, lines ...).
 #include <curses.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/mouse_reports.hpp"
+#include "host/input/mouse_reports.hpp"
 #include "pc/bios/bios.hpp"
 
 namespace pc {

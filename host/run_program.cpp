@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/hint_line.hpp"
-#include "host/print_jobs.hpp"
-#include "host/printer_file.hpp"
-#include "host/printer_spooler.hpp"
+#include "host/paint/hint_line.hpp"
+#include "host/printing/print_jobs.hpp"
+#include "host/printing/printer_file.hpp"
+#include "host/printing/printer_spooler.hpp"
 #include "host/standard_output.hpp"
 #include "host/terminal.hpp"
 #include "host/terminal_host.hpp"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/child_screen.hpp"
-#include "host/painter.hpp"
+#include "host/paint/painter.hpp"
 
 namespace host {
 

@@ -13,9 +13,9 @@
 
 #include <termios.h>
 
-#include "host/key_decoder.hpp"
-#include "host/terminal_capabilities.hpp"
-#include "host/terminal_size.hpp"
+#include "host/input/key_decoder.hpp"
+#include "host/paint/terminal_capabilities.hpp"
+#include "host/paint/terminal_size.hpp"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "host/keys.hpp"
+#include "host/input/keys.hpp"
 #include "host/terminal_signals.hpp"
 #include "pc/bios/bios.hpp"
 #include "pc/bios/data_area.hpp"

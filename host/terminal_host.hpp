@@ -18,12 +18,12 @@
 #include <utility>
 
 #include "host/child_screen.hpp"
-#include "host/key_decoder.hpp"
-#include "host/keys.hpp"
-#include "host/mouse_reports.hpp"
+#include "host/input/key_decoder.hpp"
+#include "host/input/keys.hpp"
+#include "host/input/mouse_reports.hpp"
 #include "host/terminal.hpp"
 #include "host/tick_clock.hpp"
-#include "host/print_jobs.hpp"
+#include "host/printing/print_jobs.hpp"
 #include "host/screen_switch.hpp"
 #include "pc/core/events.hpp"
 

@@ -3,7 +3,7 @@
 // and the buttons pressed and released, given to the model, which reports
 // them as xterm does in the mode and encoding the child asked for.
 #include "host/foreground/terminal_model.hpp"
-#include "host/mouse_reports.hpp"
+#include "host/input/mouse_reports.hpp"
 
 namespace foreground {
 

@@ -3,7 +3,7 @@
 
 #include <curses.h>
 
-#include "host/mouse_reports.hpp"
+#include "host/input/mouse_reports.hpp"
 #include "host/tick_clock.hpp"
 #include "pc/core/clock.hpp"
 

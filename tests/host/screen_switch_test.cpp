@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "host/screen_switch.hpp"
-#include "host/terminal_capabilities.hpp"
+#include "host/paint/terminal_capabilities.hpp"
 
 namespace {
 

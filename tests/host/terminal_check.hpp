@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench/reference_terminal.hpp"
-#include "host/cell_look.hpp"
+#include "host/paint/cell_look.hpp"
 #include "pc/bios/bios.hpp"
 
 namespace hosttest {

@@ -18,8 +18,8 @@
 #include <string>
 #include <thread>
 
-#include "host/cell_look.hpp"
-#include "host/terminal_capabilities.hpp"
+#include "host/paint/cell_look.hpp"
+#include "host/paint/terminal_capabilities.hpp"
 #include "terminal_check.hpp"
 #include "tests/support/tmux_pane.hpp"
 

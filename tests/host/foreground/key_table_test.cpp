@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/keys.hpp"
+#include "host/input/keys.hpp"
 #include "pc/keyboard/keys.hpp"
 #include "pc/script/keyscript.hpp"
 #include "tests/pc/bios/bios_machine.hpp"

@@ -1,0 +1,195 @@
+#include "host/paint/row_painting.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "host/paint/pen_change.hpp"
+#include "pc/script/cp437.hpp"
+
+namespace host {
+
+namespace {
+
+// Erased cells take the background and nothing else of the pen.
+constexpr uint8_t kLostByErasing = kBlink | kUnderline | kReverse;
+// About what a cursor address costs: erasing the end of a line must save
+// that much where writing to the end would have let the next line follow on.
+constexpr size_t kAddressBytes = 6;
+
+// Cells that one pen writes alike: the same glyph, and the same pen where
+// the glyph shows its foreground.
+bool sameRun(const CellLook& a, const CellLook& b) {
+  return a.glyph == b.glyph && (showsForeground(a) ? a.pen == b.pen : looksAlike(a, b));
+}
+
+std::string glyphText(char32_t glyph) {
+  std::string text;
+  pc::appendUtf8(text, glyph);
+  return text;
+}
+
+// Appends a glyph `count` times: with rep, or plainly where that is no
+// longer; the bytes that took.
+size_t appendRun(const TerminalCapabilities& caps, std::string_view glyph, int count, std::string& out) {
+  size_t plainSize = glyph.size() * static_cast<size_t>(count);
+  if (count > 1 && plainSize > glyph.size() + caps.repeatOverhead) {
+    std::string withRepeat = repeated(caps, glyph, count);
+    if (!withRepeat.empty() && withRepeat.size() < plainSize) {
+      out += withRepeat;
+      return withRepeat.size();
+    }
+  }
+  for (int i = 0; i < count; ++i) out += glyph;
+  return plainSize;
+}
+
+// Where the cursor is after a character was written in the column before `end`.
+CursorSpot afterWriting(const TerminalCapabilities& caps, const TerminalState& state, int row, int end) {
+  if (end < state.terminalColumns) return {row, end, true, false};
+  if (caps.autoMargins && caps.wrapPending) return {row, state.terminalColumns - 1, true, true};
+  if (caps.autoMargins) return {row + 1, 0, true, false};
+  return {row, state.terminalColumns - 1, true, false};
+}
+
+// Whether a run of blanks ending at `to` may be erased to the end of the
+// line: the terminal fills erased cells with the background colour (bce),
+// its lines end where the screen's do, and the cells after `to` are to be
+// blanks of the same look.
+bool mayErase(const TerminalCapabilities& caps, const TerminalState& state, int to, const CellLook* wantedRow,
+              const CellLook& look) {
+  if (caps.clearToEnd.empty() || !caps.backgroundErase || state.terminalColumns != state.columns) return false;
+  if (showsForeground(look) || (look.pen.renditions & kLostByErasing) != 0) return false;
+  for (int c = to + 1; c < state.columns; ++c)
+    if (!looksAlike(wantedRow[c], look)) return false;
+  return true;
+}
+
+// Writing the last column lets the next line follow on without a motion.
+bool nextLineFollowsOn(const TerminalCapabilities& caps, const TerminalState& state, int row) {
+  return caps.autoMargins && caps.wrapPending && state.terminalColumns == state.columns && row + 1 < state.rows;
+}
+
+// The pen for the run of cells from..end-1, and whether its foreground
+// counts. Blanks show no foreground, so where the next run (up to `to`)
+// differs from them only in foreground they take its pen, and the change to
+// it comes with theirs, in one sequence; otherwise they keep the foreground
+// in use.
+struct RunPen {
+  Pen pen;
+  bool foregroundSeen;
+};
+
+RunPen runPen(const CellLook* wantedRow, int from, int end, int to) {
+  const CellLook& look = wantedRow[from];
+  if (showsForeground(look)) return {look.pen, true};
+  if (end <= to) {
+    const CellLook& next = wantedRow[end];
+    bool differsInForegroundOnly = next.pen.background == look.pen.background &&
+                                   (next.pen.renditions & ~kBold) == (look.pen.renditions & ~kBold);
+    if (showsForeground(next) && differsInForegroundOnly) return {next.pen, true};
+  }
+  return {look.pen, false};
+}
+
+// Writes the cells from..to of a row, from the brush's pen and cursor.
+void writeSpan(const TerminalCapabilities& caps, const TerminalState& state, Brush& brush, int row, int from,
+               int to, const CellLook* wantedRow, std::string& out) {
+  for (int c = from; c <= to;) {
+    const CellLook& look = wantedRow[c];
+    int end = c + 1;
+    while (end <= to && sameRun(wantedRow[end], look)) ++end;
+    std::string glyph = glyphText(look.glyph);
+    bool erase = false;
+    if (end > to && mayErase(caps, state, to, wantedRow, look)) {
+      size_t eraseCost = caps.clearToEnd.size() + (nextLineFollowsOn(caps, state, row) ? kAddressBytes : 0);
+      std::string written;
+      erase = eraseCost < appendRun(caps, glyph, end - c, written);
+    }
+    moveBrush(caps, brush, row, c, !erase, out);
+    RunPen pen = runPen(wantedRow, c, end, to);
+    appendPenChange(caps, brush.pen, pen.pen, pen.foregroundSeen, out);
+    if (erase) {
+      out += caps.clearToEnd;  // the cursor stays
+      return;
+    }
+    appendRun(caps, glyph, end - c, out);
+    brush.cursor = afterWriting(caps, state, row, end);
+    c = end;
+  }
+}
+
+void record(TerminalState& state, int row, int from, int to, const CellLook* wantedRow) {
+  for (int c = from; c <= to; ++c) {
+    state.cells[state.at(row, c)] = wantedRow[c];
+    state.known[state.at(row, c)] = 1;
+  }
+}
+
+// The spans of cells that differ from what the terminal shows.
+std::vector<std::pair<int, int>> differingSpans(const TerminalCapabilities& caps, const TerminalState& state, int row,
+                                                const CellLook* wantedRow) {
+  int last = state.columns - 1;
+  // A terminal that wraps at once (am without xenl) would scroll on writing
+  // its bottom right cell: that cell is left as it is.
+  if (caps.autoMargins && !caps.wrapPending && row == state.terminalRows - 1 && state.columns == state.terminalColumns)
+    --last;
+  std::vector<std::pair<int, int>> spans;
+  for (int c = 0; c <= last; ++c) {
+    if (state.showsAlready(row, c, wantedRow[c])) continue;
+    if (!spans.empty() && spans.back().second == c - 1)
+      spans.back().second = c;
+    else
+      spans.emplace_back(c, c);
+  }
+  return spans;
+}
+
+}  // namespace
+
+void moveBrush(const TerminalCapabilities& caps, Brush& brush, int row, int column, bool printsNext,
+               std::string& out) {
+  std::string move = cursorMove(caps, brush.cursor, row, column, printsNext);
+  if (!move.empty() && !caps.moveWithRendition && (!brush.pen || brush.pen->renditions != 0)) {
+    out += caps.resetRendition;
+    brush.pen = Pen{};
+  }
+  out += move;
+  brush.cursor = {row, column, true, false};
+}
+
+void paintRow(const TerminalCapabilities& caps, TerminalState& state, int row, const CellLook* wantedRow,
+              std::string& out) {
+  std::vector<std::pair<int, int>> spans = differingSpans(caps, state, row, wantedRow);
+  if (spans.empty()) return;
+  auto [from, to] = spans[0];
+  // The brush as the span from..to leaves it, where there is a next span.
+  Brush atEnd = state.brush;
+  std::string ignored;
+  if (spans.size() > 1) writeSpan(caps, state, atEnd, row, from, to, wantedRow, ignored);
+  for (size_t i = 1; i < spans.size(); ++i) {
+    auto [next, last] = spans[i];
+    // The next span written on from the end of this one, through the cells
+    // between, or apart, after a motion over them.
+    Brush through = atEnd;
+    std::string throughText;
+    writeSpan(caps, state, through, row, to + 1, last, wantedRow, throughText);
+    Brush apart = atEnd;
+    std::string apartText;
+    writeSpan(caps, state, apart, row, next, last, wantedRow, apartText);
+    if (throughText.size() <= apartText.size()) {
+      to = last;
+      atEnd = through;
+      continue;
+    }
+    writeSpan(caps, state, state.brush, row, from, to, wantedRow, out);
+    record(state, row, from, to, wantedRow);
+    from = next;
+    to = last;
+    atEnd = state.brush;
+    if (i + 1 < spans.size()) writeSpan(caps, state, atEnd, row, from, to, wantedRow, ignored);
+  }
+  writeSpan(caps, state, state.brush, row, from, to, wantedRow, out);
+  record(state, row, from, to, wantedRow);
+}
+
+}  // namespace host
