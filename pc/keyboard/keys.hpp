@@ -145,6 +145,21 @@ inline constexpr std::array kKeyRows{
     rows::unnamed(kKeypadPlus),
 };
 
+// The rows of the modifiers, which key scripts write as prefixes ("C-"),
+// picked from the table once: a script's every key is tried against them.
+inline constexpr size_t kModifierCount = [] {
+  size_t n = 0;
+  for (const KeyRow& k : kKeyRows) n += k.scriptPrefix.empty() ? 0 : 1;
+  return n;
+}();
+inline constexpr std::array<const KeyRow*, kModifierCount> kModifierRows = [] {
+  std::array<const KeyRow*, kModifierCount> rows{};
+  size_t i = 0;
+  for (const KeyRow& k : kKeyRows)
+    if (!k.scriptPrefix.empty()) rows[i++] = &k;
+  return rows;
+}();
+
 // The row of a make code; null for a code no key has.
 constexpr const KeyRow* rowForScanCode(uint8_t scan) {
   for (const KeyRow& k : kKeyRows)

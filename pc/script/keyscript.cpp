@@ -197,13 +197,13 @@ class KeyScriptReader::Parser {
     std::vector<uint8_t> held;
     for (bool found = true; found;) {
       found = false;
-      for (const keys::KeyRow& m : keys::kKeyRows) {
-        std::string_view prefix = m.scriptPrefix;
-        if (prefix.empty() || rest.size() <= prefix.size() || rest.substr(0, prefix.size()) != prefix) continue;
+      for (const keys::KeyRow* m : keys::kModifierRows) {
+        std::string_view prefix = m->scriptPrefix;
+        if (rest.size() <= prefix.size() || rest.substr(0, prefix.size()) != prefix) continue;
         for (uint8_t h : held) {
-          if (h == m.scanCode) return fail("prefix " + std::string(prefix) + " given twice");
+          if (h == m->scanCode) return fail("prefix " + std::string(prefix) + " given twice");
         }
-        held.push_back(m.scanCode);
+        held.push_back(m->scanCode);
         rest.remove_prefix(prefix.size());
         found = true;
       }
@@ -215,9 +215,8 @@ class KeyScriptReader::Parser {
       return addKey(*key, held);
     }
     if (std::optional<Key> key = namedKey(rest)) return addKey(*key, held);
-    for (const keys::KeyRow& m : keys::kKeyRows) {
-      if (!m.scriptPrefix.empty() && rest == m.scriptPrefix)
-        return fail("prefix " + std::string(m.scriptPrefix) + " without a key after it");
+    for (const keys::KeyRow* m : keys::kModifierRows) {
+      if (rest == m->scriptPrefix) return fail("prefix " + std::string(m->scriptPrefix) + " without a key after it");
     }
     size_t colon = rest.find(':');
     // A colon past the kept characters ends an action name longer than any.
