@@ -5,6 +5,7 @@
 
 #include <unicorn/unicorn.h>
 
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -156,33 +157,43 @@ void Cpu::Engine::guarded(Body body) {
   }
 }
 
+// The registers a native service takes and gives, read and written in one
+// call each way: a service called in a polling loop crosses here every time.
+namespace {
+constexpr std::array<int, 10> kServiceRegIds{UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,
+                                             UC_X86_REG_SI, UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_DS,
+                                             UC_X86_REG_ES, UC_X86_REG_EFLAGS};
+constexpr int kLoadedRegs = 9;  // all but FLAGS, whose carry and zero the caller merges
+}  // namespace
+
 Regs Cpu::Engine::serviceRegs() const {
+  std::array<uint64_t, kServiceRegIds.size()> values{};
+  std::array<void*, kServiceRegIds.size()> into{};
+  for (size_t i = 0; i < values.size(); ++i) into[i] = &values[i];
+  std::array<int, kServiceRegIds.size()> ids = kServiceRegIds;
+  uc_reg_read_batch(uc, ids.data(), into.data(), static_cast<int>(ids.size()));
+  auto word = [&](size_t i) { return static_cast<uint16_t>(values[i]); };
   Regs r;
-  r.ax = reg(UC_X86_REG_AX);
-  r.bx = reg(UC_X86_REG_BX);
-  r.cx = reg(UC_X86_REG_CX);
-  r.dx = reg(UC_X86_REG_DX);
-  r.si = reg(UC_X86_REG_SI);
-  r.di = reg(UC_X86_REG_DI);
-  r.bp = reg(UC_X86_REG_BP);
-  r.ds = reg(UC_X86_REG_DS);
-  r.es = reg(UC_X86_REG_ES);
-  uint16_t flags = reg(UC_X86_REG_EFLAGS);
-  r.carry = flags & kCarry;
-  r.zero = flags & kZero;
+  r.ax = word(0);
+  r.bx = word(1);
+  r.cx = word(2);
+  r.dx = word(3);
+  r.si = word(4);
+  r.di = word(5);
+  r.bp = word(6);
+  r.ds = word(7);
+  r.es = word(8);
+  r.carry = word(9) & kCarry;
+  r.zero = word(9) & kZero;
   return r;
 }
 
 void Cpu::Engine::loadServiceRegs(const Regs& r) {
-  setReg(UC_X86_REG_AX, r.ax);
-  setReg(UC_X86_REG_BX, r.bx);
-  setReg(UC_X86_REG_CX, r.cx);
-  setReg(UC_X86_REG_DX, r.dx);
-  setReg(UC_X86_REG_SI, r.si);
-  setReg(UC_X86_REG_DI, r.di);
-  setReg(UC_X86_REG_BP, r.bp);
-  setReg(UC_X86_REG_DS, r.ds);
-  setReg(UC_X86_REG_ES, r.es);
+  std::array<uint64_t, kLoadedRegs> values{r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.ds, r.es};
+  std::array<void*, kLoadedRegs> from{};
+  for (size_t i = 0; i < values.size(); ++i) from[i] = &values[i];
+  std::array<int, kServiceRegIds.size()> ids = kServiceRegIds;
+  uc_reg_write_batch(uc, ids.data(), from.data(), kLoadedRegs);
 }
 
 void Cpu::Engine::push(uint16_t value) {
