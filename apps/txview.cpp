@@ -18,6 +18,7 @@
 #include "host/run_program.hpp"
 #include "pc/dos/short_names.hpp"
 #include "programs/view/txview.hpp"
+#include "tools/messages/safe_messages.hpp"
 
 namespace {
 
@@ -44,8 +45,10 @@ std::string UpperCase(std::string s) {
   return s;
 }
 
+// The file names and words given are quoted with their control characters
+// spelled out, as the tools quote them.
 int Fail(const std::string& message) {
-  std::cerr << "txview: " << message << "\n";
+  std::cerr << txtools::ShownSafely("txview: " + message + "\n");
   return kExitBadFile;
 }
 
@@ -110,5 +113,6 @@ int main(int argc, char** argv) {
     if (host::commandTail(tail).size() > kMaxTail) return Fail("the command line is too long for DOS (126 characters)");
     parsed.programArguments = std::move(tail);
   }
+  parsed.error = txtools::ShownSafely(parsed.error);  // it may quote an option or a folder given
   return host::runProgram(argv[0], std::move(parsed), make);
 }

@@ -4,6 +4,7 @@
 
 #include "helpfile/name_lookup.hpp"
 #include "helpfile/open_help_file.hpp"
+#include "pc/core/control_characters.hpp"
 #include "programs/view/request.hpp"
 
 namespace view {
@@ -24,7 +25,8 @@ constexpr std::array<ErrorWords, 16> kErrorWords{{
     {127, "DOS error"},
 }};
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A word of the command line, its control characters spelled out.
+std::string Quoted(std::string_view text) { return "\"" + pc::controlsSpelledOut(text) + "\""; }
 
 // The screen named or numbered; sets screenProblem when there is none.
 void FindScreen(helpfile::DosFiles& files, int16_t handle, OpenedHelp& opened, std::string_view screen) {

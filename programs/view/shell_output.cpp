@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pc/core/control_characters.hpp"
 #include "programs/view/text_search.hpp"
 #include "programs/view/txview.hpp"
 #include "screen/program.hpp"
@@ -10,13 +11,26 @@ namespace view {
 
 namespace {
 
+// A screen's name and text as its screen shows them: a control character
+// among them reaches the shell as the glyph the PC shows for it, but CR, LF
+// and BS would move the shell's cursor instead, so that the file's text
+// could overwrite a line or make one up; those are spelled out.
+std::string AsShown(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
+    bool movesTheCursor = c == '\r' || c == '\n' || c == '\b';
+    shown += movesTheCursor ? pc::spelledOut(static_cast<uint8_t>(c)) : std::string(1, c);
+  }
+  return shown;
+}
+
 // Number right-aligned in 5 columns and the name padded to 16, for columns a
 // reader (or cut and awk) can follow.
 std::string Row(int screen, const std::string& name, const std::string& text) {
   std::string number = std::to_string(screen);
-  std::string row = std::string(5 - std::min<size_t>(5, number.size()), ' ') + number + "  " + name;
+  std::string row = std::string(5 - std::min<size_t>(5, number.size()), ' ') + number + "  " + AsShown(name);
   row.resize(std::max<size_t>(row.size() + 2, 24), ' ');
-  return row + text;
+  return row + AsShown(text);
 }
 
 }  // namespace
@@ -33,7 +47,7 @@ int ShellOutput::search(const HelpCatalog& catalog, std::string_view phrase) {
   std::vector<Match> matches = SearchScreens(catalog, phrase);
   for (const Match& m : matches) line(Row(m.screen, catalog.name(m.screen), m.text));
   if (!matches.empty()) return kExitFound;
-  line("No screen holds \"" + std::string(phrase) + "\".");
+  line("No screen holds \"" + pc::controlsSpelledOut(phrase) + "\".");
   return kExitNotFound;
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "helpfile/dos_files.hpp"
+#include "pc/core/control_characters.hpp"
 #include "programs/view/opened_help.hpp"
 #include "programs/view/request.hpp"
 #include "programs/view/shell_output.hpp"
@@ -78,13 +79,13 @@ int TxView::main(pc::Machine& machine, const pc::ProcessInfo& process) {
                                      .criticalHandler = {0x0000, process.codeSeg}});
   OpenedHelp opened = OpenHelp(files, request.file, request.mode == Mode::View ? request.screen : "");
   if (!opened.problem.empty()) {
-    out.line(request.file + " " + opened.problem);
+    out.line(pc::controlsSpelledOut(request.file) + " " + opened.problem);
     return kExitBadFile;
   }
   if (request.mode == Mode::List) return out.list(opened.catalog);
   if (request.mode == Mode::Search) return out.search(opened.catalog, request.phrase);
   if (!opened.screenProblem.empty()) {
-    out.line(request.file + ": " + opened.screenProblem);
+    out.line(pc::controlsSpelledOut(request.file) + ": " + opened.screenProblem);
     return kExitNotFound;
   }
   ViewUntilQuit(machine, process, request.file, opened, request.mono);

@@ -109,6 +109,49 @@ class FifoReader {
   std::thread thread_;
 };
 
+// How a tool run under a file-size limit ended, and what it said.
+struct LimitedRun {
+  bool exited = false;  // false: a signal ended it
+  int status = -1;
+  std::string err;
+};
+
+// Runs the tool's program with RLIMIT_FSIZE at `limit` bytes, as after
+// `ulimit -f`, and the signals' actions as a shell leaves them; its standard
+// output goes to the file `out`.
+LimitedRun RunUnderFileSizeLimit(Tool tool, const std::vector<std::string>& args, rlim_t limit,
+                                 const std::string& out) {
+  int report[2];
+  if (::pipe(report) != 0) return {};
+  pid_t child = ::fork();
+  if (child == 0) {
+    int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, STDOUT_FILENO);
+    ::dup2(report[1], STDERR_FILENO);
+    ::signal(SIGXFSZ, SIG_DFL);
+    rlimit fileSize{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    std::vector<char*> argv{const_cast<char*>(ProgramOf(tool))};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(report[1]);
+  LimitedRun run;
+  char buffer[512];
+  while (ssize_t n = ::read(report[0], buffer, sizeof buffer)) {
+    if (n < 0) break;
+    run.err.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(report[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.exited = WIFEXITED(status);
+  run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+  return run;
+}
+
 class OutputKinds : public ToolTest, public ::testing::WithParamInterface<Tool> {
  protected:
   void SetUp() override {
@@ -311,6 +354,22 @@ TEST_P(OutputKinds, AFailedWriteLeavesTheEarlierFileAndNoTemporaryFile) {
   EXPECT_EQ(entries(), With(inputs_, {"old.exe"}));
 }
 
+// The tool itself under a file-size limit: the write that passes it fails
+// like any other, in one line; the earlier file stays, no temporary file.
+TEST_P(OutputKinds, UnderAFileSizeLimitTheWriteFailsInOneLineAndLeavesNoTemporaryFile) {
+  writeText("old.exe", "an earlier output");
+  std::vector<std::string> args = inputs();
+  args.push_back(path("old.exe"));
+  LimitedRun done = RunUnderFileSizeLimit(GetParam(), args, 40, "/dev/null");
+  EXPECT_TRUE(done.exited) << "ended by signal " << done.status;
+  EXPECT_EQ(done.status, 1);
+  EXPECT_EQ(done.err.find(NameOf(GetParam()) + ": " + path("old.exe") + ": cannot write: File too large"), 0u) << done.err;
+  EXPECT_EQ(std::count(done.err.begin(), done.err.end(), '\n'), 1) << done.err;
+  std::vector<uint8_t> old = bytes("old.exe");
+  EXPECT_EQ(std::string(old.begin(), old.end()), "an earlier output");
+  EXPECT_EQ(entries(), With(inputs_, {"old.exe"}));
+}
+
 TEST_P(OutputKinds, AnInputThatIsAFolderIsNamedInOneLine) {
   fs::create_directory(folder_.path() / "folder");
   writeText("old.exe", "an earlier output");
@@ -396,6 +455,18 @@ TEST_F(TemporaryFile, TheSignalsActAsBeforeOnceItIsGone) {
   ::sigaction(SIGTERM, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
   EXPECT_EQ(files(), std::vector<std::string>{"out.hlp"});
+}
+
+class FileSizeLimit : public ToolTest {};
+
+// Standard output that is a file under the limit: the short write is said,
+// not taken for success.
+TEST_F(FileSizeLimit, TxhcToStandardOutputSaysTheWriteFailed) {
+  writeText("in.txh", kSource);
+  LimitedRun done = RunUnderFileSizeLimit(Tool::kTxhc, {path("in.txh"), "-"}, 40, path("out.hlp"));
+  EXPECT_TRUE(done.exited) << "ended by signal " << done.status;
+  EXPECT_EQ(done.status, 1);
+  EXPECT_EQ(done.err, "txhc: standard output: cannot write: File too large\n");
 }
 
 }  // namespace

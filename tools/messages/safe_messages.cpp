@@ -1,6 +1,8 @@
 #include "tools/messages/safe_messages.hpp"
 
-#include <cstdio>
+#include <sstream>
+
+#include "pc/core/control_characters.hpp"
 
 namespace txtools {
 
@@ -8,11 +10,7 @@ SafeMessages::SafeMessages(std::ostream& to) : filter_(to), stream_(&filter_) {}
 
 SafeMessages::~SafeMessages() { filter_.finish(); }
 
-void SafeMessages::Filter::shown(unsigned char c) {
-  char text[5];
-  std::snprintf(text, sizeof text, "\\x%02X", c);
-  to_ << text;
-}
+void SafeMessages::Filter::shown(unsigned char c) { to_ << pc::spelledOut(c); }
 
 // C0 controls but line end and tab, DEL, and the C1 controls (U+0080-U+009F,
 // C2h 80h-9Fh in UTF-8) are commands to a terminal; everything else passes.
@@ -28,7 +26,7 @@ void SafeMessages::Filter::put(unsigned char c) {
   }
   if (c == 0xC2) {
     heldLead_ = true;
-  } else if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
+  } else if (pc::isControlCharacter(c) && c != '\n' && c != '\t') {
     shown(c);
   } else {
     to_.put(static_cast<char>(c));
@@ -49,6 +47,15 @@ void SafeMessages::Filter::finish() {
   if (heldLead_) to_.put(static_cast<char>(0xC2));
   heldLead_ = false;
   to_.flush();
+}
+
+std::string ShownSafely(std::string_view text) {
+  std::ostringstream shown;
+  {
+    SafeMessages messages(shown);
+    messages.stream() << text;
+  }
+  return shown.str();
 }
 
 }  // namespace txtools

@@ -5,6 +5,8 @@
 // (line ends and tabs pass; so does every printable UTF-8 character).
 #include <ostream>
 #include <streambuf>
+#include <string>
+#include <string_view>
 
 namespace txtools {
 
@@ -39,5 +41,8 @@ class SafeMessages {
   Filter filter_;
   std::ostream stream_;
 };
+
+// A message made whole before it is written: the text as SafeMessages writes it.
+std::string ShownSafely(std::string_view text);
 
 }  // namespace txtools

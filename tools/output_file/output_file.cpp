@@ -1,6 +1,7 @@
 #include "tools/output_file/output_file.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -88,6 +89,8 @@ std::string WriteThroughLink(const fs::path& output, std::span<const uint8_t> by
 }
 
 }  // namespace
+
+void FailWritesPastTheFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::string WriteOutputFile(const fs::path& path, std::span<const uint8_t> bytes, std::optional<mode_t> mode) {
   struct stat info {};

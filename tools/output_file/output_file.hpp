@@ -18,6 +18,12 @@
 
 namespace txoutput {
 
+// Called first by every tool. Under a file-size limit (ulimit -f) the kernel
+// would end the tool with SIGXFSZ at the write that passes it, with no word
+// said and its temporary file left behind; ignored, that write fails with
+// EFBIG and is reported as any other failed write ("File too large").
+void FailWritesPastTheFileSizeLimit();
+
 // Returns "" on success, else a message that names the file. A replaced or
 // new file gets these permission bits, or the default ones of a new file
 // (0666 less the umask) when none are given.

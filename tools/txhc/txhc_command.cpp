@@ -1,5 +1,7 @@
 #include "tools/txhc/txhc_command.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "helpfile/help_data_writer.hpp"
@@ -33,8 +35,12 @@ int Usage(std::ostream& err, const std::string& problem) {
 int Write(const std::string& input, const std::string& output, const std::vector<uint8_t>& bytes, std::ostream& out,
           std::ostream& err) {
   if (output == "-") {
+    errno = 0;
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return 0;
+    out.flush();
+    if (out) return 0;
+    err << "txhc: standard output: cannot write" << (errno != 0 ? std::string(": ") + std::strerror(errno) : "") << "\n";
+    return 1;
   }
   if (SameFile(input, output)) {
     err << "txhc: " << output << ": the output would replace the input; nothing written\n";

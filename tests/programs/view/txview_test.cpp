@@ -179,6 +179,40 @@ TEST_F(TxView, ListAndSearchPrintForTheShell) {
   EXPECT_EQ(run("--search").status, 2);
 }
 
+// What txview echoes of its command line, and the lines of a help file's
+// screens, reach the shell with no control character that would move its
+// cursor or command the terminal: those of a name or word given are spelled
+// out as \xHH, and a screen's CR, LF and BS too; its other control
+// characters show as the PC's glyphs, as on its screen.
+TEST_F(TxView, ControlCharactersReachTheShellSpelledOut) {
+  txtest::HelpBook hostile;
+  hostile.screens.push_back({.name = "TRAP", .width = 40, .text = {"Safe\rOwned\b!\x10 item", "x\ny"}});
+  folder_.write("HOSTILE.HLP", txtest::HelpFileBytes(hostile));
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"--search \"$(printf 'ab\\rcd')\" BOOK.HLP", 1, "No screen holds \"AB\\x0DCD\".\n"},
+      {"--search \"$(printf 'x\\033]0;owned\\007')\" BOOK.HLP", 1, "No screen holds \"X\\x1B]0;OWNED\\x07\".\n"},
+      {"BOOK.HLP \"$(printf 'a\\rb')\"", 1, "H:\\BOOK.HLP: no screen is named \"A\\x0DB\"\n"},
+      {"\"$(printf 'x\\033]0;o\\007.hlp')\"", 2,
+       "txview: x\\x1B]0;o\\x07.hlp: \"x\\x1B]0;o\\x07.hlp\" is not a DOS file name (8 characters, a dot and 3); "
+       "copy or link it to one\n"},
+      {"\"$(printf 'no\\033]0;o\\007where')/BOOK.HLP\"", 2,
+       "txview: no\\x1B]0;o\\x07where/BOOK.HLP: cannot be opened: no such folder\n"},
+      {"\"$(printf -- '--\\302\\2332J')\" BOOK.HLP", 2, "txview: unknown option --\\xC2\\x9B2J\nTry txview --help\n"},
+      {"--list HOSTILE.HLP", 0, "    1  TRAP             Safe\\x0DOwned\\x08!\u25BA item\n"},
+      {"--search y HOSTILE.HLP", 0, "    1  TRAP             x\\x0Ay\n"},
+  };
+  for (const Case& c : cases) {
+    Ran ran = run(c.arguments);
+    EXPECT_EQ(ran.status, c.status) << c.arguments;
+    EXPECT_EQ(ran.output, c.output) << c.arguments;
+  }
+}
+
 // 32,767 screens, each with a line of its own and a name; the name index is
 // not in screen order.
 TEST_F(TxView, ListsAndSearchesTheLargestFileFast) {
