@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An idle (INT 28h) hook that reads a key through DOS, which idles.
         Attack{"IDLEKEY.COM", "", "x86 processor: stack overflow", "", 0},
         // Low memory zeroed, vectors included, then a key read through INT 16h.
-        Attack{"ZEROLOW.COM", "", "the vector of INT 16h is 0000:0000", "", 0}));
+        Attack{"ZEROLOW.COM", "", "the vector of INT 16h is 0000:0000", "", 0},
+        Attack{"JUMPNULL.COM", "", "x86 processor: a jump to 0000:0000", "", 0}));
 
 }  // namespace
