@@ -1,9 +1,13 @@
-# tx_assemble(target OUTPUT_DIR dir SOURCES a.asm ...): each real-mode test
-# program assembled by nasm into dir, its file name the source's with .com
-# (or .exe when the source's name says so), built before the target.
+# tx_assemble(target OUTPUT_DIR dir SOURCES a.asm ... [GROUP name]): each
+# real-mode test program assembled by nasm into dir, its file name the
+# source's with .com (or .exe when the source's name says so), built before
+# the target by the custom target target_name (name: programs unless given).
 find_program(NASM_EXECUTABLE nasm REQUIRED)
 function(tx_assemble target)
-  cmake_parse_arguments(A "" "OUTPUT_DIR" "SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "OUTPUT_DIR;GROUP" "SOURCES" ${ARGN})
+  if(NOT A_GROUP)
+    set(A_GROUP programs)
+  endif()
   set(outputs)
   foreach(source ${A_SOURCES})
     get_filename_component(stem ${source} NAME_WE)
@@ -21,6 +25,6 @@ function(tx_assemble target)
       COMMENT "Assembling ${name}")
     list(APPEND outputs ${output})
   endforeach()
-  add_custom_target(${target}_programs DEPENDS ${outputs})
-  add_dependencies(${target} ${target}_programs)
+  add_custom_target(${target}_${A_GROUP} DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_${A_GROUP})
 endfunction()

@@ -136,6 +136,16 @@ void Machine::releaseRetired() {
 
 FarPtr Machine::vector(uint8_t n) const { return memory_.readFar(0, static_cast<uint16_t>(n * 4)); }
 
+FarPtr Machine::handlerOf(uint8_t n) const {
+  FarPtr handler = vector(n);
+  if (handler == FarPtr{}) {
+    char number[4];
+    std::snprintf(number, sizeof number, "%02X", n);
+    throw MachineFault(std::string("the vector of INT ") + number + "h is 0000:0000, it points to no code");
+  }
+  return handler;
+}
+
 void Machine::setVector(uint8_t n, FarPtr handler) { memory_.writeFar(0, static_cast<uint16_t>(n * 4), handler); }
 
 const SharedCode& Machine::codeAt(FarPtr at) const {
@@ -162,7 +172,7 @@ void Machine::run(const SharedCode& code, Regs& r) {
 void Machine::interrupt(uint8_t n, Regs& r) {
   ++interruptCount_[n];
   deliverPending();
-  callAsInterrupt(vector(n), r);
+  callAsInterrupt(handlerOf(n), r);
 }
 
 void Machine::callAsInterrupt(FarPtr handler, Regs& r) {
@@ -268,14 +278,14 @@ bool Machine::deliverOne() {
       events_.pop_front();
       inService_ |= kIrqTimer;
       clock_.tickDelivered();
-      callAsInterrupt(vector(0x08), r);
+      callAsInterrupt(handlerOf(0x08), r);
       return true;
     case HardwareEvent::Kind::ScanCode:
       if (inService_ & kIrqKeyboard) return false;
       events_.pop_front();
       inService_ |= kIrqKeyboard;
       keyboardData_ = e.scanCode;
-      callAsInterrupt(vector(0x09), r);
+      callAsInterrupt(handlerOf(0x09), r);
       return true;
     case HardwareEvent::Kind::MousePosition:
     case HardwareEvent::Kind::MouseButtons:

@@ -80,6 +80,10 @@ class Machine {
 
   FarPtr vector(uint8_t n) const;
   void setVector(uint8_t n, FarPtr handler);
+  // The handler INT n runs: its vector, which must point somewhere. A vector
+  // of 0000:0000 points at the vector table itself, never at code (a program
+  // wiped it): that is a fault naming the interrupt.
+  FarPtr handlerOf(uint8_t n) const;
 
   // INT n: delivers pending hardware interrupts first (a service boundary),
   // then runs the handler the vector points to with interrupts disabled, and

@@ -21,6 +21,11 @@ constexpr uint16_t kCarry = 0x0001, kZero = 0x0040, kTrap = 0x0100, kInterrupt =
 constexpr uint16_t kFlagsAtStart = 0x0202;
 constexpr uint8_t kHalt = 0xF4, kIret = 0xCF;
 
+// How deeply runs of x86 code may nest. Unicorn 2.0.1 crashes the host
+// (SIGSEGV in uc_emu_start) when its runs nest about 64 deep; this stays
+// well below that.
+constexpr int kDeepestRuns = 48;
+
 std::string hexAddress(uint16_t seg, uint16_t off) {
   char text[16];
   std::snprintf(text, sizeof text, "%04X:%04X", seg, off);
@@ -121,6 +126,13 @@ bool invalidInstructionHook(uc_engine* uc, void* data) {
   return false;
 }
 
+// Code never runs at 0000:0000, where the interrupt vectors are.
+void vectorTableHook(uc_engine* uc, uint64_t, uint32_t, void* data) {
+  Cpu::Engine& e = engineOf(data);
+  e.fault = "a jump to 0000:0000, into the interrupt vectors";
+  uc_emu_stop(uc);
+}
+
 void check(uc_err error, const char* what) {
   if (error != UC_ERR_OK) throw MachineFault(std::string("x86 processor: ") + what + ": " + uc_strerror(error));
 }
@@ -135,6 +147,7 @@ Cpu::Engine::Engine(Machine& m) : machine(m) {
   check(uc_hook_add(uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(blockHook), this, 1, 0), "hook");
   check(uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(inHook), this, 1, 0, UC_X86_INS_IN), "hook");
   check(uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(outHook), this, 1, 0, UC_X86_INS_OUT), "hook");
+  check(uc_hook_add(uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(vectorTableHook), this, 0, 0), "hook");
   check(uc_hook_add(uc, &h, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(invalidInstructionHook), this, 1, 0),
         "hook");
   m.memory().write8(kReturnStub.seg, kReturnStub.off, kHalt);
@@ -205,6 +218,9 @@ void Cpu::Engine::push(uint16_t value) {
 // Runs from CS:IP until the code reaches `until`, delivering hardware
 // interrupts where a block hook stopped for them and waiting out HLT.
 void Cpu::Engine::execute(uint32_t until) {
+  if (depth >= kDeepestRuns)
+    throw MachineFault("x86 processor: stack overflow: x86 code and the services it calls nest " +
+                       std::to_string(kDeepestRuns) + " deep");
   ++depth;
   struct Leave {
     int& depth;
@@ -310,7 +326,7 @@ void Cpu::Engine::callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool 
 void Cpu::Engine::onInterrupt(uint32_t n) {
   guarded([&] {
     auto number = static_cast<uint8_t>(n);
-    FarPtr handler = machine.vector(number);
+    FarPtr handler = machine.handlerOf(number);
     if (machine.hasCodeAt(handler))
       runNativeInterrupt(number);
     else
@@ -399,6 +415,8 @@ void Cpu::run(const CpuStart& s) {
   e.execute(kReturnStub.linear());
   throw MachineFault("x86 processor: a program ran into " + hexAddress(kReturnStub.seg, kReturnStub.off));
 }
+
+bool Cpu::canNestRun() const { return engine_->depth < kDeepestRuns; }
 
 void Cpu::memoryWritten(uint32_t begin, uint32_t end) { uc_ctl_remove_cache(engine_->uc, begin, end); }
 

@@ -40,6 +40,11 @@ class Cpu : public Device, public ForeignCode {
   // (or a machine stop) comes out of here. A run that ends any other way is
   // a machine fault.
   void run(const CpuStart& start);
+  // Whether one more run of x86 code can start inside the runs in progress
+  // (each INT from x86 code into native code that calls x86 code again, and
+  // each program EXECed by x86 code, nests one). Deeper than that, a run
+  // stops the machine with "stack overflow".
+  bool canNestRun() const;
 
   // ForeignCode
   void callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) override;

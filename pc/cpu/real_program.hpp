@@ -25,6 +25,8 @@ class RealProgram : public Program {
   std::string name() const override { return name_; }
   uint16_t codeParagraphs() const override;
   uint16_t dataParagraphs() const override { return 0; }
+  // Its run nests in the runs of x86 code in progress (the one that EXECs it).
+  bool canStartNow() const override { return cpu_.canNestRun(); }
   int main(Machine& machine, const ProcessInfo& process) override;
 
  private:

@@ -27,7 +27,7 @@ int Processes::run(std::shared_ptr<Program> program, const std::string& dosPath,
   forgetRemovedResidents();
   Caller caller{current_, dta_, machine_.stack()};
   ProcessInfo info;
-  if (!load(*program, dosPath, tail, info)) return -static_cast<int>(kInsufficientMemory);
+  if (!program->canStartNow() || !load(*program, dosPath, tail, info)) return -static_cast<int>(kInsufficientMemory);
   byPsp_[info.psp] = program;
   current_ = info.psp;
   dta_ = FarPtr{kTail, info.psp};

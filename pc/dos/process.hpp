@@ -29,7 +29,7 @@ class Processes {
   Processes(Machine& machine, Arena& arena, FileSystem& files);
 
   // Loads and runs the program; returns its exit code, or -8 (not enough
-  // memory) when it cannot be loaded.
+  // memory) when it cannot be loaded or cannot start now.
   int run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail);
   [[noreturn]] void terminate(uint8_t exitCode);
   [[noreturn]] void stayResident(uint8_t exitCode, uint16_t keepParagraphs);

@@ -24,6 +24,9 @@ class Program {
   // Sizes of the code and data blocks in paragraphs; data includes the stack.
   virtual uint16_t codeParagraphs() const { return 0x10; }
   virtual uint16_t dataParagraphs() const { return 0x100; }
+  // False while the machine cannot start the program: DOS then answers as
+  // for memory it lacks (error 8).
+  virtual bool canStartNow() const { return true; }
   // Runs the program. Returning ends it like function 4Ch with this code.
   virtual int main(Machine& machine, const ProcessInfo& process) = 0;
 };
