@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "host/terminal.hpp"
 #include "host/terminal_host.hpp"
 #include "pc/bios/bios.hpp"
+#include "pc/core/control_characters.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/script/dump.hpp"
 #include "pc/script/keyscript.hpp"
@@ -172,8 +174,10 @@ class Host {
           const std::string& tail);
 
  private:
+  // A message may quote outside input (a file name, a script token): its
+  // control characters are spelled out, never sent to the terminal.
   int fail(int status, const std::string& message) {
-    say(name_ + ": " + message + "\n");
+    say(name_ + ": " + pc::controlsSpelledOut(message) + "\n");
     return status;
   }
   std::unique_ptr<std::istream> checkedScript();
@@ -215,7 +219,7 @@ int Host::run(const ForegroundFactory& make, const ForegroundFactory& afterResid
   // On a terminal the message begins a line of its own behind the program's output.
   bool sameTerminal = isatty(STDOUT_FILENO) && isatty(STDERR_FILENO);
   if (!result.message.empty() && sameTerminal && outputInsideALine_) writeText(stdout, "\n");
-  if (!result.message.empty()) say(name_ + ": " + result.message + "\n");
+  if (!result.message.empty()) say(name_ + ": " + pc::controlsSpelledOut(result.message) + "\n");
   std::string problem = outputError_.empty() ? "" : "cannot write standard output: " + outputError_;
   // A dump to a standard output that failed would only fail again.
   bool dump = options_.haveDump && (problem.empty() || options_.dump != "-");
@@ -272,7 +276,7 @@ RunResult Host::runHeadless(pc::Machine& machine, const MachineRun& run) {
   if (!output.finish()) outputError_ = output.error();
   outputInsideALine_ = output.endsInsideALine();
   // Only a script file that changed since it was checked can fail now.
-  if (!script.error().empty()) say(name_ + ": the key script changed while it ran: " + script.error() + "\n");
+  if (!script.error().empty()) say(name_ + ": the key script changed while it ran: " + pc::controlsSpelledOut(script.error()) + "\n");
   return result;
 }
 
@@ -321,13 +325,16 @@ int runProgram(const char* executable, CommandLine line, ProgramFactory make, Fo
 }
 
 int runProgram(const char* executable, CommandLine line, ForegroundFactory make, ForegroundFactory afterResident) {
+  // Past a file-size limit a write fails (and is reported) instead of
+  // ending the run with SIGXFSZ and no word; a Linux child gets the default back.
+  std::signal(SIGXFSZ, SIG_IGN);
   fs::path exe = ownExecutable(executable);
   std::string name = exe.filename().string();
   if (line.error.empty() && !line.options.run.empty() && !line.options.linuxProgram) {
     line.error = "--run is for the resident programs (txtsr, txtsrm, txsave and their bound copies)";
   }
   if (!line.error.empty()) {
-    say(name + ": " + line.error + "\n" + "Try " + name + " --help\n");
+    say(name + ": " + pc::controlsSpelledOut(line.error) + "\n" + "Try " + name + " --help\n");
     return kExitUsage;
   }
   if (line.options.help) {

@@ -34,7 +34,7 @@ std::string systemError(const std::string& what) { return what + ": " + std::str
   for (int fd = 0; fd < 3; ++fd) dup2(far, fd);
   if (far > 2) close(far);
   close_range(3, ~0U, 0);  // whatever the parent opened without close-on-exec
-  for (int s : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGHUP, SIGTERM}) signal(s, SIG_DFL);
+  for (int s : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD, SIGHUP, SIGTERM, SIGXFSZ}) signal(s, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);

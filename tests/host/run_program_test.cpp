@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -487,6 +490,61 @@ TEST_F(RunProgramTest, DriveOptionsMountFoldersReadOnlyWhenAsked) {
 TEST_F(RunProgramTest, DriveCMayBeAnotherFolder) {
   std::ofstream(folder_ / "c.txt") << "drive C";
   EXPECT_EQ(runFiles({"--drive", "C=" + folder_.string()}, "READ C.TXT").out, "drive C");
+}
+
+// A name or option the host quotes back reaches the terminal with its control
+// characters spelled out: an OSC title sequence in a name is text, not a command.
+TEST_F(RunProgramTest, QuotedNamesAndOptionsHaveTheirControlCharactersSpelledOut) {
+  const std::string hostile = "x\x1B]0;owned\x07y";
+  const std::string shown = "x\\x1B]0;owned\\x07y";
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--keys-file", (folder_ / hostile).string(), "--dump", dump_}, "cannot read the key script"},
+      {{"--drive", "D=" + (folder_ / hostile).string(), "--keys", ""}, "cannot mount"},
+      {{"--" + hostile}, "unknown option"},
+      {{"--keys", "", "--dump", (folder_ / hostile / "screen").string()}, "cannot write the screen to"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run(c.args);
+    EXPECT_NE(o.status, 0) << c.says;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(shown), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find('\x1B'), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find('\x07'), std::string::npos) << o.err;
+  }
+}
+
+// Past a file-size limit the dump's write fails with a message and status 1;
+// the run is not ended by SIGXFSZ.
+TEST_F(RunProgramTest, ADumpPastTheFileSizeLimitIsAWriteErrorNotASignal) {
+  std::string errors = (folder_ / "errors.txt").string();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{1000, 1000};  // room for the messages, not for the dump (about 6 KB)
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDERR_FILENO);
+    std::vector<std::string> args = {"hostprobe", "--keys", "", "--dump", dump_};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int status = host::runProgram(static_cast<int>(args.size()), argv.data(),
+                                  [] { return std::make_shared<ProbeProgram>(ProbeProgram::Ending::ReturnOnEsc); });
+    std::fflush(stderr);
+    _exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(fileText(errors).find("cannot write the screen to " + dump_), std::string::npos) << fileText(errors);
 }
 
 TEST_F(RunProgramTest, ADriveFolderThatCannotBeMountedIsAUsageError) {
