@@ -35,6 +35,7 @@ void Bios::install() {
   installCrtController(*this);
   installTimerChip(*this);
   installClockServices(*this);
+  installVectors(*this);
 }
 
 void placeService(Bios& bios, uint8_t vector, uint16_t entry, const char* name, NativeCode code) {
