@@ -83,6 +83,13 @@ void extendedShiftFlags(Bios& bios, Regs& r) {
   r.setAh(static_cast<uint8_t>((held & 0x73) | (held & 0x04) << 5));
 }
 
+// Stores CX as if the key had been typed: AL 00h, or 01h when the buffer is
+// full and the key is not stored.
+void storeKey(Bios& bios, Regs& r) {
+  KeyboardBuffer buffer(bios.machine().memory());
+  r.setAl(buffer.push(r.cx) ? 0x00 : 0x01);
+}
+
 using KeyboardFunction = void (*)(Bios&, Regs&);
 
 struct Entry {
@@ -90,10 +97,11 @@ struct Entry {
   KeyboardFunction run;
 };
 
-constexpr std::array<Entry, 6> kFunctions{{
+constexpr std::array<Entry, 7> kFunctions{{
     {0x00, readKey},
     {0x01, keyReady},
     {0x02, shiftFlags},
+    {0x05, storeKey},
     {0x10, readExtendedKey},
     {0x11, extendedKeyReady},
     {0x12, extendedShiftFlags},

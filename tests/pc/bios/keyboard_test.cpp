@@ -166,6 +166,17 @@ TEST_F(Keyboard, AFullBufferDropsTheKeyAndRingsTheBell) {
   EXPECT_EQ(keys, 15);
 }
 
+// INT 16h 05h stores a key as if typed, until the buffer is full.
+TEST_F(Keyboard, StoredKeysAreReadAsTypedOnesUntilTheBufferIsFull) {
+  std::vector<uint8_t> answers;
+  for (uint16_t i = 0; i < 16; ++i) answers.push_back(call(*m, 0x16, 0x0500, 0, static_cast<uint16_t>(0x1E61 + i)).al());
+  std::vector<uint8_t> fifteenStoredThenFull(15, 0x00);
+  fifteenStoredThenFull.push_back(0x01);
+  EXPECT_EQ(answers, fifteenStoredThenFull);
+  for (uint16_t i = 0; i < 15; ++i) EXPECT_EQ(read(0x00), 0x1E61 + i);
+  EXPECT_FALSE(ready().has_value());
+}
+
 TEST_F(Keyboard, EveryScanCodeIsAcknowledgedSoTheNextOneArrives) {
   press({0x1E, 0x9E, 0x30, 0xB0, 0x2E, 0xAE});
   EXPECT_FALSE(m->hasPendingEvents());
