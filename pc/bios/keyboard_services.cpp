@@ -17,12 +17,14 @@ constexpr uint16_t kKeyboardServicesEntry = 0xE82E;
 constexpr uint8_t kLastStandardScan = 0x84;
 
 // The word a function returns for a stored key: the standard functions pass
-// over the keys of the enhanced keyboard, the extended ones give them with
-// character 00h.
+// over the keys of the enhanced keyboard and give the grey keys with
+// character 00h, as the keypad's; the extended ones give the first with
+// character 00h and the grey keys with E0h.
 std::optional<uint16_t> asStandard(uint16_t key) {
   uint8_t scan = key >> 8;
   if (scan > kLastStandardScan) return std::nullopt;
   if ((key & 0xFF) == kEnhancedOnly && scan != 0) return std::nullopt;
+  if ((key & 0xFF) == kGreyKey && scan != 0) return static_cast<uint16_t>(key & 0xFF00);
   return key;
 }
 
