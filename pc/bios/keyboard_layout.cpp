@@ -138,6 +138,7 @@ uint16_t translateKey(uint8_t scanCode, uint8_t shiftFlags) {
 
 uint16_t translateGreyKey(uint8_t scanCode, uint8_t shiftFlags) {
   constexpr uint8_t kAltGreyOffset = 0x50;  // Alt-Home 97h ... Alt-Del A3h
+  if (scanCode >= kLayout.size()) return 0;
   if (shiftFlags & bda::kAlt) return static_cast<uint16_t>((scanCode + kAltGreyOffset) << 8);
   uint16_t key = shiftFlags & bda::kCtrl ? kLayout[scanCode].ctrl : static_cast<uint16_t>(scanCode << 8);
   return static_cast<uint16_t>((key & 0xFF00) | kGreyKey);
