@@ -125,8 +125,12 @@ std::vector<uint8_t> scanCodesFor(const KeyStroke& s) {
   if (s.modifiers & kCtrl) codes.push_back(keys::kCtrl);
   if (s.modifiers & kShift) codes.push_back(keys::kLeftShift);
   if (s.modifiers & kAlt) codes.push_back(keys::kAlt);
-  codes.push_back(s.scanCode);
-  codes.push_back(s.scanCode | keys::kBreak);
+  // A terminal's arrows and editing keys are the grey keys: their codes come after the grey prefix.
+  bool grey = keys::isGreyScanCode(s.scanCode);
+  for (uint8_t code : {s.scanCode, static_cast<uint8_t>(s.scanCode | keys::kBreak)}) {
+    if (grey) codes.push_back(keys::kGreyPrefix);
+    codes.push_back(code);
+  }
   if (s.modifiers & kAlt) codes.push_back(keys::kAlt | keys::kBreak);
   if (s.modifiers & kShift) codes.push_back(keys::kLeftShift | keys::kBreak);
   if (s.modifiers & kCtrl) codes.push_back(keys::kCtrl | keys::kBreak);

@@ -19,6 +19,7 @@ void fillDataArea(Memory& m) {
   bda::write16(m, bda::kBufferEnd, bda::kKeyBuffer + 32);
   bda::write16(m, bda::kBufferHead, bda::kKeyBuffer);
   bda::write16(m, bda::kBufferTail, bda::kKeyBuffer);
+  bda::write8(m, bda::kKeyboardMode, bda::kEnhancedKeyboard);
 }
 
 }  // namespace
@@ -35,6 +36,7 @@ void Bios::install() {
   installCrtController(*this);
   installTimerChip(*this);
   installClockServices(*this);
+  installVectors(*this);
 }
 
 void placeService(Bios& bios, uint8_t vector, uint16_t entry, const char* name, NativeCode code) {

@@ -1,7 +1,8 @@
 #pragma once
 // The PC BIOS: video (INT 10h), keyboard (INT 09h, INT 16h), timer (INT 08h,
-// INT 1Ch), and the disk, serial and printer services (INT 13h, 14h, 17h),
-// with the BIOS data area at 0040:0000.
+// INT 1Ch), the disk, serial, system and printer services (INT 13h, 14h,
+// 15h, 17h), and a handler or table behind every other vector a PC's BIOS
+// fills, with the BIOS data area at 0040:0000.
 #include <array>
 #include <cstdint>
 #include <memory>

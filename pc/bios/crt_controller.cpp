@@ -1,9 +1,9 @@
 // The CRT controller's index and data ports (3B4h/3B5h and 3D4h/3D5h), for
 // programs that set the cursor or the display start without the BIOS. The
-// cursor shape (0Ah, 0Bh) and location (0Eh, 0Fh) are the BIOS data area's,
-// so that the cursor a program sets through the ports is the one the BIOS,
-// the display and the resident programs see; the other registers hold what
-// was written.
+// cursor shape (0Ah, 0Bh), the start address (0Ch, 0Dh: the active page's
+// start) and the cursor location (0Eh, 0Fh) are the BIOS data area's, so
+// that what a program sets through the ports is what the BIOS, the display
+// and the resident programs see; the other registers hold what was written.
 #include <array>
 #include <memory>
 
@@ -14,7 +14,8 @@ namespace pc {
 
 namespace {
 
-constexpr uint8_t kCursorStart = 0x0A, kCursorEnd = 0x0B, kLocationHigh = 0x0E, kLocationLow = 0x0F;
+constexpr uint8_t kCursorStart = 0x0A, kCursorEnd = 0x0B, kStartHigh = 0x0C, kStartLow = 0x0D, kLocationHigh = 0x0E,
+                  kLocationLow = 0x0F;
 
 class CrtController {
  public:
@@ -27,6 +28,8 @@ class CrtController {
     switch (index_) {
       case kCursorStart: return static_cast<uint8_t>(bda::read16(m_, bda::kCursorShape) >> 8);
       case kCursorEnd: return static_cast<uint8_t>(bda::read16(m_, bda::kCursorShape));
+      case kStartHigh: return static_cast<uint8_t>(start() >> 8);
+      case kStartLow: return static_cast<uint8_t>(start());
       case kLocationHigh: return static_cast<uint8_t>(location() >> 8);
       case kLocationLow: return static_cast<uint8_t>(location());
       default: return registers_[index_];
@@ -38,6 +41,8 @@ class CrtController {
     switch (index_) {
       case kCursorStart: bda::write16(m_, bda::kCursorShape, static_cast<uint16_t>((shape & 0x00FF) | value << 8)); break;
       case kCursorEnd: bda::write16(m_, bda::kCursorShape, static_cast<uint16_t>((shape & 0xFF00) | value)); break;
+      case kStartHigh: setStart(static_cast<uint16_t>((start() & 0x00FF) | value << 8)); break;
+      case kStartLow: setStart(static_cast<uint16_t>((start() & 0xFF00) | value)); break;
       case kLocationHigh: setLocation(static_cast<uint16_t>((location() & 0x00FF) | value << 8)); break;
       case kLocationLow: setLocation(static_cast<uint16_t>((location() & 0xFF00) | value)); break;
       default: registers_[index_] = value; break;
@@ -45,6 +50,10 @@ class CrtController {
   }
 
  private:
+  // Where the display starts, in characters from the start of video memory.
+  uint16_t start() const { return static_cast<uint16_t>(bda::read16(m_, bda::kPageStart) / 2); }
+  void setStart(uint16_t start) { bda::write16(m_, bda::kPageStart, static_cast<uint16_t>(start * 2)); }
+
   // The cursor as a character offset in video memory, from the active page's start.
   uint16_t location() const {
     uint16_t columns = bda::read16(m_, bda::kColumns);

@@ -30,6 +30,7 @@ constexpr uint16_t kBufferStart = 0x80;    // word: first offset of the keyboard
 constexpr uint16_t kBufferEnd = 0x82;      // word: offset just past the keyboard buffer
 constexpr uint16_t kRowsMinusOne = 0x84;   // byte
 constexpr uint16_t kCharHeight = 0x85;     // word: scan lines per character
+constexpr uint16_t kKeyboardMode = 0x96;   // byte: the enhanced keyboard and its prefix
 
 constexpr uint32_t kTicksPerDay = 0x1800B0;
 
@@ -46,6 +47,10 @@ constexpr uint8_t kInsert = 0x80;
 // Keys held at 0040:0018.
 constexpr uint8_t kLeftCtrlHeld = 0x01;
 constexpr uint8_t kLeftAltHeld = 0x02;
+
+// Keyboard mode at 0040:0096.
+constexpr uint8_t kGreyPrefixSeen = 0x02;  // the last code was the grey keys' prefix
+constexpr uint8_t kEnhancedKeyboard = 0x10;
 
 inline uint8_t read8(const Memory& m, uint16_t off) { return m.read8(kBiosDataSegment, off); }
 inline uint16_t read16(const Memory& m, uint16_t off) { return m.read16(kBiosDataSegment, off); }

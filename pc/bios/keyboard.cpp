@@ -109,12 +109,38 @@ void altKeypadDigit(Memory& m, int digit) {
   bda::write8(m, bda::kAltKeypad, static_cast<uint8_t>(bda::read8(m, bda::kAltKeypad) * 10 + digit));
 }
 
+// The prefix of the grey keys is kept until the next code, which it marks.
+bool greyPrefixed(Memory& m, uint8_t code) {
+  bool seen = (bda::read8(m, bda::kKeyboardMode) & bda::kGreyPrefixSeen) != 0;
+  setBits(m, bda::kKeyboardMode, bda::kGreyPrefixSeen, code == keys::kGreyPrefix);
+  return seen;
+}
+
+// A grey editing key: the key itself in every shift state, never a digit.
+void greyKey(Bios& bios, uint8_t scan, bool release) {
+  Memory& m = bios.machine().memory();
+  uint8_t flags = bda::read8(m, bda::kShiftFlags);
+  if (scan == keys::kIns) pressOrRelease(m, bda::kInsert, release);
+  if (release) return;
+  if ((flags & bda::kAlt) && (flags & bda::kCtrl) && scan == keys::kDel) return;  // the restart key
+  store(bios, translateGreyKey(scan, flags));
+}
+
 // Handles one scan code; true when the screen is to be printed once the
 // interrupt is acknowledged.
 bool scanCode(Bios& bios, Regs& r, uint8_t code) {
   Memory& m = bios.machine().memory();
+  if (code == keys::kGreyPrefix) {
+    greyPrefixed(m, code);
+    return false;
+  }
+  bool grey = greyPrefixed(m, code);
   uint8_t scan = code & ~keys::kBreak;
   bool release = (code & keys::kBreak) != 0;
+  if (grey && keys::isGreyScanCode(scan)) {
+    greyKey(bios, scan, release);
+    return false;
+  }
   if (shiftKey(bios, scan, release)) return false;
   uint8_t flags = bda::read8(m, bda::kShiftFlags);
   bool alt = (flags & bda::kAlt) != 0;

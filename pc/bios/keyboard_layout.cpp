@@ -136,6 +136,14 @@ uint16_t translateKey(uint8_t scanCode, uint8_t shiftFlags) {
   return shifted ? k.shift : k.normal;
 }
 
+uint16_t translateGreyKey(uint8_t scanCode, uint8_t shiftFlags) {
+  constexpr uint8_t kAltGreyOffset = 0x50;  // Alt-Home 97h ... Alt-Del A3h
+  if (scanCode >= kLayout.size()) return 0;
+  if (shiftFlags & bda::kAlt) return static_cast<uint16_t>((scanCode + kAltGreyOffset) << 8);
+  uint16_t key = shiftFlags & bda::kCtrl ? kLayout[scanCode].ctrl : static_cast<uint16_t>(scanCode << 8);
+  return static_cast<uint16_t>((key & 0xFF00) | kGreyKey);
+}
+
 int keypadDigit(uint8_t scanCode) {
   if (scanCode >= kLayout.size() || kLayout[scanCode].group != Group::Keypad) return -1;
   auto digit = static_cast<char>(kLayout[scanCode].shift & 0xFF);

@@ -17,12 +17,14 @@ constexpr uint16_t kKeyboardServicesEntry = 0xE82E;
 constexpr uint8_t kLastStandardScan = 0x84;
 
 // The word a function returns for a stored key: the standard functions pass
-// over the keys of the enhanced keyboard, the extended ones give them with
-// character 00h.
+// over the keys of the enhanced keyboard and give the grey keys with
+// character 00h, as the keypad's; the extended ones give the first with
+// character 00h and the grey keys with E0h.
 std::optional<uint16_t> asStandard(uint16_t key) {
   uint8_t scan = key >> 8;
   if (scan > kLastStandardScan) return std::nullopt;
   if ((key & 0xFF) == kEnhancedOnly && scan != 0) return std::nullopt;
+  if ((key & 0xFF) == kGreyKey && scan != 0) return static_cast<uint16_t>(key & 0xFF00);
   return key;
 }
 
@@ -83,6 +85,13 @@ void extendedShiftFlags(Bios& bios, Regs& r) {
   r.setAh(static_cast<uint8_t>((held & 0x73) | (held & 0x04) << 5));
 }
 
+// Stores CX as if the key had been typed: AL 00h, or 01h when the buffer is
+// full and the key is not stored.
+void storeKey(Bios& bios, Regs& r) {
+  KeyboardBuffer buffer(bios.machine().memory());
+  r.setAl(buffer.push(r.cx) ? 0x00 : 0x01);
+}
+
 using KeyboardFunction = void (*)(Bios&, Regs&);
 
 struct Entry {
@@ -90,10 +99,11 @@ struct Entry {
   KeyboardFunction run;
 };
 
-constexpr std::array<Entry, 6> kFunctions{{
+constexpr std::array<Entry, 7> kFunctions{{
     {0x00, readKey},
     {0x01, keyReady},
     {0x02, shiftFlags},
+    {0x05, storeKey},
     {0x10, readExtendedKey},
     {0x11, extendedKeyReady},
     {0x12, extendedShiftFlags},

@@ -17,6 +17,7 @@ void installTimer(Bios& bios);             // INT 08h, INT 1Ch
 void installClockServices(Bios& bios);     // INT 1Ah
 void installCrtController(Bios& bios);     // ports 3B4h/3B5h and 3D4h/3D5h
 void installTimerChip(Bios& bios);         // ports 40h-43h and 61h
-void installSystemServices(Bios& bios);    // INT 11h, 12h, 13h, 14h, 17h
+void installSystemServices(Bios& bios);    // INT 11h, 12h, 13h, 14h, 15h, 17h
+void installVectors(Bios& bios);           // the vectors of no service: returns, IRQs, tables
 
 }  // namespace pc

@@ -1,6 +1,7 @@
 // INT 10h: the video services of the text modes.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 
 #include "pc/bios/data_area.hpp"
@@ -112,9 +113,11 @@ void lineFeed(Video& v, const TextGeometry& g, uint8_t page, int row, int column
   scrollWindow(v, {0, 0, g.rows - 1, g.columns - 1}, 1, attribute);
 }
 
-void teletype(Video& v, uint8_t character) {
+// Writes a character at the cursor of the page and moves the cursor on as a
+// terminal does: bell, backspace, carriage return and line feed act, other
+// characters are written (with the attribute when one is given).
+void teletype(Video& v, uint8_t page, uint8_t character, std::optional<uint8_t> attribute = std::nullopt) {
   TextGeometry g = TextGeometry::current(v.memory);
-  uint8_t page = bda::read8(v.memory, bda::kActivePage);
   uint16_t position = cursorOf(v, page);
   int row = position >> 8;
   int column = position & 0xFF;
@@ -127,7 +130,9 @@ void teletype(Video& v, uint8_t character) {
     case 0x0A: lineFeed(v, g, page, row, column); return;
     default: break;
   }
-  v.memory.write8(g.segment, cursorCell(v, g, page), character);
+  uint16_t cell = cursorCell(v, g, page);
+  v.memory.write8(g.segment, cell, character);
+  if (attribute) v.memory.write8(g.segment, static_cast<uint16_t>(cell + 1), *attribute);
   if (column + 1 < g.columns) {
     setCursorOf(v, page, row, column + 1);
     return;
@@ -181,7 +186,27 @@ void writeCells(Video& v, Regs& r, bool withAttribute) {
 
 void writeCharAndAttribute(Video& v, Regs& r) { writeCells(v, r, true); }
 void writeChar(Video& v, Regs& r) { writeCells(v, r, false); }
-void writeTeletype(Video& v, Regs& r) { teletype(v, r.al()); }
+void writeTeletype(Video& v, Regs& r) { teletype(v, bda::read8(v.memory, bda::kActivePage), r.al()); }
+
+// Writes CX characters from ES:BP at row DH, column DL of page BH, as
+// teletype output: with the attribute in BL, or (AL bit 1) each followed by
+// its own attribute. The cursor stays where the string ends when AL bit 0
+// is set, and goes back where it was otherwise.
+void writeString(Video& v, Regs& r) {
+  uint8_t page = r.bh();
+  if (page >= 8) return;
+  bool ownAttributes = (r.al() & 0x02) != 0;
+  bool moveCursor = (r.al() & 0x01) != 0;
+  uint16_t before = cursorOf(v, page);
+  bda::write16(v.memory, cursorSlot(page), r.dx);
+  uint16_t at = r.bp;
+  for (uint16_t i = 0; i < r.cx; ++i) {
+    uint8_t character = v.memory.read8(r.es, at++);
+    uint8_t attribute = ownAttributes ? v.memory.read8(r.es, at++) : r.bl();
+    teletype(v, page, character, attribute);
+  }
+  if (!moveCursor) bda::write16(v.memory, cursorSlot(page), before);
+}
 
 void getMode(Video& v, Regs& r) {
   r.setAl(bda::read8(v.memory, bda::kVideoMode));
@@ -220,7 +245,7 @@ struct Entry {
   VideoFunction run;
 };
 
-constexpr std::array<Entry, 15> kFunctions{{
+constexpr std::array<Entry, 16> kFunctions{{
     {0x00, setMode},
     {0x01, setCursorShape},
     {0x02, setCursorPosition},
@@ -235,6 +260,7 @@ constexpr std::array<Entry, 15> kFunctions{{
     {0x0F, getMode},
     {0x11, loadFont},
     {0x12, egaInformation},
+    {0x13, writeString},
     {0x1A, displayCombination},
 }};
 

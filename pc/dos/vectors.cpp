@@ -1,7 +1,8 @@
 // DOS's interrupt entry points in segment 0070h: program termination, the
 // function dispatcher, the default critical-error and Ctrl-Break handlers,
-// absolute disk access (not available on drives over host folders), idle and
-// multiplex.
+// absolute disk access (not available on drives over host folders), idle,
+// fast console output, the reserved vectors, the command interpreter's entry
+// and multiplex.
 #include "pc/dos/divide_overflow.hpp"
 #include "pc/dos/dosdata.hpp"
 #include "pc/dos/kernel.hpp"
@@ -42,6 +43,13 @@ void placeDosVectors(Kernel& k) {
     k.processes.stayResident(0, static_cast<uint16_t>((uint32_t{r.dx} + 15) / 16));
   });
   place(k, 0x28, "DOS idle", [](Regs&) {});
+  place(k, 0x29, "DOS fast console output", [&k](Regs& r) { k.console.write(r.al()); });
+  // The network (2Ah) is not installed: its installation check, AH 00h, comes back as it went.
+  for (uint8_t n : {uint8_t{0x2A}, uint8_t{0x2B}, uint8_t{0x2C}, uint8_t{0x2D}})
+    place(k, n, "DOS reserved", [](Regs&) {});
+  // No command interpreter stays resident to take a command line.
+  place(k, 0x2E, "DOS command interpreter", [](Regs&) {});
+  // Every installation check (AL 00h) comes back unchanged: not installed.
   place(k, 0x2F, "DOS multiplex", [](Regs&) {});
   placeDivideOverflow(k);
 }

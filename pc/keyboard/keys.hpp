@@ -23,6 +23,10 @@ constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kKeypadMinus = 0x4A;
 constexpr uint8_t kLeft = 0x4B, kKeypadCentre = 0x4C, kRight = 0x4D, kKeypadPlus = 0x4E;
 constexpr uint8_t kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51, kIns = 0x52, kDel = 0x53;
 
+// The code an enhanced keyboard sends before the make and break codes of
+// its grey keys, telling them from the keypad's keys of the same codes.
+constexpr uint8_t kGreyPrefix = 0xE0;
+
 // The key of an xterm a PC key is sent as, when it brings no character.
 // Up to Delete are the editing keys, which the enhanced keyboard has as
 // grey keys of their own beside the keypad.
@@ -38,6 +42,10 @@ constexpr bool isCursorKey(XtermKey k) {
   return k == XtermKey::Up || k == XtermKey::Down || k == XtermKey::Left || k == XtermKey::Right ||
          k == XtermKey::Home || k == XtermKey::End;
 }
+
+// The grey editing keys: a terminal's arrows, Home, End, PgUp, PgDn, Ins and
+// Del are these, not the keypad's.
+constexpr bool isGreyKey(XtermKey k) { return k >= XtermKey::Up && k <= XtermKey::Delete; }
 
 // The terminfo capabilities that report a key.
 struct TerminalNames {
@@ -174,6 +182,12 @@ constexpr const KeyRow* rowTyping(char c) {
   for (const KeyRow& k : kKeyRows)
     if (k.character == c || k.shifted == c) return &k;
   return nullptr;
+}
+
+// Whether a make code is that of a grey editing key.
+constexpr bool isGreyScanCode(uint8_t scan) {
+  const KeyRow* k = rowForScanCode(scan);
+  return k && isGreyKey(k->xterm);
 }
 
 // The make code of the key that types a character the keyboard has.

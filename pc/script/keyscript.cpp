@@ -266,7 +266,8 @@ class KeyScriptReader::Parser {
   }
 
   // One step: the modifiers go down in the order written, the key goes down
-  // and up, the modifiers come up in reverse. A character that needs Shift
+  // and up (a grey key's codes each after the grey prefix, as a terminal's
+  // arrows and editing keys are), the modifiers come up in reverse. A character that needs Shift
   // gets the left Shift unless a Shift is held already.
   void addKey(Key key, const std::vector<uint8_t>& held) {
     std::vector<uint8_t> down = held;
@@ -274,10 +275,13 @@ class KeyScriptReader::Parser {
     for (uint8_t h : held) shifted = shifted || h == keys::kLeftShift || h == keys::kRightShift;
     if (key.needsShift && !shifted) down.push_back(keys::kLeftShift);
     ScriptStep step;
-    step.events.reserve(2 + 2 * down.size());
+    step.events.reserve(4 + 2 * down.size());
     for (uint8_t m : down) step.events.push_back(HardwareEvent::scan(m));
-    step.events.push_back(HardwareEvent::scan(key.scan));
-    step.events.push_back(HardwareEvent::scan(static_cast<uint8_t>(key.scan | keys::kBreak)));
+    bool grey = keys::isGreyScanCode(key.scan);
+    for (uint8_t code : {key.scan, static_cast<uint8_t>(key.scan | keys::kBreak)}) {
+      if (grey) step.events.push_back(HardwareEvent::scan(keys::kGreyPrefix));
+      step.events.push_back(HardwareEvent::scan(code));
+    }
     for (auto m = down.rbegin(); m != down.rend(); ++m)
       step.events.push_back(HardwareEvent::scan(static_cast<uint8_t>(*m | keys::kBreak)));
     made_.push_back(std::move(step));

@@ -55,7 +55,7 @@ TEST_F(TmuxPane, ShowsTheScreenTakesKeysAndMouseAndGivesTheTerminalBack) {
   pane_->keys("BTab");
   EXPECT_TRUE(pane_->waitFor("KEY 0F00")) << pane_->screen();
   pane_->keys("C-PgUp");
-  EXPECT_TRUE(pane_->waitFor("KEY 8400")) << pane_->screen();
+  EXPECT_TRUE(pane_->waitFor("KEY 84E0")) << pane_->screen();
   pane_->keys("a Q M-x");
   EXPECT_TRUE(pane_->waitFor("KEY 2D00")) << pane_->screen();
   EXPECT_TRUE(pane_->waitFor("TYPED:aQ")) << pane_->screen();
@@ -226,7 +226,7 @@ TEST_P(TmuxPaneKeys, TakesTheKeysAndMouseReportsOfTheType) {
   pane_->keys("BTab");
   EXPECT_TRUE(pane_->waitFor("KEY 0F00")) << pane_->screen();
   pane_->keys("Up");
-  EXPECT_TRUE(pane_->waitFor("KEY 4800")) << pane_->screen();
+  EXPECT_TRUE(pane_->waitFor("KEY 48E0")) << pane_->screen();
   pane_->keys("M-x");
   EXPECT_TRUE(pane_->waitFor("KEY 2D00")) << pane_->screen();
   bool sgr = std::string(GetParam()) == "xterm-256color";

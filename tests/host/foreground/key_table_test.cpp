@@ -73,12 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         KeyTrip{"Esc", "Esc", 0x011B, "", 0x1B, "\033"}, KeyTrip{"Enter", "Enter", 0x1C0D, "kent", '\r', "\r"},
         KeyTrip{"Tab", "Tab", 0x0F09, "", '\t', "\t"}, KeyTrip{"ShiftTab", "S-Tab", 0x0F00, "kcbt", 0, "\033[Z"},
-        KeyTrip{"Backspace", "Bksp", 0x0E08, "kbs", 0x7F, "\x7f"}, KeyTrip{"Up", "Up", 0x4800, "kcuu1", 0, "\033[A"},
-        KeyTrip{"CtrlUp", "C-Up", 0x8D00, "kUP5", 0, "\033[1;5A"},
-        KeyTrip{"CtrlRight", "C-Right", 0x7400, "kRIT5", 0, "\033[1;5C"},
-        KeyTrip{"Home", "Home", 0x4700, "khome", 0, "\033[H"},
-        KeyTrip{"KeypadPgDn", "PgDn", 0x5100, "kc3", 0, "\033[6~"},
-        KeyTrip{"Del", "Del", 0x5300, "kdch1", 0, "\033[3~"}, KeyTrip{"F1", "F1", 0x3B00, "kf1", 0, "\033OP"},
+        KeyTrip{"Backspace", "Bksp", 0x0E08, "kbs", 0x7F, "\x7f"}, KeyTrip{"Up", "Up", 0x48E0, "kcuu1", 0, "\033[A"},
+        KeyTrip{"CtrlUp", "C-Up", 0x8DE0, "kUP5", 0, "\033[1;5A"},
+        KeyTrip{"CtrlRight", "C-Right", 0x74E0, "kRIT5", 0, "\033[1;5C"},
+        KeyTrip{"Home", "Home", 0x47E0, "khome", 0, "\033[H"},
+        KeyTrip{"KeypadPgDn", "PgDn", 0x51E0, "kc3", 0, "\033[6~"},
+        KeyTrip{"Del", "Del", 0x53E0, "kdch1", 0, "\033[3~"},
+        KeyTrip{"AltUp", "A-Up", 0x9800, "kUP3", 0, "\033[1;3A"},
         KeyTrip{"ShiftF1", "S-F1", 0x5400, "kf13", 0, "\033[1;2P"},
         KeyTrip{"CtrlF5", "C-F5", 0x6200, "kf29", 0, "\033[15;5~"},
         KeyTrip{"AltF2", "A-F2", 0x6900, "kf50", 0, "\033[1;3Q"},
@@ -96,7 +97,9 @@ TEST(KeyTable, EveryKeyScriptNameTypesItsKey) {
   for (const KeyRow& k : kKeyRows) {
     if (k.scriptName.empty()) continue;
     uint8_t scan = k.scanCode;
-    EXPECT_EQ(ScriptCodes(std::string(k.scriptName)), (Codes{scan, static_cast<uint8_t>(scan | 0x80)})) << k.scriptName;
+    auto release = static_cast<uint8_t>(scan | 0x80);
+    Codes codes = pc::keys::isGreyKey(k.xterm) ? Codes{0xE0, scan, 0xE0, release} : Codes{scan, release};
+    EXPECT_EQ(ScriptCodes(std::string(k.scriptName)), codes) << k.scriptName;
   }
 }
 

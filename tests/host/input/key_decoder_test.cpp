@@ -138,10 +138,11 @@ TEST(Keys, ByCapabilityName) {
     const char* name;
     std::vector<uint8_t> codes;
   };
-  for (const Case& c : {Case{"kcuu1", {0x48, 0xC8}}, Case{"kpp", {0x49, 0xC9}}, Case{"kbs", {0x0E, 0x8E}},
-                        Case{"kcbt", {0x2A, 0x0F, 0x8F, 0xAA}}, Case{"kf1", {0x3B, 0xBB}},
+  for (const Case& c : {Case{"kcuu1", {0xE0, 0x48, 0xE0, 0xC8}}, Case{"kpp", {0xE0, 0x49, 0xE0, 0xC9}},
+                        Case{"kbs", {0x0E, 0x8E}}, Case{"kcbt", {0x2A, 0x0F, 0x8F, 0xAA}}, Case{"kf1", {0x3B, 0xBB}},
                         Case{"kf12", {0x37, 0xB7}}, Case{"kf37", {0x1D, 0x2A, 0x3B, 0xBB, 0xAA, 0x9D}},
-                        Case{"kUP5", {0x1D, 0x48, 0xC8, 0x9D}}, Case{"kDC7", {0x1D, 0x38, 0x53, 0xD3, 0xB8, 0x9D}},
+                        Case{"kUP5", {0x1D, 0xE0, 0x48, 0xE0, 0xC8, 0x9D}},
+                        Case{"kDC7", {0x1D, 0x38, 0xE0, 0x53, 0xE0, 0xD3, 0xB8, 0x9D}},
                         Case{"kf0", {}}, Case{"kf64", {}}, Case{"kpADD", {}}, Case{"kxIN", {}}}) {
     std::optional<host::KeyStroke> stroke = host::keyStrokeForCapability(c.name);
     EXPECT_EQ(stroke ? host::scanCodesFor(*stroke) : std::vector<uint8_t>{}, c.codes) << c.name;

@@ -76,13 +76,32 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"NumLockShiftUpIsUp", {0x45, 0xC5, 0x2A, 0x48}, 0x4800}, KeyCase{"ShiftUpIsEight", {0x2A, 0x48}, 0x4838},
         KeyCase{"KeypadStar", {0x37}, 0x372A}, KeyCase{"CtrlPrtSc", {0x1D, 0x37}, 0x7200},
         KeyCase{"AltKeypadCode", {0x38, 0x4D, 0xCD, 0x4C, 0xCC, 0xB8}, 0x0041},
-        KeyCase{"AltEscExtended", {0x38, 0x01}, 0x0100}),
+        KeyCase{"AltEscExtended", {0x38, 0x01}, 0x0100},
+        // The grey keys come after the prefix E0h: the key itself whatever
+        // Num Lock and Shift say, with E0h as its character.
+        KeyCase{"GreyUp", {0xE0, 0x48, 0xE0, 0xC8}, 0x48E0}, KeyCase{"GreyDel", {0xE0, 0x53}, 0x53E0},
+        KeyCase{"NumLockGreyUpIsUp", {0x45, 0xC5, 0xE0, 0x48}, 0x48E0},
+        KeyCase{"ShiftGreyEndIsEnd", {0x2A, 0xE0, 0x4F}, 0x4FE0},
+        KeyCase{"CtrlGreyHome", {0x1D, 0xE0, 0x47}, 0x77E0}, KeyCase{"AltGreyUp", {0x38, 0xE0, 0x48}, 0x9800},
+        KeyCase{"AltGreyDel", {0x38, 0xE0, 0x53}, 0xA300},
+        KeyCase{"RightCtrlA", {0xE0, 0x1D, 0x1E, 0x9E, 0xE0, 0x9D}, 0x1E01},
+        KeyCase{"PrefixBeforeAnotherKeyLeavesIt", {0xE0, 0x1E, 0x9E}, 0x1E61}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Keyboard, StandardReadPassesOverTheKeysOfTheEnhancedKeyboard) {
   press({0x57, 0xD7, 0x38, 0x01, 0x81, 0xB8, 0x1E, 0x9E});  // F11, Alt-Esc, a
   EXPECT_EQ(ready(0x01), 0x1E61);
   EXPECT_EQ(read(0x00), 0x1E61);
+  EXPECT_FALSE(ready(0x01).has_value());
+}
+
+// The standard functions give the grey keys as the keypad's, with 00h, and
+// pass over the Alt forms, which only the enhanced keyboard has.
+TEST_F(Keyboard, StandardReadGivesGreyKeysWithCharacterZero) {
+  press({0xE0, 0x48, 0xE0, 0xC8, 0x38, 0xE0, 0x48, 0xE0, 0xC8, 0xB8, 0x1D, 0xE0, 0x47, 0xE0, 0xC7, 0x9D});
+  EXPECT_EQ(ready(0x01), 0x4800);
+  EXPECT_EQ(read(0x00), 0x4800);
+  EXPECT_EQ(read(0x00), 0x7700);  // Ctrl-Home; Alt-Up passed over
   EXPECT_FALSE(ready(0x01).has_value());
 }
 
@@ -164,6 +183,17 @@ TEST_F(Keyboard, AFullBufferDropsTheKeyAndRingsTheBell) {
     ++keys;
   }
   EXPECT_EQ(keys, 15);
+}
+
+// INT 16h 05h stores a key as if typed, until the buffer is full.
+TEST_F(Keyboard, StoredKeysAreReadAsTypedOnesUntilTheBufferIsFull) {
+  std::vector<uint8_t> answers;
+  for (uint16_t i = 0; i < 16; ++i) answers.push_back(call(*m, 0x16, 0x0500, 0, static_cast<uint16_t>(0x1E61 + i)).al());
+  std::vector<uint8_t> fifteenStoredThenFull(15, 0x00);
+  fifteenStoredThenFull.push_back(0x01);
+  EXPECT_EQ(answers, fifteenStoredThenFull);
+  for (uint16_t i = 0; i < 15; ++i) EXPECT_EQ(read(0x00), 0x1E61 + i);
+  EXPECT_FALSE(ready().has_value());
 }
 
 TEST_F(Keyboard, EveryScanCodeIsAcknowledgedSoTheNextOneArrives) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bios_machine.hpp"
 
@@ -112,6 +113,25 @@ TEST_F(Video, SelectingAPageShowsItsMemoryAndItsCursor) {
   EXPECT_EQ(data8(*m, 0x62), 1);
 }
 
+// The CRT controller's start address (registers 0Ch, 0Dh, in characters) is
+// the active page's start, read and written.
+TEST_F(Video, CrtControllerStartAddressIsTheActivePagesStart) {
+  auto crtc = [&](uint8_t index) {
+    m->out(0x3D4, index);
+    return m->in(0x3D5);
+  };
+  EXPECT_EQ(crtc(0x0C) << 8 | crtc(0x0D), 0x0000);
+  call(*m, 0x10, 0x0502);
+  EXPECT_EQ(crtc(0x0C) << 8 | crtc(0x0D), 0x1000);
+  m->memory().write16(0xB800, 0x1000, 0x4F58);
+  m->out(0x3D4, 0x0C);
+  m->out(0x3D5, 0x08);
+  m->out(0x3D4, 0x0D);
+  m->out(0x3D5, 0x00);
+  EXPECT_EQ(cell(0, 0), 0x4F58);  // the display starts at page 1 now
+  EXPECT_EQ(data16(*m, 0x4E), 0x1000);
+}
+
 TEST_F(Video, WritesAtTheCursorRunOnAndLeaveTheCursor) {
   setCursor(0, 78);
   call(*m, 0x10, 0x0941, 0x001E, 3);
@@ -143,6 +163,40 @@ TEST_F(Video, TeletypeHandlesControlCharactersAndKeepsAttributes) {
   EXPECT_EQ(m->bios().bells(), 1u);
   EXPECT_EQ(call(*m, 0x10, 0x0300).dx, 0x0102);
   EXPECT_EQ(m->bios().calls(0x10, 0x0E), 9u);
+}
+
+// INT 10h 13h: a string from ES:BP at a given place, with one attribute or
+// an attribute after each character, the cursor moved or put back.
+TEST_F(Video, WriteStringPutsTheTextAtTheGivenPlace) {
+  struct Case {
+    uint8_t mode;                 // AL
+    std::vector<uint8_t> string;  // at 5000:0010
+    uint16_t count;               // CX
+    std::vector<uint16_t> cells;  // row 3 from column 77, then row 4 from column 0
+    uint16_t cursor;              // afterwards
+  };
+  const std::vector<Case> cases{
+      {0x00, {'a', 'b', 'c', 'd'}, 4, {0x1E61, 0x1E62, 0x1E63, 0x1E64, 0x0720}, 0x0000},
+      {0x01, {'a', 'b'}, 2, {0x1E61, 0x1E62, 0x0720, 0x0720, 0x0720}, 0x034F},
+      {0x01, {'a', '\r', '\n', 'b'}, 4, {0x1E61, 0x0720, 0x0720, 0x1E62, 0x0720}, 0x0401},
+      {0x03, {'x', 0x4F, 'y', 0x2A, 'z', 0x70}, 3, {0x4F78, 0x2A79, 0x707A, 0x0720, 0x0720}, 0x0400},
+      {0x02, {'x', 0x4F}, 0, {0x0720, 0x0720, 0x0720, 0x0720, 0x0720}, 0x0000},
+  };
+  for (const Case& c : cases) {
+    m = biostest::biosMachine();
+    m->memory().write(0x5000, 0x0010, c.string);
+    pc::Regs r;
+    r.ax = static_cast<uint16_t>(0x1300 | c.mode);
+    r.bx = 0x001E;
+    r.cx = c.count;
+    r.dx = 0x034D;  // row 3, column 77
+    r.es = 0x5000;
+    r.bp = 0x0010;
+    m->interrupt(0x10, r);
+    std::vector<uint16_t> cells{cell(3, 77), cell(3, 78), cell(3, 79), cell(4, 0), cell(4, 1)};
+    EXPECT_EQ(cells, c.cells) << "mode " << int(c.mode) << ", " << c.count << " characters";
+    EXPECT_EQ(call(*m, 0x10, 0x0300).dx, c.cursor) << "mode " << int(c.mode) << ", " << c.count << " characters";
+  }
 }
 
 TEST_F(Video, TeletypeWrapsAtTheRowEndAndScrollsAtTheBottom) {

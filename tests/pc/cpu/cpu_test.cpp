@@ -143,6 +143,16 @@ TEST(RealProgram, InvalidInstructionStopsTheMachineWithItsAddress) {
   EXPECT_EQ(rm.output(), "!");
 }
 
+// Every vector that holds an address is called through INT n and returns:
+// none leads into the vector table or to an address where nothing is.
+TEST(RealProgram, EveryVectorCalledReturns) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("VECTORS.COM"), 0);
+  EXPECT_EQ(rm.output(),
+            "01 02 03 04 05 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17 18 19 1A 1B 1C "
+            "21 24 25 26 28 29 !2A 2B 2C 2D 2E 2F 33 70 71 72 73 74 75 76 77 \r\ndone\r\n");
+}
+
 // The end of the input crosses the processor's hooks from inside a BIOS call
 // of x86 code, and names the program that waits.
 TEST(RealProgram, ScriptUsedUpWhileARealProgramWaitsNamesIt) {

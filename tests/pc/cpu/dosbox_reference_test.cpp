@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"CARGS.COM", "  one   two three  "},
                    {"CARGS.COM", " C:\\DIR\\FILE.TXT /X"}}},
         Reference{"CFiles", {{"CFILES.COM", ""}}},
-        Reference{"CExit", {{"CEXIT.COM", " exit 5"}, {"CEXIT.COM", " return 300"}}}),
+        Reference{"CExit", {{"CEXIT.COM", " exit 5"}, {"CEXIT.COM", " return 300"}}},
+        Reference{"BiosServices", {{"BIOSSVC.COM", ""}}}),
     CaseName);
 
 }  // namespace

@@ -12,7 +12,7 @@ using pc::Regs;
 
 TEST(DosInstall, VectorsPointIntoDosBelowOffset1000h) {
   DosMachine d;
-  for (uint8_t n : {0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x2F}) {
+  for (uint8_t n = 0x20; n <= 0x2F; ++n) {
     FarPtr v = d.m().vector(n);
     EXPECT_EQ(v.seg, pc::kDosSegment) << int(n);
     EXPECT_LT(v.off, 0x1000) << int(n);
@@ -150,6 +150,35 @@ TEST(DosServices, IdleAndMultiplexReturn) {
   d.m().interrupt(0x28, r);
   d.m().interrupt(0x2F, r);
   EXPECT_EQ(r.al(), 0);  // nothing installed on the multiplex
+}
+
+// Installation checks of the multiplex, the network and the command
+// interpreter: each answers "not installed" as it does on a bare DOS.
+TEST(DosServices, InstallationChecksSayNotInstalled) {
+  struct Case {
+    uint8_t vector;
+    uint16_t ax;
+    uint16_t answer;
+  };
+  for (const Case& c : {Case{0x2F, 0x1600, 0x1600}, Case{0x2F, 0x4300, 0x4300}, Case{0x2F, 0x1100, 0x1100},
+                        Case{0x2F, 0x1A00, 0x1A00}, Case{0x2F, 0x1680, 0x1680}, Case{0x2A, 0x0000, 0x0000}}) {
+    DosMachine d;
+    Regs r;
+    r.ax = c.ax;
+    d.m().interrupt(c.vector, r);
+    EXPECT_EQ(r.ax, c.answer) << std::hex << int(c.vector) << " " << c.ax;
+  }
+}
+
+TEST(DosServices, FastConsoleOutputWritesAtTheCursor) {
+  DosMachine d;
+  for (char c : std::string("Fast\r\nout")) {
+    Regs r;
+    r.setAl(static_cast<uint8_t>(c));
+    d.m().interrupt(0x29, r);
+  }
+  EXPECT_EQ(d.row(0), "Fast");
+  EXPECT_EQ(d.row(1), "out");
 }
 
 TEST(DosServices, TerminatingWithoutAProgramIsAMachineFault) {
