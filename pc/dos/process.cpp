@@ -131,7 +131,7 @@ void Processes::buildPsp(const ProcessInfo& info, uint16_t blockParagraphs, uint
   m.write16(psp, kEnvironment, info.envSeg);
   m.write16(psp, kHandleCount, 20);
   m.writeFar(psp, kHandlePointer, FarPtr{kHandleTable, psp});
-  files_.prepareHandles(psp);
+  files_.prepareHandles(psp, parent);
   m.write8(psp, kDosCall, 0xCD);  // INT 21h, RETF
   m.write8(psp, kDosCall + 1, 0x21);
   m.write8(psp, kDosCall + 2, 0xCB);

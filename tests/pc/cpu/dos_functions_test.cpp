@@ -2,7 +2,11 @@
 // x86 code calls them: through INT 21h with its registers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "pc/bios/data_area.hpp"
 #include "tests/pc/cpu/real_machine.hpp"
@@ -141,6 +145,23 @@ TEST(DosFunctions, FoldersAndTheCurrentFolder) {
   EXPECT_EQ(rm.run("FOLDERS.COM"), 5);
   EXPECT_EQ(rm.output(), "WORK\\SUB");
   EXPECT_TRUE(std::filesystem::is_regular_file(rm.folder() / "WORK" / "SUB" / "IN.TXT"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What DOSBox does differently from DOS 5: its case map routine leaves every
+// character as it is, and 67h keeps a count of its own in the PSP.
+TEST(DosFunctions, CaseMapCapitalizesCodePage437AndTheHandleCountIsAsAsked) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("DOSFN.COM", " /C"), 0);
+  EXPECT_EQ(ReadHostFile(rm.folder() / "DOS5.BIN"), std::string("\x9A\x8E\x99\xA5\x80\x90" "aZ" "\x00" "\x1E\x00", 11));
 }
 
 }  // namespace

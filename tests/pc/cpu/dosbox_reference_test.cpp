@@ -194,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         Reference{"RelocatedExe", {{"RELOCS.EXE", ""}}},
         Reference{"ExeExecsCom", {{"EXEC.EXE", ""}}, {"HELLO.COM"}},
         Reference{"Folders", {{"FOLDERS.COM", ""}}},
+        Reference{"SettingsAndRedirection", {{"DOSFN.COM", ""}}, {"HELLO.COM"}},
         Reference{"ResidentAndRemoved",
                   {{"RESIDENT.COM", ""}, {"RESIDENT.COM", ""}, {"RESIDENT.COM", " /U"}, {"RESIDENT.COM", " /U"}}},
         Reference{"CPrintf", {{"CPRINT.COM", ""}}},

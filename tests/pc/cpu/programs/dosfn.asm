@@ -1,0 +1,207 @@
+; DOS functions a program asks about or sets, each result kept in
+; RESULTS.BIN: the verify flag (2Eh, 54h), the country information (38h,
+; its case map address left out), the code page (6601h), the allocation
+; strategy and upper memory link (58h), a drive's attributes (4409h), a
+; duplicated handle (45h) and the handle count (67h). Then standard output
+; goes into OUT.TXT (45h, 46h) while HELLO.COM runs, and comes back.
+; With the tail " /C" it writes DOS5.BIN instead, what DOS 5 does where
+; DOSBox differs: what the country's case map routine makes of 81h, 84h,
+; 94h, A4h, 87h, 82h, 'a' and 'Z', and the handle count 67h leaves in the PSP.
+        org 100h
+%macro keep 0                   ; AX, then 1 if carry was set
+        pushf
+        stosw
+        popf
+        mov al, 0
+        adc al, 0
+        stosb
+%endmacro
+        mov bx, 1000h           ; 64 KB are enough: the rest for the child
+        mov ah, 4Ah
+        int 21h
+        mov di, results
+        cmp byte [82h], '/'
+        je casemap
+
+        mov ax, 2E01h
+        int 21h
+        mov ah, 54h
+        int 21h
+        stosb
+        mov ax, 2E00h
+        int 21h
+        mov ah, 54h
+        int 21h
+        stosb
+
+        mov ax, 3800h
+        mov dx, country
+        int 21h
+        keep
+        mov ax, bx
+        stosw
+        mov word [country + 12h], 0
+        mov word [country + 14h], 0
+        mov si, country
+        mov cx, 34
+        rep movsb
+
+        mov ax, 6601h
+        int 21h
+        mov ax, bx
+        stosw
+        mov ax, dx
+        stosw
+
+        mov ax, 5800h
+        int 21h
+        keep
+        mov ax, 5801h
+        mov bx, 2
+        int 21h
+        mov ax, 5800h
+        int 21h
+        keep
+        mov ax, 5801h
+        xor bx, bx
+        int 21h
+        mov ax, 5802h
+        int 21h
+        stosb
+        mov ax, 5803h
+        xor bx, bx
+        int 21h
+        mov ax, 0
+        adc al, 0
+        stosb
+
+        mov ax, 4409h
+        mov bl, 3
+        int 21h
+        mov al, 0
+        adc al, 0
+        stosb
+        mov ax, dx
+        stosw
+
+        mov ah, 3Ch             ; a file written through two handles
+        xor cx, cx
+        mov dx, twice
+        int 21h
+        mov bx, ax
+        mov ah, 45h
+        int 21h
+        push ax
+        mov ah, 40h
+        mov cx, 3
+        mov dx, first
+        int 21h
+        mov ah, 3Eh
+        int 21h
+        pop bx
+        mov ah, 40h
+        mov cx, 4
+        mov dx, second
+        int 21h
+        mov ah, 3Eh
+        int 21h
+        mov ah, 3Eh             ; closed twice: invalid handle
+        int 21h
+        keep
+
+        call handles
+        mov ah, 3Ch
+        xor cx, cx
+        mov dx, outname
+        int 21h
+        mov [file], ax
+        mov ah, 45h
+        mov bx, 1
+        int 21h
+        mov [saved], ax
+        mov ah, 46h
+        mov bx, [file]
+        mov cx, 1
+        int 21h
+        mov [keptdi], di
+        mov [block + 4], cs
+        mov ax, 4B00h
+        mov dx, child
+        mov bx, block
+        int 21h
+        mov ax, cs
+        mov ds, ax
+        mov es, ax
+        mov di, [keptdi]
+        mov ah, 46h
+        mov bx, [saved]
+        mov cx, 1
+        int 21h
+        mov ah, 3Eh
+        int 21h
+        mov ah, 3Eh
+        mov bx, [file]
+        int 21h
+        mov dx, results_name
+        jmp save
+
+casemap:
+        mov ax, 3800h
+        mov dx, country
+        int 21h
+        mov si, letters
+.next:  lodsb
+        or al, al
+        jz .done
+        call far [casemapat]
+        stosb
+        jmp .next
+.done:  call handles
+        mov ax, [32h]           ; the count asked for
+        stosw
+        mov dx, casemap_name
+save:   mov ah, 3Ch
+        xor cx, cx
+        int 21h
+        mov bx, ax
+        mov ah, 40h
+        mov cx, di
+        sub cx, results
+        mov dx, results
+        int 21h
+        mov ah, 3Eh
+        int 21h
+        mov ah, 09h
+        mov dx, done
+        int 21h
+        mov ax, 4C00h
+        int 21h
+
+handles:
+        mov ah, 67h
+        mov bx, 30
+        int 21h
+        mov al, 0
+        adc al, 0
+        stosb
+        ret
+
+casemapat equ country + 12h
+results_name db "RESULTS.BIN", 0
+casemap_name db "DOS5.BIN", 0
+twice   db "TWICE.TXT", 0
+first   db "one"
+second  db " two"
+outname db "OUT.TXT", 0
+child   db "HELLO.COM", 0
+tail    db 6, " child", 13
+done    db "done", 13, 10, "$"
+letters db 81h, 84h, 94h, 0A4h, 87h, 82h, 'a', 'Z', 0
+block   dw 0                    ; the environment: the parent's
+        dw tail, 0              ; the command tail
+        dd 0, 0                 ; the FCBs
+file    dw 0
+saved   dw 0
+keptdi  dw 0
+country times 34 db 0
+results times 128 db 0
