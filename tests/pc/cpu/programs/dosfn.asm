@@ -2,7 +2,8 @@
 ; RESULTS.BIN: the verify flag (2Eh, 54h), the country information (38h,
 ; its case map address left out), the code page (6601h), the allocation
 ; strategy and upper memory link (58h), a drive's attributes (4409h), a
-; duplicated handle (45h) and the handle count (67h). Then standard output
+; duplicated handle (45h), a new file's attributes (43h) and the handle
+; count (67h). Then standard output
 ; goes into OUT.TXT (45h, 46h) while HELLO.COM runs, and comes back.
 ; With the tail " /C" it writes DOS5.BIN instead, what DOS 5 does where
 ; DOSBox differs: what the country's case map routine makes of 81h, 84h,
@@ -107,6 +108,11 @@
         int 21h
         mov ah, 3Eh             ; closed twice: invalid handle
         int 21h
+        keep
+        mov ax, 4300h           ; the new file has the archive attribute
+        mov dx, twice
+        int 21h
+        mov ax, cx
         keep
 
         call handles
