@@ -132,6 +132,7 @@ int FileSystem::mount(char drive, const std::filesystem::path& hostFolder, Drive
   return state_->drives.mount(drive, hostFolder, access);
 }
 char FileSystem::defaultDrive() const { return state_->drives.defaultDrive(); }
+bool FileSystem::hasDrive(char letter) const { return state_->drives.find(letter) != nullptr; }
 void FileSystem::setDefaultDrive(char drive) { state_->drives.setDefaultDrive(drive); }
 int FileSystem::driveCount() const { return 26; }
 void FileSystem::setDriveState(char drive, DriveState driveState) { state_->drives.setState(drive, driveState); }

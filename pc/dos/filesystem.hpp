@@ -32,6 +32,7 @@ class FileSystem {
   // 0, or the host's error number when the folder cannot be opened.
   int mount(char drive, const std::filesystem::path& hostFolder, DriveAccess access = DriveAccess::ReadWrite);
   char defaultDrive() const;  // 'A'..'Z'
+  bool hasDrive(char letter) const;  // a mounted drive
   void setDefaultDrive(char drive);
   int driveCount() const;     // for function 0Eh
   void setDriveState(char drive, DriveState state);

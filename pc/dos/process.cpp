@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/dos/dosdata.hpp"
+#include "pc/dos/fcb_name.hpp"
 
 namespace pc {
 
@@ -16,7 +17,7 @@ constexpr char kMasterEnvironment[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0";
 // PSP fields.
 constexpr uint16_t kTopOfMemory = 0x02, kTerminateVector = 0x0A, kBreakVector = 0x0E, kCriticalVector = 0x12;
 constexpr uint16_t kParent = 0x16, kEnvironment = 0x2C, kHandleCount = 0x32, kHandlePointer = 0x34;
-constexpr uint16_t kHandleTable = 0x18, kDosCall = 0x50, kTail = 0x80;
+constexpr uint16_t kHandleTable = 0x18, kDosCall = 0x50, kFirstFcb = 0x5C, kSecondFcb = 0x6C, kTail = 0x80;
 
 }  // namespace
 
@@ -138,6 +139,10 @@ void Processes::buildPsp(const ProcessInfo& info, uint16_t blockParagraphs, uint
   m.write8(psp, kTail, static_cast<uint8_t>(info.tail.size()));
   m.write(psp, kTail + 1, {reinterpret_cast<const uint8_t*>(info.tail.data()), info.tail.size()});
   m.write8(psp, static_cast<uint16_t>(kTail + 1 + info.tail.size()), 0x0D);
+  // The first two arguments as FCBs, as a command interpreter gives them.
+  FarPtr arguments{kTail + 1, psp};
+  parseFcbName(m, files_, arguments, FarPtr{kFirstFcb, psp}, 0x01);
+  parseFcbName(m, files_, arguments, FarPtr{kSecondFcb, psp}, 0x01);
 }
 
 void Processes::restoreVectors(uint16_t psp) {

@@ -1,5 +1,5 @@
 ; DOS functions a program asks about or sets, each result kept in
-; RESULTS.BIN: the verify flag (2Eh, 54h), the country information (38h,
+; RESULTS.BIN: the PSP's two FCBs as its arguments filled them, the verify flag (2Eh, 54h), the country information (38h,
 ; its case map address left out), the code page (6601h), the allocation
 ; strategy and upper memory link (58h), a drive's attributes (4409h), a
 ; duplicated handle (45h), a new file's attributes (43h) and the handle
@@ -23,6 +23,9 @@
         mov di, results
         cmp byte [82h], '/'
         je casemap
+        mov si, 5Ch             ; the two FCBs filled from the arguments
+        mov cx, 32
+        rep movsb
 
         mov ax, 2E01h
         int 21h
@@ -210,4 +213,4 @@ file    dw 0
 saved   dw 0
 keptdi  dw 0
 country times 34 db 0
-results times 128 db 0
+results times 160 db 0
