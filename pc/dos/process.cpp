@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/dos/dosdata.hpp"
+#include "pc/dos/environment.hpp"
 #include "pc/dos/fcb_name.hpp"
 
 namespace pc {
@@ -24,11 +25,12 @@ constexpr uint16_t kHandleTable = 0x18, kDosCall = 0x50, kFirstFcb = 0x5C, kSeco
 Processes::Processes(Machine& machine, Arena& arena, FileSystem& files)
     : machine_(machine), arena_(arena), files_(files), dta_{dosdata::kDefaultDta, kDosSegment} {}
 
-int Processes::run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail) {
+int Processes::run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail,
+                   const std::optional<std::string>& environment) {
   forgetRemovedResidents();
   Caller caller{current_, dta_, machine_.stack()};
   ProcessInfo info;
-  if (!load(*program, dosPath, tail, info)) return -static_cast<int>(kInsufficientMemory);
+  if (!load(*program, dosPath, tail, environment, info)) return -static_cast<int>(kInsufficientMemory);
   byPsp_[info.psp] = program;
   current_ = info.psp;
   dta_ = FarPtr{kTail, info.psp};
@@ -77,10 +79,13 @@ std::string Processes::currentProgramName() const {
 
 uint16_t Processes::allocationOwner() const { return current_ ? current_ : dosdata::kDosOwner; }
 
-// The master environment, and under DOS 3 or later a count word of 1 and the
-// program's path behind the empty string that ends it.
-std::string Processes::environment(const std::string& dosPath) const {
-  std::string env(kMasterEnvironment, sizeof kMasterEnvironment);
+// The strings given, else the parent's, else the master environment's; under
+// DOS 3 or later a count word of 1 and the program's path behind them.
+std::string Processes::environment(const std::string& dosPath, const std::optional<std::string>& strings) const {
+  uint16_t parentEnvironment = current_ ? machine_.memory().read16(current_, kEnvironment) : 0;
+  std::optional<std::string> inherited = strings;
+  if (!inherited && parentEnvironment) inherited = environmentStrings(machine_.memory(), parentEnvironment);
+  std::string env = inherited.value_or(std::string(kMasterEnvironment, sizeof kMasterEnvironment));
   if (machine_.config().dosMajor >= 3) {
     env += std::string("\x01\x00", 2);
     env += dosPath;
@@ -90,8 +95,8 @@ std::string Processes::environment(const std::string& dosPath) const {
 }
 
 bool Processes::load(const Program& program, const std::string& dosPath, const std::string& tail,
-                     ProcessInfo& info) {
-  std::string env = environment(dosPath);
+                     const std::optional<std::string>& strings, ProcessInfo& info) {
+  std::string env = environment(dosPath, strings);
   auto envParagraphs = static_cast<uint16_t>((env.size() + 15) / 16);
   uint32_t block = uint32_t{kPspParagraphs} + program.codeParagraphs() + program.dataParagraphs();
   if (block > 0xFFFF) return false;

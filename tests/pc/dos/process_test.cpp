@@ -149,6 +149,22 @@ TEST(Program, EnvironmentEndsWithTheProgramPathFromDos3On) {
   }
 }
 
+TEST(Program, AChildGetsACopyOfItsParentsEnvironment) {
+  DosMachine d;
+  std::string inChild;
+  d.dos().run(program("PARENT", [&](Machine& m, const ProcessInfo& p) {
+                m.memory().write(p.envSeg, 0, {reinterpret_cast<const uint8_t*>("TX=1\0\0"), 6});
+                m.dos().run(program("CHILD", [&](Machine& mm, const ProcessInfo& c) {
+                              inChild = bytes(mm.memory(), c.envSeg, 0, 22);
+                              return 0;
+                            }),
+                            "C:\\CHILD.EXE", "");
+                return 0;
+              }),
+              "C:\\PARENT.EXE", "");
+  EXPECT_EQ(inChild, std::string("TX=1\0\0\x01\0C:\\CHILD.EXE\0", 22));
+}
+
 TEST(Program, ExitCodeByEveryWayOut) {
   struct Case {
     const char* how;

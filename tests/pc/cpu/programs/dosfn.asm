@@ -4,7 +4,9 @@
 ; strategy and upper memory link (58h), a drive's attributes (4409h), a
 ; duplicated handle (45h), a new file's attributes (43h) and the handle
 ; count (67h). Then standard output
-; goes into OUT.TXT (45h, 46h) while HELLO.COM runs, and comes back.
+; goes into OUT.TXT (45h, 46h) while HELLO.COM runs, and comes back, and
+; the program runs itself with the tail " /E" and an environment of its own,
+; which the child writes to ENV.BIN.
 ; With the tail " /C" it writes DOS5.BIN instead, what DOS 5 does where
 ; DOSBox differs: what the country's case map routine makes of 81h, 84h,
 ; 94h, A4h, 87h, 82h, 'a' and 'Z', and the handle count 67h leaves in the PSP.
@@ -21,6 +23,8 @@
         mov ah, 4Ah
         int 21h
         mov di, results
+        cmp word [82h], '/E'
+        je environment
         cmp byte [82h], '/'
         je casemap
         mov si, 5Ch             ; the two FCBs filled from the arguments
@@ -151,7 +155,40 @@
         mov ah, 3Eh
         mov bx, [file]
         int 21h
+        mov [keptdi], di        ; itself as a child, with an environment of its own
+        mov ax, cs
+        add ax, (strings - $$ + 100h) / 16
+        mov [block2], ax
+        mov [block2 + 4], cs
+        mov ax, 4B00h
+        mov dx, self
+        mov bx, block2
+        int 21h
+        mov ax, cs
+        mov ds, ax
+        mov es, ax
+        mov di, [keptdi]
         mov dx, results_name
+        jmp save
+
+environment:                    ; the block's strings, count and path
+        mov ds, [2Ch]
+        xor si, si
+.string: lodsb
+        stosb
+        or al, al
+        jnz .string
+        cmp byte [si], 0
+        jne .string
+        movsb
+        movsw
+.path:  lodsb
+        stosb
+        or al, al
+        jnz .path
+        mov ax, cs
+        mov ds, ax
+        mov dx, environment_name
         jmp save
 
 casemap:
@@ -197,6 +234,12 @@ handles:
 
 casemapat equ country + 12h
 results_name db "RESULTS.BIN", 0
+environment_name db "ENV.BIN", 0
+self    db "DOSFN.COM", 0
+tail2   db 3, " /E", 13
+block2  dw 0                    ; the environment: strings, below
+        dw tail2, 0
+        dd 0, 0
 casemap_name db "DOS5.BIN", 0
 twice   db "TWICE.TXT", 0
 first   db "one"
@@ -214,3 +257,5 @@ saved   dw 0
 keptdi  dw 0
 country times 34 db 0
 results times 160 db 0
+        align 16, db 0
+strings db "TX=ONE", 0, "PATH=C:\", 0, 0
