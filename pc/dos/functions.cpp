@@ -6,6 +6,7 @@
 #include "pc/dos/dosdata.hpp"
 #include "pc/dos/error_codes.hpp"
 #include "pc/dos/exec.hpp"
+#include "pc/dos/fcb_functions.hpp"
 #include "pc/dos/in_dos.hpp"
 #include "pc/dos/kernel.hpp"
 #include "pc/dos/system_functions.hpp"
@@ -257,9 +258,21 @@ std::array<Handler, 256> buildTable() {
   t[0x0C] = flushThenInput;
   t[0x0D] = resetDisk;
   t[0x0E] = selectDrive;
+  t[0x0F] = fcbOpen;
+  t[0x10] = fcbClose;
+  t[0x13] = fcbDelete;
+  t[0x14] = fcbReadSequential;
+  t[0x15] = fcbWriteSequential;
+  t[0x16] = fcbCreate;
   t[0x19] = currentDrive;
   t[0x1A] = setDta;
+  t[0x21] = fcbReadRandom;
+  t[0x22] = fcbWriteRandom;
+  t[0x23] = fcbSize;
+  t[0x24] = fcbSetRandomRecord;
   t[0x25] = setVector;
+  t[0x27] = fcbReadRandomBlock;
+  t[0x28] = fcbWriteRandomBlock;
   t[0x29] = parseFileName;
   t[0x2A] = getDate;
   t[0x2B] = setDate;

@@ -2,8 +2,9 @@
 ; RESULTS.BIN: the PSP's two FCBs as its arguments filled them, the verify flag (2Eh, 54h), the country information (38h,
 ; its case map address left out), the code page (6601h), the allocation
 ; strategy and upper memory link (58h), a drive's attributes (4409h), a
-; duplicated handle (45h), a new file's attributes (43h) and the handle
-; count (67h). Then standard output
+; duplicated handle (45h), a new file's attributes (43h), the handle
+; count (67h), and a file made, written, read, cut and deleted through an
+; FCB (0Fh, 10h, 13h-16h, 21h, 23h, 24h, 27h, 28h). Then standard output
 ; goes into OUT.TXT (45h, 46h) while HELLO.COM runs, and comes back, and
 ; the program runs itself with the tail " /E" and an environment of its own,
 ; which the child writes to ENV.BIN.
@@ -155,6 +156,87 @@
         mov ah, 3Eh
         mov bx, [file]
         int 21h
+        mov ah, 1Ah             ; a file through an FCB, records of 10 bytes
+        mov dx, record
+        int 21h
+        mov dx, fcb
+        mov ah, 16h
+        int 21h
+        stosb
+        mov ax, [fcb + 0Eh]
+        stosw
+        mov word [fcb + 0Eh], 10
+        mov ah, 15h
+        int 21h
+        stosb
+        mov si, second_record
+        push di
+        mov di, record
+        mov cx, 10
+        rep movsb
+        pop di
+        mov ah, 15h
+        int 21h
+        stosb
+        mov al, [fcb + 20h]
+        stosb
+        mov ah, 24h
+        int 21h
+        mov si, fcb + 21h
+        movsw
+        movsw
+        mov word [fcb + 21h], 0
+        mov ah, 21h
+        int 21h
+        stosb
+        mov si, record
+        mov cx, 10
+        rep movsb
+        mov word [fcb + 0Eh], 8  ; records 1-2 of 8 bytes, the second cut short
+        mov word [fcb + 21h], 1
+        mov cx, 3
+        mov ah, 27h
+        int 21h
+        stosb
+        mov si, fcb + 21h
+        movsw
+        mov si, record
+        mov cx, 10
+        rep movsb
+        mov ah, 23h
+        int 21h
+        stosb
+        mov si, fcb + 21h
+        movsw
+        mov word [fcb + 21h], 1
+        xor cx, cx              ; no records: the file ends at record 1
+        mov ah, 28h
+        int 21h
+        stosb
+        mov ah, 23h
+        int 21h
+        mov si, fcb + 21h
+        movsw
+        mov ah, 10h
+        int 21h
+        stosb
+        mov byte [fcb], 0
+        mov ah, 0Fh
+        int 21h
+        stosb
+        mov si, fcb
+        movsb                   ; the drive open filled in
+        mov si, fcb + 0Eh
+        movsw                   ; the record size
+        movsw                   ; the file's size
+        movsw
+        mov ah, 13h
+        int 21h
+        stosb
+        mov ah, 1Ah
+        mov dx, 80h
+        int 21h
+
         mov [keptdi], di        ; itself as a child, with an environment of its own
         mov ax, cs
         add ax, (strings - $$ + 100h) / 16
@@ -234,6 +316,10 @@ handles:
 
 casemapat equ country + 12h
 results_name db "RESULTS.BIN", 0
+fcb     db 0, "FCBTEST DAT"
+        times 25 db 0
+record  db "ABCDEFGHIJ"
+second_record db "KLMNOPQRST"
 environment_name db "ENV.BIN", 0
 self    db "DOSFN.COM", 0
 tail2   db 3, " /E", 13
@@ -256,6 +342,6 @@ file    dw 0
 saved   dw 0
 keptdi  dw 0
 country times 34 db 0
-results times 160 db 0
+results times 256 db 0
         align 16, db 0
 strings db "TX=ONE", 0, "PATH=C:\", 0, 0

@@ -1,0 +1,305 @@
+#include "pc/dos/fcb_functions.hpp"
+
+#include <optional>
+#include <string>
+
+#include "pc/dos/dos.hpp"
+#include "pc/dos/dosdata.hpp"
+#include "pc/dos/file_access.hpp"
+#include "pc/dos/kernel.hpp"
+
+namespace pc {
+
+namespace {
+
+// Offsets in a normal FCB.
+constexpr uint16_t kDrive = 0x00, kName = 0x01, kExtension = 0x09, kCurrentBlock = 0x0C, kRecordSize = 0x0E,
+                   kFileSize = 0x10, kDate = 0x14, kTime = 0x16, kCurrentRecord = 0x20, kRandomRecord = 0x21;
+constexpr uint8_t kExtendedFcb = 0xFF;
+constexpr uint16_t kExtendedAttribute = 6, kNormalPart = 7;  // in an extended FCB
+constexpr uint16_t kDefaultRecordSize = 0x80;
+constexpr uint32_t kRecordsPerBlock = 128;
+
+constexpr uint8_t kDone = 0x00, kEndOfFile = 0x01, kDiskFull = 0x01, kDtaTooSmall = 0x02, kShortRecord = 0x03,
+                  kFailed = 0xFF;
+
+using FileFunction = void (FileSystem::*)(Regs&, uint16_t);
+
+Regs call(Kernel& k, FileFunction function, Regs r) {
+  (k.files.*function)(r, k.processes.current());
+  return r;
+}
+
+class Fcb {
+ public:
+  Fcb(Kernel& k, const Regs& r) : k_(k), m_(k.machine.memory()), at_{r.dx, r.ds} {
+    if (m_.read8(at_.seg, at_.off) == kExtendedFcb) {
+      attributes_ = m_.read8(at_.seg, static_cast<uint16_t>(at_.off + kExtendedAttribute));
+      at_.off = static_cast<uint16_t>(at_.off + kNormalPart);
+    }
+  }
+
+  uint8_t attributes() const { return attributes_; }
+  uint16_t recordSize() const {
+    uint16_t size = word(kRecordSize);
+    return size ? size : kDefaultRecordSize;
+  }
+  // The random record field has four bytes for records under 64 bytes, else three.
+  uint32_t randomRecord() const {
+    uint32_t record = m_.read32(at_.seg, offset(kRandomRecord));
+    return recordSize() < 64 ? record : record & 0xFFFFFF;
+  }
+  void setRandomRecord(uint32_t record) {
+    m_.write16(at_.seg, offset(kRandomRecord), static_cast<uint16_t>(record));
+    m_.write8(at_.seg, offset(kRandomRecord + 2), static_cast<uint8_t>(record >> 16));
+    if (recordSize() < 64) m_.write8(at_.seg, offset(kRandomRecord + 3), static_cast<uint8_t>(record >> 24));
+  }
+  uint32_t sequentialRecord() const { return word(kCurrentBlock) * kRecordsPerBlock + byte(kCurrentRecord); }
+  void setSequentialRecord(uint32_t record) {
+    m_.write16(at_.seg, offset(kCurrentBlock), static_cast<uint16_t>(record / kRecordsPerBlock));
+    m_.write8(at_.seg, offset(kCurrentRecord), static_cast<uint8_t>(record % kRecordsPerBlock));
+  }
+  void setFileSize(uint32_t size) { m_.write32(at_.seg, offset(kFileSize), size); }
+
+  // What open and create fill in: the drive, block 0, records of 80h
+  // bytes, and the file's size, date and time.
+  void describeOpened(uint16_t handle, uint32_t size) {
+    if (byte(kDrive) == 0) m_.write8(at_.seg, offset(kDrive), static_cast<uint8_t>(k_.files.defaultDrive() - 'A' + 1));
+    m_.write16(at_.seg, offset(kCurrentBlock), 0);
+    m_.write16(at_.seg, offset(kRecordSize), kDefaultRecordSize);
+    setFileSize(size);
+    Regs stamp;
+    stamp.ax = 0x5700;
+    stamp.bx = handle;
+    stamp = call(k_, &FileSystem::fileTime, stamp);
+    m_.write16(at_.seg, offset(kDate), stamp.carry ? 0 : stamp.dx);
+    m_.write16(at_.seg, offset(kTime), stamp.carry ? 0 : stamp.cx);
+  }
+
+  // "D:NAME.EXT" in DOS's scratch space, for the handle functions.
+  FarPtr name() const {
+    std::string text(1, static_cast<char>(byte(kDrive) == 0 ? k_.files.defaultDrive() : 'A' + byte(kDrive) - 1));
+    text += ':' + field(kName, 8);
+    std::string extension = field(kExtension, 3);
+    if (!extension.empty()) text += '.' + extension;
+    FarPtr at{dosdata::kFcbName, kDosSegment};
+    m_.write(at.seg, at.off, {reinterpret_cast<const uint8_t*>(text.c_str()), text.size() + 1});
+    return at;
+  }
+
+ private:
+  uint16_t offset(uint16_t field) const { return static_cast<uint16_t>(at_.off + field); }
+  uint8_t byte(uint16_t field) const { return m_.read8(at_.seg, offset(field)); }
+  uint16_t word(uint16_t field) const { return m_.read16(at_.seg, offset(field)); }
+  std::string field(uint16_t at, int width) const {
+    std::string text;
+    for (int i = 0; i < width; ++i) text.push_back(static_cast<char>(byte(static_cast<uint16_t>(at + i))));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+  Kernel& k_;
+  Memory& m_;
+  FarPtr at_;
+  uint8_t attributes_ = 0;
+};
+
+std::optional<uint16_t> openHandle(Kernel& k, const Fcb& fcb, uint8_t access) {
+  FarPtr name = fcb.name();
+  Regs r;
+  r.ax = static_cast<uint16_t>(0x3D00 | access);
+  r.ds = name.seg;
+  r.dx = name.off;
+  r = call(k, &FileSystem::open, r);
+  if (r.carry) return std::nullopt;
+  return r.ax;
+}
+
+void closeHandle(Kernel& k, uint16_t handle) {
+  Regs r;
+  r.ax = 0x3E00;
+  r.bx = handle;
+  call(k, &FileSystem::close, r);
+}
+
+// Moves the handle to the position (method 0) or by `position` from the end (2);
+// returns the position it reached.
+uint32_t seek(Kernel& k, uint16_t handle, uint32_t position, uint8_t method = 0) {
+  Regs r;
+  r.ax = static_cast<uint16_t>(0x4200 | method);
+  r.bx = handle;
+  r.cx = static_cast<uint16_t>(position >> 16);
+  r.dx = static_cast<uint16_t>(position);
+  r = call(k, &FileSystem::seek, r);
+  return r.carry ? 0 : uint32_t{r.dx} << 16 | r.ax;
+}
+
+uint32_t sizeOf(Kernel& k, uint16_t handle) { return seek(k, handle, 0, 2); }
+
+// Bytes between the DTA and memory at `at`, through handle function 3Fh or 40h;
+// returns how many were moved.
+uint16_t transfer(Kernel& k, FileFunction function, uint16_t handle, FarPtr at, uint16_t count) {
+  Regs r;
+  r.ax = function == &FileSystem::read ? 0x3F00 : 0x4000;
+  r.bx = handle;
+  r.cx = count;
+  r.ds = at.seg;
+  r.dx = at.off;
+  r = call(k, function, r);
+  return r.carry ? 0 : r.ax;
+}
+
+// The records from `first` on, read into the DTA, a last one cut short
+// filled up with zeros; `got` tells how many came. Fewer than asked for is
+// a read cut short at the end of the file.
+uint8_t readRecords(Kernel& k, const Fcb& fcb, uint32_t first, uint16_t records, uint16_t& got) {
+  got = 0;
+  FarPtr dta = k.processes.dta();
+  uint32_t size = fcb.recordSize();
+  uint64_t position = uint64_t{first} * size;
+  uint32_t bytes = size * records;
+  if (bytes + dta.off > 0xFFFF) return kDtaTooSmall;
+  std::optional<uint16_t> handle = openHandle(k, fcb, kReadAccess);
+  if (!handle) return kEndOfFile;
+  uint16_t came = 0;
+  if (position <= UINT32_MAX && seek(k, *handle, static_cast<uint32_t>(position)) == position) {
+    came = transfer(k, &FileSystem::read, *handle, dta, static_cast<uint16_t>(bytes));
+  }
+  closeHandle(k, *handle);
+  if (came == 0) return kEndOfFile;
+  got = static_cast<uint16_t>((came + size - 1) / size);
+  if (came % size == 0) return got < records ? kShortRecord : kDone;
+  k.machine.memory().fill(dta.seg, static_cast<uint16_t>(dta.off + came), got * size - came, 0);
+  return kShortRecord;
+}
+
+// The records from the DTA written from `first` on; none sets the file's
+// size to where they would begin. `put` tells how many were written.
+uint8_t writeRecords(Kernel& k, Fcb& fcb, uint32_t first, uint16_t records, uint16_t& put) {
+  put = 0;
+  FarPtr dta = k.processes.dta();
+  uint32_t size = fcb.recordSize();
+  uint64_t position = uint64_t{first} * size;
+  uint32_t bytes = size * records;
+  if (bytes + dta.off > 0xFFFF) return kDtaTooSmall;
+  if (position > UINT32_MAX) return kDiskFull;
+  std::optional<uint16_t> handle = openHandle(k, fcb, kReadWriteAccess);
+  if (!handle) return kDiskFull;
+  uint16_t written = 0;
+  bool placed = seek(k, *handle, static_cast<uint32_t>(position)) == position;
+  if (placed) written = transfer(k, &FileSystem::write, *handle, dta, static_cast<uint16_t>(bytes));
+  fcb.setFileSize(sizeOf(k, *handle));
+  closeHandle(k, *handle);
+  put = static_cast<uint16_t>(written / size);
+  return placed && written == bytes ? kDone : kDiskFull;
+}
+
+}  // namespace
+
+void fcbOpen(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  std::optional<uint16_t> handle = openHandle(k, fcb, kReadAccess);
+  if (!handle) return r.setAl(kFailed);
+  fcb.describeOpened(*handle, sizeOf(k, *handle));
+  closeHandle(k, *handle);
+  r.setAl(kDone);
+}
+
+void fcbCreate(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  FarPtr name = fcb.name();
+  Regs made;
+  made.ax = 0x3C00;
+  made.cx = fcb.attributes();
+  made.ds = name.seg;
+  made.dx = name.off;
+  made = call(k, &FileSystem::create, made);
+  if (made.carry) return r.setAl(kFailed);
+  fcb.describeOpened(made.ax, 0);
+  closeHandle(k, made.ax);
+  r.setAl(kDone);
+}
+
+// Every write has reached the file already: closing only asks that it is there.
+void fcbClose(Kernel& k, Regs& r) {
+  std::optional<uint16_t> handle = openHandle(k, Fcb(k, r), kReadAccess);
+  if (handle) closeHandle(k, *handle);
+  r.setAl(handle ? kDone : kFailed);
+}
+
+void fcbDelete(Kernel& k, Regs& r) {
+  FarPtr name = Fcb(k, r).name();
+  Regs removed;
+  removed.ax = 0x4100;
+  removed.ds = name.seg;
+  removed.dx = name.off;
+  removed = call(k, &FileSystem::remove, removed);
+  r.setAl(removed.carry ? kFailed : kDone);
+}
+
+void fcbReadSequential(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  uint32_t record = fcb.sequentialRecord();
+  uint16_t got = 0;
+  r.setAl(readRecords(k, fcb, record, 1, got));
+  if (got) fcb.setSequentialRecord(record + 1);
+}
+
+void fcbWriteSequential(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  uint32_t record = fcb.sequentialRecord();
+  uint16_t put = 0;
+  r.setAl(writeRecords(k, fcb, record, 1, put));
+  if (put) fcb.setSequentialRecord(record + 1);
+}
+
+void fcbReadRandom(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  fcb.setSequentialRecord(fcb.randomRecord());
+  uint16_t got = 0;
+  r.setAl(readRecords(k, fcb, fcb.randomRecord(), 1, got));
+}
+
+void fcbWriteRandom(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  fcb.setSequentialRecord(fcb.randomRecord());
+  uint16_t put = 0;
+  r.setAl(writeRecords(k, fcb, fcb.randomRecord(), 1, put));
+}
+
+// The size in records, rounded up, goes to the random record field.
+void fcbSize(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  std::optional<uint16_t> handle = openHandle(k, fcb, kReadAccess);
+  if (!handle) return r.setAl(kFailed);
+  uint32_t size = sizeOf(k, *handle);
+  closeHandle(k, *handle);
+  fcb.setRandomRecord(static_cast<uint32_t>((uint64_t{size} + fcb.recordSize() - 1) / fcb.recordSize()));
+  r.setAl(kDone);
+}
+
+void fcbSetRandomRecord(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  fcb.setRandomRecord(fcb.sequentialRecord());
+}
+
+void fcbReadRandomBlock(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  uint32_t first = fcb.randomRecord();
+  uint16_t got = 0;
+  r.setAl(readRecords(k, fcb, first, r.cx, got));
+  fcb.setRandomRecord(first + got);
+  fcb.setSequentialRecord(first + got);
+  r.cx = got;
+}
+
+void fcbWriteRandomBlock(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  uint32_t first = fcb.randomRecord();
+  uint16_t put = 0;
+  r.setAl(writeRecords(k, fcb, first, r.cx, put));
+  fcb.setRandomRecord(first + put);
+  fcb.setSequentialRecord(first + put);
+  r.cx = put;
+}
+
+}  // namespace pc
