@@ -151,7 +151,7 @@ uint16_t transfer(Kernel& k, FileFunction function, uint16_t handle, FarPtr at, 
 // The records from `first` on, read into the DTA, a last one cut short
 // filled up with zeros; `got` tells how many came. Fewer than asked for is
 // a read cut short at the end of the file.
-uint8_t readRecords(Kernel& k, const Fcb& fcb, uint32_t first, uint16_t records, uint16_t& got) {
+uint8_t readRecords(Kernel& k, Fcb& fcb, uint32_t first, uint16_t records, uint16_t& got) {
   got = 0;
   FarPtr dta = k.processes.dta();
   uint32_t size = fcb.recordSize();
@@ -191,6 +191,39 @@ uint8_t writeRecords(Kernel& k, Fcb& fcb, uint32_t first, uint16_t records, uint
   closeHandle(k, *handle);
   put = static_cast<uint16_t>(written / size);
   return placed && written == bytes ? kDone : kDiskFull;
+}
+
+// Moves records between the DTA and the file from `first` on; `moved` tells how many.
+using RecordTransfer = uint8_t (*)(Kernel& k, Fcb& fcb, uint32_t first, uint16_t records, uint16_t& moved);
+
+// One record at the current block and record, which then move past it.
+void atSequentialRecord(Kernel& k, Regs& r, RecordTransfer transfer) {
+  Fcb fcb(k, r);
+  uint32_t record = fcb.sequentialRecord();
+  uint16_t moved = 0;
+  r.setAl(transfer(k, fcb, record, 1, moved));
+  if (moved) fcb.setSequentialRecord(record + 1);
+}
+
+// One record at the random record, which stays; the current block and record become it.
+void atRandomRecord(Kernel& k, Regs& r, RecordTransfer transfer) {
+  Fcb fcb(k, r);
+  uint32_t record = fcb.randomRecord();
+  fcb.setSequentialRecord(record);
+  uint16_t moved = 0;
+  r.setAl(transfer(k, fcb, record, 1, moved));
+}
+
+// CX records from the random record on; the random record and the current
+// block and record move past those moved, whose count CX returns.
+void randomBlock(Kernel& k, Regs& r, RecordTransfer transfer) {
+  Fcb fcb(k, r);
+  uint32_t first = fcb.randomRecord();
+  uint16_t moved = 0;
+  r.setAl(transfer(k, fcb, first, r.cx, moved));
+  fcb.setRandomRecord(first + moved);
+  fcb.setSequentialRecord(first + moved);
+  r.cx = moved;
 }
 
 }  // namespace
@@ -236,36 +269,6 @@ void fcbDelete(Kernel& k, Regs& r) {
   r.setAl(removed.carry ? kFailed : kDone);
 }
 
-void fcbReadSequential(Kernel& k, Regs& r) {
-  Fcb fcb(k, r);
-  uint32_t record = fcb.sequentialRecord();
-  uint16_t got = 0;
-  r.setAl(readRecords(k, fcb, record, 1, got));
-  if (got) fcb.setSequentialRecord(record + 1);
-}
-
-void fcbWriteSequential(Kernel& k, Regs& r) {
-  Fcb fcb(k, r);
-  uint32_t record = fcb.sequentialRecord();
-  uint16_t put = 0;
-  r.setAl(writeRecords(k, fcb, record, 1, put));
-  if (put) fcb.setSequentialRecord(record + 1);
-}
-
-void fcbReadRandom(Kernel& k, Regs& r) {
-  Fcb fcb(k, r);
-  fcb.setSequentialRecord(fcb.randomRecord());
-  uint16_t got = 0;
-  r.setAl(readRecords(k, fcb, fcb.randomRecord(), 1, got));
-}
-
-void fcbWriteRandom(Kernel& k, Regs& r) {
-  Fcb fcb(k, r);
-  fcb.setSequentialRecord(fcb.randomRecord());
-  uint16_t put = 0;
-  r.setAl(writeRecords(k, fcb, fcb.randomRecord(), 1, put));
-}
-
 // The size in records, rounded up, goes to the random record field.
 void fcbSize(Kernel& k, Regs& r) {
   Fcb fcb(k, r);
@@ -282,24 +285,11 @@ void fcbSetRandomRecord(Kernel& k, Regs& r) {
   fcb.setRandomRecord(fcb.sequentialRecord());
 }
 
-void fcbReadRandomBlock(Kernel& k, Regs& r) {
-  Fcb fcb(k, r);
-  uint32_t first = fcb.randomRecord();
-  uint16_t got = 0;
-  r.setAl(readRecords(k, fcb, first, r.cx, got));
-  fcb.setRandomRecord(first + got);
-  fcb.setSequentialRecord(first + got);
-  r.cx = got;
-}
-
-void fcbWriteRandomBlock(Kernel& k, Regs& r) {
-  Fcb fcb(k, r);
-  uint32_t first = fcb.randomRecord();
-  uint16_t put = 0;
-  r.setAl(writeRecords(k, fcb, first, r.cx, put));
-  fcb.setRandomRecord(first + put);
-  fcb.setSequentialRecord(first + put);
-  r.cx = put;
-}
+void fcbReadSequential(Kernel& k, Regs& r) { atSequentialRecord(k, r, readRecords); }
+void fcbWriteSequential(Kernel& k, Regs& r) { atSequentialRecord(k, r, writeRecords); }
+void fcbReadRandom(Kernel& k, Regs& r) { atRandomRecord(k, r, readRecords); }
+void fcbWriteRandom(Kernel& k, Regs& r) { atRandomRecord(k, r, writeRecords); }
+void fcbReadRandomBlock(Kernel& k, Regs& r) { randomBlock(k, r, readRecords); }
+void fcbWriteRandomBlock(Kernel& k, Regs& r) { randomBlock(k, r, writeRecords); }
 
 }  // namespace pc

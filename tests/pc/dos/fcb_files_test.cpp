@@ -1,12 +1,10 @@
 // Files through file control blocks: records read and written sequentially
 // and at random, the end of a file, and an extended FCB.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "dos_fixture.hpp"
@@ -25,16 +23,9 @@ constexpr uint16_t kDta = 0x0100;
 class FcbFiles : public ::testing::Test {
  protected:
   FcbFiles() {
-    root = fs::temp_directory_path() / ("tx-fcb-" + std::to_string(::getpid()));
-    fs::create_directories(root);
-    d.dos().mount('C', root);
-    std::ofstream(root / "DATA.TXT", std::ios::binary) << "0123456789abcdefghij";
+    std::ofstream(folder.path() / "DATA.TXT", std::ios::binary) << "0123456789abcdefghij";
     memory().fill(kSeg, 0, 0x200, 0);
     memory().write(kSeg, kFcb + 1, {reinterpret_cast<const uint8_t*>("DATA    TXT"), 11});
-  }
-  ~FcbFiles() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 
   pc::Memory& memory() { return d.m().memory(); }
@@ -66,7 +57,7 @@ class FcbFiles : public ::testing::Test {
   }
 
   DosMachine d;
-  fs::path root;
+  dostest::MountedFolder folder{d, "fcb"};
 };
 
 TEST_F(FcbFiles, SequentialReadsGoRecordByRecordToTheEndOfTheFile) {
@@ -124,15 +115,12 @@ TEST_F(FcbFiles, AnExtendedFcbCreatesWritesAndIsDeletedSoThatOpenFails) {
     EXPECT_EQ(fcbCall(0x22, 0, kFcb - 7).al(), 0);
     EXPECT_EQ(memory().read32(kSeg, kFcb + 0x10), 12u);
     EXPECT_EQ(fcbCall(0x10, 0, kFcb - 7).al(), 0);
-    std::ifstream in(root / "NEW.BIN", std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    EXPECT_EQ(all.str(), std::string("\0\0\0\0\0\0\0\0wxyz", 12));
+    EXPECT_EQ(folder.read("NEW.BIN"), std::string("\0\0\0\0\0\0\0\0wxyz", 12));
     EXPECT_EQ(fcbCall(0x13, 0, kFcb - 7).al(), 0);
     afterDelete = fcbCall(0x0F, 0, kFcb - 7).al();
   });
   EXPECT_EQ(afterDelete, 0xFF);
-  EXPECT_FALSE(fs::exists(root / "NEW.BIN"));
+  EXPECT_FALSE(fs::exists(folder.path() / "NEW.BIN"));
   EXPECT_EQ(d.dos().openFiles(), 0);  // an FCB holds no file open
 }
 

@@ -2,18 +2,14 @@
 // parent redirected the standard output, and a program's handle table grows
 // into a block of its own and comes back into its PSP.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "dos_fixture.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using dostest::DosMachine;
 using dostest::program;
 using pc::Machine;
@@ -24,16 +20,6 @@ constexpr uint16_t kDataSeg = 0x8000;
 
 class ProgramHandles : public ::testing::Test {
  protected:
-  ProgramHandles() {
-    root = fs::temp_directory_path() / ("tx-handles-" + std::to_string(::getpid()));
-    fs::create_directories(root);
-    d.dos().mount('C', root);
-  }
-  ~ProgramHandles() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-
   Regs call(uint8_t function, Regs r = {}) { return d.call(function, r); }
   Regs create(const std::string& name) {
     for (size_t i = 0; i <= name.size(); ++i) {
@@ -60,15 +46,10 @@ class ProgramHandles : public ::testing::Test {
     r.cx = cx;
     return r;
   }
-  std::string hostRead(const std::string& name) {
-    std::ifstream in(root / name, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
+  std::string hostRead(const std::string& name) { return folder.read(name); }
 
   DosMachine d;
-  fs::path root;
+  dostest::MountedFolder folder{d, "handles"};
 };
 
 TEST_F(ProgramHandles, AChildWritesIntoTheFileItsParentPutOnStandardOutput) {
