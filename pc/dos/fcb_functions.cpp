@@ -15,6 +15,7 @@ namespace {
 // Offsets in a normal FCB.
 constexpr uint16_t kDrive = 0x00, kName = 0x01, kExtension = 0x09, kCurrentBlock = 0x0C, kRecordSize = 0x0E,
                    kFileSize = 0x10, kDate = 0x14, kTime = 0x16, kCurrentRecord = 0x20, kRandomRecord = 0x21;
+constexpr uint16_t kNewName = 0x11;  // of a rename
 constexpr uint8_t kExtendedFcb = 0xFF;
 constexpr uint16_t kExtendedAttribute = 6, kNormalPart = 7;  // in an extended FCB
 constexpr uint16_t kDefaultRecordSize = 0x80;
@@ -34,12 +35,14 @@ class Fcb {
  public:
   Fcb(Kernel& k, const Regs& r) : k_(k), m_(k.machine.memory()), at_{r.dx, r.ds} {
     if (m_.read8(at_.seg, at_.off) == kExtendedFcb) {
+      extended_ = true;
       attributes_ = m_.read8(at_.seg, static_cast<uint16_t>(at_.off + kExtendedAttribute));
       at_.off = static_cast<uint16_t>(at_.off + kNormalPart);
     }
   }
 
   uint8_t attributes() const { return attributes_; }
+  bool extended() const { return extended_; }
   uint16_t recordSize() const {
     uint16_t size = word(kRecordSize);
     return size ? size : kDefaultRecordSize;
@@ -76,31 +79,35 @@ class Fcb {
     m_.write16(at_.seg, offset(kTime), stamp.carry ? 0 : stamp.cx);
   }
 
-  // "D:NAME.EXT" in DOS's scratch space, for the handle functions.
-  FarPtr name() const {
-    std::string text(1, static_cast<char>(byte(kDrive) == 0 ? k_.files.defaultDrive() : 'A' + byte(kDrive) - 1));
-    text += ':' + field(kName, 8);
-    std::string extension = field(kExtension, 3);
+  // The 11 name characters at `at` (the new name of a rename stands at 11h).
+  std::string nameField(uint16_t at = kName) const {
+    std::string name;
+    for (uint16_t i = 0; i < 11; ++i) name.push_back(static_cast<char>(byte(static_cast<uint16_t>(at + i))));
+    return name;
+  }
+  char drive() const { return byte(kDrive) == 0 ? k_.files.defaultDrive() : static_cast<char>('A' + byte(kDrive) - 1); }
+
+  // "D:NAME.EXT" in DOS's scratch space at `place`, for the handle functions.
+  FarPtr name(const std::string& eleven, uint16_t place = dosdata::kFcbName) const {
+    auto trimmed = [](std::string part) { return part.substr(0, part.find_last_not_of(' ') + 1); };
+    std::string text = std::string(1, drive()) + ':' + trimmed(eleven.substr(0, 8));
+    std::string extension = trimmed(eleven.substr(8, 3));
     if (!extension.empty()) text += '.' + extension;
-    FarPtr at{dosdata::kFcbName, kDosSegment};
+    FarPtr at{place, kDosSegment};
     m_.write(at.seg, at.off, {reinterpret_cast<const uint8_t*>(text.c_str()), text.size() + 1});
     return at;
   }
+  FarPtr name() const { return name(nameField()); }
 
  private:
   uint16_t offset(uint16_t field) const { return static_cast<uint16_t>(at_.off + field); }
   uint8_t byte(uint16_t field) const { return m_.read8(at_.seg, offset(field)); }
   uint16_t word(uint16_t field) const { return m_.read16(at_.seg, offset(field)); }
-  std::string field(uint16_t at, int width) const {
-    std::string text;
-    for (int i = 0; i < width; ++i) text.push_back(static_cast<char>(byte(static_cast<uint16_t>(at + i))));
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
-
   Kernel& k_;
   Memory& m_;
   FarPtr at_;
   uint8_t attributes_ = 0;
+  bool extended_ = false;
 };
 
 std::optional<uint16_t> openHandle(Kernel& k, const Fcb& fcb, uint8_t access) {
@@ -226,7 +233,98 @@ void randomBlock(Kernel& k, Regs& r, RecordTransfer transfer) {
   r.cx = moved;
 }
 
+// Where the handle search behind 11h and 12h keeps its state and finds.
+constexpr FarPtr kSearchDta{dosdata::kFcbSearch, kDosSegment};
+// In the handle search's DTA.
+constexpr uint16_t kFoundAttributes = 0x15, kFoundTime = 0x16, kFoundSize = 0x1A, kFoundName = 0x1E;
+
+// The found name ("NAME.EXT", "..") as the 11 characters of an FCB.
+std::string elevenOf(const std::string& found) {
+  size_t dot = found[0] == '.' ? std::string::npos : found.find('.');
+  std::string name = found.substr(0, dot), extension = dot == std::string::npos ? "" : found.substr(dot + 1);
+  name.resize(8, ' ');
+  extension.resize(3, ' ');
+  return name + extension;
+}
+
+// What the handle search found, at the DTA as an FCB and directory entry:
+// an extended FCB's header first for an extended FCB, then the drive
+// (1 for A:), the 11 name characters, the attributes, ten reserved bytes,
+// time, date, a cluster of 0 and the size.
+void reportFound(Kernel& k, const Fcb& fcb, const Regs& search, Regs& r) {
+  if (search.carry) return r.setAl(kFailed);
+  Memory& m = k.machine.memory();
+  FarPtr dta = k.processes.dta();
+  uint16_t at = dta.off;
+  if (fcb.extended()) {
+    m.fill(dta.seg, at, kNormalPart, 0);
+    m.write8(dta.seg, at, kExtendedFcb);
+    m.write8(dta.seg, static_cast<uint16_t>(at + kExtendedAttribute), fcb.attributes());
+    at = static_cast<uint16_t>(at + kNormalPart);
+  }
+  std::string found;
+  for (uint16_t i = 0; i < 13; ++i) {
+    uint8_t c = m.read8(kSearchDta.seg, static_cast<uint16_t>(kSearchDta.off + kFoundName + i));
+    if (c == 0) break;
+    found.push_back(static_cast<char>(c));
+  }
+  std::string entry(33, '\0');
+  entry[0] = static_cast<char>(fcb.drive() - 'A' + 1);
+  entry.replace(1, 11, elevenOf(found));
+  m.write(dta.seg, at, {reinterpret_cast<const uint8_t*>(entry.data()), entry.size()});
+  auto copy = [&](uint16_t from, uint16_t to, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) {
+      uint8_t c = m.read8(kSearchDta.seg, static_cast<uint16_t>(kSearchDta.off + from + i));
+      m.write8(dta.seg, static_cast<uint16_t>(at + to + i), c);
+    }
+  };
+  copy(kFoundAttributes, 0x0C, 1);
+  copy(kFoundTime, 0x17, 4);  // time, then date
+  copy(kFoundSize, 0x1D, 4);
+  r.setAl(kDone);
+}
+
 }  // namespace
+
+// 11h: the FCB's name may hold '?'; an extended FCB's attributes widen the search.
+void fcbFindFirst(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  FarPtr pattern = fcb.name();
+  Regs search;
+  search.ax = 0x4E00;
+  search.cx = fcb.extended() ? fcb.attributes() : 0;
+  search.ds = pattern.seg;
+  search.dx = pattern.off;
+  k.files.findFirst(search, kSearchDta);
+  reportFound(k, fcb, search, r);
+}
+
+void fcbFindNext(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  Regs search;
+  search.ax = 0x4F00;
+  k.files.findNext(search, kSearchDta);
+  reportFound(k, fcb, search, r);
+}
+
+// 17h: the new name stands at 11h; a '?' in it keeps the old name's character.
+void fcbRename(Kernel& k, Regs& r) {
+  Fcb fcb(k, r);
+  std::string from = fcb.nameField(), to = fcb.nameField(kNewName);
+  for (size_t i = 0; i < to.size(); ++i) {
+    if (to[i] == '?') to[i] = from[i];
+  }
+  FarPtr old = fcb.name(from);
+  FarPtr renamed = fcb.name(to, dosdata::kFcbNewName);
+  Regs moved;
+  moved.ax = 0x5600;
+  moved.ds = old.seg;
+  moved.dx = old.off;
+  moved.es = renamed.seg;
+  moved.di = renamed.off;
+  moved = call(k, &FileSystem::rename, moved);
+  r.setAl(moved.carry ? kFailed : kDone);
+}
 
 void fcbOpen(Kernel& k, Regs& r) {
   Fcb fcb(k, r);

@@ -260,10 +260,13 @@ std::array<Handler, 256> buildTable() {
   t[0x0E] = selectDrive;
   t[0x0F] = fcbOpen;
   t[0x10] = fcbClose;
+  t[0x11] = fcbFindFirst;
+  t[0x12] = fcbFindNext;
   t[0x13] = fcbDelete;
   t[0x14] = fcbReadSequential;
   t[0x15] = fcbWriteSequential;
   t[0x16] = fcbCreate;
+  t[0x17] = fcbRename;
   t[0x19] = currentDrive;
   t[0x1A] = setDta;
   t[0x21] = fcbReadRandom;

@@ -2,10 +2,12 @@
 // and at random, the end of a file, and an extended FCB.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dos_fixture.hpp"
 
@@ -122,6 +124,46 @@ TEST_F(FcbFiles, AnExtendedFcbCreatesWritesAndIsDeletedSoThatOpenFails) {
   EXPECT_EQ(afterDelete, 0xFF);
   EXPECT_FALSE(fs::exists(folder.path() / "NEW.BIN"));
   EXPECT_EQ(d.dos().openFiles(), 0);  // an FCB holds no file open
+}
+
+TEST_F(FcbFiles, SearchGivesTheEntriesAndRenameKeepsWhatTheNewNameLeavesOpen) {
+  std::ofstream(folder.path() / "DATB.TXT", std::ios::binary) << "abc";
+  std::vector<std::string> found;
+  uint8_t afterLast = 0, renamed = 0;
+  inProgram([&] {
+    memory().write(kSeg, kFcb + 1, {reinterpret_cast<const uint8_t*>("DAT?    TXT"), 11});
+    for (Regs r = fcbCall(0x11); r.al() == 0; r = fcbCall(0x12)) found.push_back(dta(33));
+    afterLast = fcbCall(0x12).al();
+    memory().write(kSeg, kFcb + 1, {reinterpret_cast<const uint8_t*>("DATB    TXT"), 11});
+    memory().write(kSeg, kFcb + 0x11, {reinterpret_cast<const uint8_t*>("NEWB    ???"), 11});
+    renamed = fcbCall(0x17).al();
+  });
+  std::string attributesToSize = std::string(1, '\x20') + std::string(10, '\0');
+  ASSERT_EQ(found.size(), 2u);
+  for (const std::string& entry : found) {
+    EXPECT_EQ(entry[0], 3);  // drive C:
+    EXPECT_EQ(entry.substr(12, 11), attributesToSize);
+    EXPECT_EQ(entry.substr(27, 2), std::string(2, '\0'));  // no cluster
+  }
+  std::vector<std::string> names{found[0].substr(1, 11), found[1].substr(1, 11)};
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"DATA    TXT", "DATB    TXT"}));
+  EXPECT_EQ(afterLast, 0xFF);
+  EXPECT_EQ(renamed, 0);
+  EXPECT_EQ(folder.read("NEWB.TXT"), "abc");
+}
+
+TEST_F(FcbFiles, AnExtendedFcbSearchGivesAnExtendedHeaderAndFindsFolders) {
+  fs::create_directories(folder.path() / "DATADIR");
+  std::string entry;
+  inProgram([&] {
+    memory().write8(kSeg, kFcb - 7, 0xFF);
+    memory().write8(kSeg, kFcb - 1, 0x10);
+    memory().write(kSeg, kFcb + 1, {reinterpret_cast<const uint8_t*>("DATADIR    "), 11});
+    EXPECT_EQ(fcbCall(0x11, 0, kFcb - 7).al(), 0);
+    entry = dta(7 + 13);
+  });
+  EXPECT_EQ(entry, std::string("\xFF\0\0\0\0\0\x10\x03" "DATADIR    \x10", 20));
 }
 
 }  // namespace

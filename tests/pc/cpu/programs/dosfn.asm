@@ -3,8 +3,8 @@
 ; its case map address left out), the code page (6601h), the allocation
 ; strategy and upper memory link (58h), a drive's attributes (4409h), a
 ; duplicated handle (45h), a new file's attributes (43h), the handle
-; count (67h), and a file made, written, read, cut and deleted through an
-; FCB (0Fh, 10h, 13h-16h, 21h, 23h, 24h, 27h, 28h). Then standard output
+; count (67h), and a file made, written, read, cut, found and deleted
+; through an FCB (0Fh-16h, 21h, 23h, 24h, 27h, 28h). Then standard output
 ; goes into OUT.TXT (45h, 46h) while HELLO.COM runs, and comes back, and
 ; the program runs itself with the tail " /E" and an environment of its own,
 ; which the child writes to ENV.BIN.
@@ -230,7 +230,21 @@
         movsw                   ; the record size
         movsw                   ; the file's size
         movsw
+        mov ah, 1Ah             ; found by a search, into a DTA of its own
+        mov dx, found
+        int 21h
+        mov ah, 11h
+        mov dx, search
+        int 21h
+        stosb
+        mov si, found           ; drive and name
+        mov cx, 12
+        rep movsb
+        mov ah, 12h
+        int 21h
+        stosb
         mov ah, 13h
+        mov dx, fcb
         int 21h
         stosb
         mov ah, 1Ah
@@ -318,6 +332,9 @@ casemapat equ country + 12h
 results_name db "RESULTS.BIN", 0
 fcb     db 0, "FCBTEST DAT"
         times 25 db 0
+search  db 0, "FCB?????DAT"
+        times 25 db 0
+found   times 33 db 0
 record  db "ABCDEFGHIJ"
 second_record db "KLMNOPQRST"
 environment_name db "ENV.BIN", 0
