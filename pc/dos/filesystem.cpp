@@ -236,7 +236,8 @@ void FileSystem::setHandleCount(Regs& r, uint16_t psp, Arena& arena) {
     to = FarPtr{0, block};
   }
   FarPtr from = s.handles.moveTable(psp, to, wanted);
-  if (from != to && from.off == 0 && arena.owns(from.seg, psp)) arena.release(from.seg);
+  // The block an earlier 67h gave, never another of the program's own.
+  if (from != to && from.off == 0 && from.seg != psp && arena.owns(from.seg, psp)) arena.release(from.seg);
   r.carry = false;
 }
 

@@ -1,5 +1,6 @@
 // INT 21h: a table of small handlers, one per function number. The InDOS
 // byte counts the calls in progress, whichever way they end.
+#include <algorithm>
 #include <array>
 
 #include "pc/dos/country.hpp"
@@ -93,13 +94,13 @@ void readWithoutEcho(Kernel& k, Regs& r) { r.setAl(k.console.readKey()); }
 void writeString(Kernel& k, Regs& r) {
   const Memory& m = k.machine.memory();
   bool redirected = outputRedirected(k);
-  uint16_t length = 0;
-  for (; length < 0xFFFF; ++length) {
+  uint32_t length = 0;
+  for (; length < 0x10000; ++length) {
     uint8_t c = m.read8(r.ds, static_cast<uint16_t>(r.dx + length));
     if (c == '$') break;
     if (!redirected) k.console.write(c);
   }
-  if (redirected) writeRedirected(k, FarPtr{r.dx, r.ds}, length);
+  if (redirected) writeRedirected(k, FarPtr{r.dx, r.ds}, static_cast<uint16_t>(std::min<uint32_t>(length, 0xFFFF)));
   r.setAl('$');
 }
 
