@@ -13,7 +13,7 @@ namespace pc {
 namespace {
 
 // Offsets in a normal FCB.
-constexpr uint16_t kDrive = 0x00, kName = 0x01, kExtension = 0x09, kCurrentBlock = 0x0C, kRecordSize = 0x0E,
+constexpr uint16_t kDrive = 0x00, kName = 0x01, kCurrentBlock = 0x0C, kRecordSize = 0x0E,
                    kFileSize = 0x10, kDate = 0x14, kTime = 0x16, kCurrentRecord = 0x20, kRandomRecord = 0x21;
 constexpr uint16_t kNewName = 0x11;  // of a rename
 constexpr uint8_t kExtendedFcb = 0xFF;
