@@ -69,6 +69,17 @@ void Arena::split(Mcb& block, uint16_t paragraphs) {
   write(block);
 }
 
+// Cuts the top of the block off as a block of its own, which is returned
+// (still free); the free rest stays below it.
+Arena::Mcb Arena::splitOffTop(Mcb& block, uint16_t paragraphs) {
+  auto below = static_cast<uint16_t>(block.size - paragraphs - 1);
+  Mcb top{static_cast<uint16_t>(block.at + 1 + below), block.signature, 0, paragraphs};
+  block.signature = kMiddle;
+  block.size = below;
+  write(block);
+  return top;
+}
+
 // The block grows over the one behind it. The MCB swallowed keeps its bytes,
 // so a chain walk that stands on it still finds the block after it.
 void Arena::absorbNext(Mcb& block, const Mcb& next) {
@@ -80,26 +91,34 @@ void Arena::forgetCode(uint16_t from, uint16_t to) {
   machine_.removeCodeIn(Memory::linear(from, 0), Memory::linear(to, 0));
 }
 
+// The block the strategy picks among those large enough, or none.
 uint16_t Arena::allocate(uint16_t paragraphs, uint16_t owner, uint16_t& segment, uint16_t& largest) {
   std::vector<Mcb> chain;
   if (!walk(chain)) return kArenaTrashed;
   largest = 0;
+  Mcb* chosen = nullptr;
   for (Mcb& block : chain) {
     if (!block.isFree()) continue;
     if (block.size < paragraphs) {
       largest = std::max(largest, block.size);
       continue;
     }
-    block.owner = owner;
-    machine_.memory().fill(block.at, kReserved, 11, 0);
-    if (block.size > paragraphs)
-      split(block, paragraphs);
-    else
-      write(block);
-    segment = static_cast<uint16_t>(block.at + 1);
-    return 0;
+    if (!chosen || strategy_ == FitStrategy::Last || (strategy_ == FitStrategy::Best && block.size < chosen->size)) {
+      chosen = &block;
+    }
+    if (strategy_ == FitStrategy::First) break;
   }
-  return kInsufficientMemory;
+  if (!chosen) return kInsufficientMemory;
+  Mcb block = *chosen;
+  if (strategy_ == FitStrategy::Last && block.size > paragraphs) block = splitOffTop(block, paragraphs);
+  block.owner = owner;
+  machine_.memory().fill(block.at, kReserved, 11, 0);
+  if (block.size > paragraphs)
+    split(block, paragraphs);
+  else
+    write(block);
+  segment = static_cast<uint16_t>(block.at + 1);
+  return 0;
 }
 
 uint16_t Arena::release(uint16_t segment) {

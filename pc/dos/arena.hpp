@@ -13,6 +13,10 @@
 
 namespace pc {
 
+// Which free block an allocation takes (function 58h's codes): the first
+// that is large enough, the smallest that is, or the top of the last one.
+enum class FitStrategy : uint8_t { First = 0, Best = 1, Last = 2 };
+
 class Arena {
  public:
   explicit Arena(Machine& machine);
@@ -26,6 +30,8 @@ class Arena {
   uint16_t allocate(uint16_t paragraphs, uint16_t owner, uint16_t& segment, uint16_t& largest);
   uint16_t release(uint16_t segment);
   uint16_t resize(uint16_t segment, uint16_t paragraphs, uint16_t& largest);
+  FitStrategy strategy() const { return strategy_; }
+  void setStrategy(FitStrategy strategy) { strategy_ = strategy; }
   // Frees every block the PSP owns.
   uint16_t releaseOwnedBy(uint16_t owner);
 
@@ -50,12 +56,14 @@ class Arena {
   bool walk(std::vector<Mcb>& chain) const;
   uint16_t find(uint16_t segment, std::vector<Mcb>& chain, size_t& index) const;
   void split(Mcb& block, uint16_t paragraphs);
+  Mcb splitOffTop(Mcb& block, uint16_t paragraphs);
   void absorbNext(Mcb& block, const Mcb& next);
   void forgetCode(uint16_t from, uint16_t to);
 
   Machine& machine_;
   uint16_t first_ = 0;
   uint16_t end_ = 0;
+  FitStrategy strategy_ = FitStrategy::First;
 };
 
 }  // namespace pc

@@ -42,7 +42,7 @@ std::optional<DirectoryEntry> describe(const struct stat& st, const EntryName& n
   entry.name = name;
   bool folder = S_ISDIR(st.st_mode);
   if (!folder && !S_ISREG(st.st_mode)) return std::nullopt;
-  if (folder) entry.attributes |= kDirectoryAttribute;
+  entry.attributes |= folder ? kDirectoryAttribute : kArchiveAttribute;
   if (grantsNoWriting(static_cast<fs::perms>(st.st_mode & 07777))) entry.attributes |= kReadOnlyAttribute;
   entry.size = folder ? 0 : static_cast<uint32_t>(std::min<uint64_t>(st.st_size, UINT32_MAX));
   FileStamp stamp = stampOf(st.st_mtime);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "pc/dos/country.hpp"
 #include "pc/dos/dosdata.hpp"
 #include "pc/dos/kernel.hpp"
 
@@ -19,6 +20,7 @@ void Dos::install() {
   m.write8(kDosSegment, dosdata::kInDos, 0);
   m.write16(kDosSegment, dosdata::kListOfLists - 2, dosdata::kArenaStart);
   state_->arena.build(dosdata::kArenaStart, dosdata::kArenaEnd);
+  placeCaseMap(m);
   placeDosVectors(*state_);
 }
 

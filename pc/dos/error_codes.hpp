@@ -14,6 +14,7 @@ constexpr uint16_t kInvalidHandle = 0x06;
 constexpr uint16_t kArenaTrashed = 0x07;  // the memory control blocks were overwritten
 constexpr uint16_t kInsufficientMemory = 0x08;
 constexpr uint16_t kInvalidBlock = 0x09;  // no memory block at that segment
+constexpr uint16_t kBadEnvironment = 0x0A;  // an environment block whose strings do not end within 32 KB
 constexpr uint16_t kInvalidFormat = 0x0B;  // not a program that can be run
 constexpr uint16_t kInvalidAccessCode = 0x0C;
 constexpr uint16_t kInvalidDrive = 0x0F;

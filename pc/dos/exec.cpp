@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "pc/dos/dosdata.hpp"
+#include "pc/dos/environment.hpp"
 #include "pc/dos/error_codes.hpp"
 #include "pc/dos/in_dos.hpp"
 #include "pc/dos/kernel.hpp"
@@ -114,9 +115,10 @@ class ChildOutsideDos {
   Memory& m_;
 };
 
-int runChild(Kernel& k, std::shared_ptr<Program> program, const std::string& path, const std::string& tail) {
+int runChild(Kernel& k, std::shared_ptr<Program> program, const std::string& path, const std::string& tail,
+             const std::optional<std::string>& environment) {
   ChildOutsideDos outside(k.machine.memory());
-  return k.processes.run(std::move(program), path, tail);
+  return k.processes.run(std::move(program), path, tail, environment);
 }
 
 }  // namespace
@@ -140,8 +142,14 @@ void execute(Kernel& k, Regs& r) {
   std::shared_ptr<Program> program = programIn(k, path, bytes, refused);
   if (!program) return fail(r, refused);
   std::string tail = commandTail(m, m.readFar(r.es, static_cast<uint16_t>(r.bx + 2)));
+  // The parameter block's first word: the environment's segment, 0 for a copy of the caller's.
+  std::optional<std::string> environment;
+  if (uint16_t segment = m.read16(r.es, r.bx)) {
+    environment = environmentStrings(m, segment);
+    if (!environment) return fail(r, kBadEnvironment);
+  }
   Regs kept = r;
-  int code = runChild(k, std::move(program), path, tail);
+  int code = runChild(k, std::move(program), path, tail, environment);
   r = kept;
   if (code < 0) return fail(r, kInsufficientMemory);
   r.carry = false;

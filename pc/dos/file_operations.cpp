@@ -156,7 +156,7 @@ Outcome FileOperations::getAttributes(Regs& r, const DosName& name) const {
   if (uint16_t e = existingError(host)) return Outcome::error(e);
   struct stat st {};
   if (int e = driveOf(name).root.status(host.path, st)) return Outcome::error(nameError(e, kFileNotFound));
-  r.cx = S_ISDIR(st.st_mode) ? kDirectoryAttribute : 0;
+  r.cx = S_ISDIR(st.st_mode) ? kDirectoryAttribute : kArchiveAttribute;
   if (readOnlyOnHost(st)) r.cx |= kReadOnlyAttribute;
   r.ax = r.cx;
   return Outcome::done();

@@ -2,9 +2,11 @@
 // from the registers and runs its operation through the retry loop.
 #include "pc/dos/filesystem.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "pc/bios/data_area.hpp"
+#include "pc/dos/arena.hpp"
 #include "pc/dos/character_devices.hpp"
 #include "pc/dos/critical_errors.hpp"
 #include "pc/dos/directory_search.hpp"
@@ -39,6 +41,7 @@ constexpr uint8_t kSetDeviceInformation = 0x01;
 constexpr uint8_t kInputStatus = 0x06;
 constexpr uint8_t kOutputStatus = 0x07;
 constexpr uint8_t kRemovable = 0x08;
+constexpr uint8_t kRemoteDrive = 0x09;
 constexpr uint8_t kLogicalDrive = 0x0E;
 constexpr uint16_t kBinaryBit = 0x20;
 constexpr uint8_t kReady = 0xFF;
@@ -129,6 +132,7 @@ int FileSystem::mount(char drive, const std::filesystem::path& hostFolder, Drive
   return state_->drives.mount(drive, hostFolder, access);
 }
 char FileSystem::defaultDrive() const { return state_->drives.defaultDrive(); }
+bool FileSystem::hasDrive(char letter) const { return state_->drives.find(letter) != nullptr; }
 void FileSystem::setDefaultDrive(char drive) { state_->drives.setDefaultDrive(drive); }
 int FileSystem::driveCount() const { return 26; }
 void FileSystem::setDriveState(char drive, DriveState driveState) { state_->drives.setState(drive, driveState); }
@@ -198,6 +202,49 @@ void FileSystem::close(Regs& r, uint16_t psp) {
     s.release(psp, handle);
     return Outcome::done();
   });
+}
+
+void FileSystem::duplicateHandle(Regs& r, uint16_t psp) {
+  State& s = *state_;
+  if (!s.handles.fileOf(psp, r.bx)) return s.calls.fail(r, kInvalidHandle);
+  std::optional<uint16_t> copy = s.handles.duplicate(psp, r.bx);
+  if (!copy) return s.calls.fail(r, kTooManyOpenFiles);
+  r.ax = *copy;
+  r.carry = false;
+}
+
+void FileSystem::forceDuplicateHandle(Regs& r, uint16_t psp) {
+  State& s = *state_;
+  uint16_t target = r.cx;
+  if (!s.handles.fileOf(psp, r.bx) || target >= s.handles.count(psp)) return s.calls.fail(r, kInvalidHandle);
+  r.carry = false;
+  if (target == r.bx) return;
+  if (s.handles.fileOf(psp, target)) s.release(psp, target);
+  s.handles.share(psp, r.bx, target);
+}
+
+void FileSystem::setHandleCount(Regs& r, uint16_t psp, Arena& arena) {
+  State& s = *state_;
+  uint16_t wanted = std::max(r.bx, kHandlesPerProgram);
+  if (s.handles.inUseFrom(psp, wanted)) return s.calls.fail(r, kTooManyOpenFiles);
+  FarPtr to = HandleTable::ownTable(psp);
+  if (wanted > kHandlesPerProgram) {
+    uint16_t block = 0, largest = 0;
+    if (uint16_t e = arena.allocate(static_cast<uint16_t>((wanted + 15) / 16), psp, block, largest)) {
+      return s.calls.fail(r, e);
+    }
+    to = FarPtr{0, block};
+  }
+  FarPtr from = s.handles.moveTable(psp, to, wanted);
+  // The block an earlier 67h gave, never another of the program's own.
+  if (from != to && from.off == 0 && from.seg != psp && arena.owns(from.seg, psp)) arena.release(from.seg);
+  r.carry = false;
+}
+
+// Every write has reached the host file when the call returns, so there is
+// nothing left to commit: only the handle is checked.
+void FileSystem::commit(Regs& r, uint16_t psp) {
+  state_->byHandle(r, psp, kAsking, [](OpenFile&) { return Outcome::done(); });
 }
 
 void FileSystem::read(Regs& r, uint16_t psp) {
@@ -272,7 +319,17 @@ void FileSystem::findNext(Regs& r, FarPtr dta) {
   s.calls.perform(r, Target{*drive, "", false}, kInspecting, [&] { return s.search.resume(dta); });
 }
 
-void FileSystem::prepareHandles(uint16_t psp) { state_->handles.prepare(psp); }
+bool FileSystem::outputIsConsole(uint16_t psp) {
+  const OpenFile* output = state_->handles.fileOf(psp, 1);
+  return !output || (output->device && output->device->kind == DeviceKind::Console);
+}
+
+void FileSystem::prepareHandles(uint16_t psp, uint16_t parent) {
+  if (parent == psp)
+    state_->handles.prepare(psp);
+  else
+    state_->handles.inherit(psp, parent);
+}
 
 void FileSystem::ioctl(Regs& r, uint16_t psp) {
   State& s = *state_;
@@ -282,6 +339,7 @@ void FileSystem::ioctl(Regs& r, uint16_t psp) {
     case kInputStatus:
     case kOutputStatus: break;
     case kRemovable:
+    case kRemoteDrive:
     case kLogicalDrive: return driveControl(r);
     default: return s.calls.fail(r, kInvalidFunction);
   }
@@ -312,15 +370,19 @@ bool FileSystem::inputReady(const OpenFile& f) const {
   return f.device->kind != DeviceKind::Null;
 }
 
-// 44h AL 08h and 0Eh: every drive is a fixed one with a single letter.
+// 44h AL 08h, 09h and 0Eh: every drive is a fixed, local one with a single
+// letter. A local drive's attributes (09h) tell of open and close and of
+// 32-bit sector numbers; bit 12 would mark a drive on the network.
 void FileSystem::driveControl(Regs& r) {
+  constexpr uint16_t kLocalDriveAttributes = 0x0802;
   State& s = *state_;
   char letter = r.bl() == 0 ? defaultDrive() : static_cast<char>('A' + r.bl() - 1);
   if (r.bl() > 26 || !s.drives.find(letter)) return s.calls.fail(r, kInvalidDrive);
-  if (r.al() == kRemovable)
-    r.ax = 1;
-  else
-    r.setAl(0);
+  switch (r.al()) {
+    case kRemovable: r.ax = 1; break;
+    case kRemoteDrive: r.dx = kLocalDriveAttributes; break;
+    default: r.setAl(0); break;
+  }
   r.carry = false;
 }
 
@@ -372,7 +434,7 @@ void FileSystem::fileTime(Regs& r, uint16_t psp) {
 
 void FileSystem::closeAll(uint16_t psp) {
   State& s = *state_;
-  for (uint16_t handle = 0; handle < kHandlesPerProgram; ++handle) {
+  for (uint16_t handle = 0, n = s.handles.count(psp); handle < n; ++handle) {
     if (s.handles.fileOf(psp, handle)) s.release(psp, handle);
   }
   s.handles.clear(psp);

@@ -14,6 +14,7 @@
 
 namespace pc {
 
+class Arena;
 struct OpenFile;
 
 // What the console device does, provided by DOS's console code.
@@ -31,6 +32,7 @@ class FileSystem {
   // 0, or the host's error number when the folder cannot be opened.
   int mount(char drive, const std::filesystem::path& hostFolder, DriveAccess access = DriveAccess::ReadWrite);
   char defaultDrive() const;  // 'A'..'Z'
+  bool hasDrive(char letter) const;  // a mounted drive
   void setDefaultDrive(char drive);
   int driveCount() const;     // for function 0Eh
   void setDriveState(char drive, DriveState state);
@@ -53,8 +55,20 @@ class FileSystem {
   // (DH 0, DL bit 7 set; its binary bit 5 is kept), 06h/07h give the input/output status
   // in AL (FFh ready), 08h whether the drive in BL (0 the default) is
   // removable (AX 0) or fixed (1), 0Eh the letter last used for a drive
-  // with several (AL 0: it has one); other AL: error 1.
+  // with several (AL 0: it has one), 09h the drive's attributes in DX (bit
+  // 12 clear: not on a network); other AL: error 1.
   void ioctl(Regs& r, uint16_t psp);
+  // 45h: a new handle in AX on the file of handle BX; both share the file's
+  // position, and the file stays open until both are closed.
+  void duplicateHandle(Regs& r, uint16_t psp);
+  // 46h: handle CX is closed if open, then refers to the file of handle BX.
+  void forceDuplicateHandle(Regs& r, uint16_t psp);
+  // 67h: the program may have BX handles. More than 20 move into a block of
+  // their own in the arena, owned by the program; 20 or fewer go back into
+  // the PSP. Error 4 while a handle beyond the new count is open, 8 when the
+  // arena has no room.
+  void setHandleCount(Regs& r, uint16_t psp, Arena& arena);
+  void commit(Regs& r, uint16_t psp);  // 68h
   void makeFolder(Regs& r, uint16_t psp);    // 39h
   void removeFolder(Regs& r, uint16_t psp);  // 3Ah
   void changeFolder(Regs& r, uint16_t psp);  // 3Bh
@@ -74,8 +88,12 @@ class FileSystem {
   void findFirst(Regs& r, FarPtr dta);     // 4Eh
   void findNext(Regs& r, FarPtr dta);      // 4Fh
 
-  // A new program's handle table: 0-2 CON, 3 AUX, 4 PRN, the rest unused.
-  void prepareHandles(uint16_t psp);
+  // Whether the program's standard output (handle 1) is the console, or
+  // closed; else the console output functions write through the handle.
+  bool outputIsConsole(uint16_t psp);
+  // A new program's handle table: its parent's open handles, or for the
+  // first program (its own parent) 0-2 CON, 3 AUX, 4 PRN, the rest unused.
+  void prepareHandles(uint16_t psp, uint16_t parent);
   // A program ends: every handle it still has open is closed.
   void closeAll(uint16_t psp);
   int openFiles() const;

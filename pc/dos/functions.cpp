@@ -1,10 +1,13 @@
 // INT 21h: a table of small handlers, one per function number. The InDOS
 // byte counts the calls in progress, whichever way they end.
+#include <algorithm>
 #include <array>
 
+#include "pc/dos/country.hpp"
 #include "pc/dos/dosdata.hpp"
 #include "pc/dos/error_codes.hpp"
 #include "pc/dos/exec.hpp"
+#include "pc/dos/fcb_functions.hpp"
 #include "pc/dos/in_dos.hpp"
 #include "pc/dos/kernel.hpp"
 #include "pc/dos/system_functions.hpp"
@@ -50,8 +53,29 @@ void readWithEcho(Kernel& k, Regs& r) {
   r.setAl(c);
 }
 
+// Whether the current program put a file or another device on its standard
+// output (45h, 46h), where the console output functions then write.
+bool outputRedirected(Kernel& k) {
+  uint16_t psp = k.processes.current();
+  return psp && !k.files.outputIsConsole(psp);
+}
+
+void writeRedirected(Kernel& k, FarPtr bytes, uint16_t count) {
+  Regs w;
+  w.bx = 1;
+  w.cx = count;
+  w.ds = bytes.seg;
+  w.dx = bytes.off;
+  k.files.write(w, k.processes.current());
+}
+
 void writeCharacter(Kernel& k, Regs& r) {
-  k.console.write(r.dl());
+  if (outputRedirected(k)) {
+    k.machine.memory().write8(kDosSegment, dosdata::kOutputCharacter, r.dl());
+    writeRedirected(k, FarPtr{dosdata::kOutputCharacter, kDosSegment}, 1);
+  } else {
+    k.console.write(r.dl());
+  }
   r.setAl(r.dl());
 }
 
@@ -69,11 +93,14 @@ void readWithoutEcho(Kernel& k, Regs& r) { r.setAl(k.console.readKey()); }
 
 void writeString(Kernel& k, Regs& r) {
   const Memory& m = k.machine.memory();
-  for (uint32_t i = 0; i < 0x10000; ++i) {
-    uint8_t c = m.read8(r.ds, static_cast<uint16_t>(r.dx + i));
+  bool redirected = outputRedirected(k);
+  uint32_t length = 0;
+  for (; length < 0x10000; ++length) {
+    uint8_t c = m.read8(r.ds, static_cast<uint16_t>(r.dx + length));
     if (c == '$') break;
-    k.console.write(c);
+    if (!redirected) k.console.write(c);
   }
+  if (redirected) writeRedirected(k, FarPtr{r.dx, r.ds}, static_cast<uint16_t>(std::min<uint32_t>(length, 0xFFFF)));
   r.setAl('$');
 }
 
@@ -136,6 +163,9 @@ void listOfLists(Kernel&, Regs& r) {
   r.bx = dosdata::kListOfLists;
 }
 
+void setVerify(Kernel& k, Regs& r) { k.verifying = r.al() & 1; }
+void getVerify(Kernel& k, Regs& r) { r.setAl(k.verifying ? 1 : 0); }
+
 // ---- memory ----
 
 void allocate(Kernel& k, Regs& r) {
@@ -165,6 +195,26 @@ void resize(Kernel& k, Regs& r) {
     r.carry = false;
 }
 
+// Function 58h: AL 00h/01h get and set the fit in BX (0 first, 1 best,
+// 2 last); 02h/03h the link to upper memory, of which there is none: never
+// linked, and only unlinking succeeds.
+void allocationStrategy(Kernel& k, Regs& r) {
+  switch (r.al()) {
+    case 0x00: return succeed(r, static_cast<uint16_t>(k.arena.strategy()));
+    case 0x01:
+      if (r.bx > static_cast<uint16_t>(FitStrategy::Last)) return fail(r, kInvalidFunction);
+      k.arena.setStrategy(static_cast<FitStrategy>(r.bx));
+      r.carry = false;
+      return;
+    case 0x02: r.setAl(0); r.carry = false; return;
+    case 0x03:
+      if (r.bx != 0) return fail(r, kInvalidFunction);
+      r.carry = false;
+      return;
+    default: fail(r, kInvalidFunction);
+  }
+}
+
 // ---- PSP ----
 
 void setPsp(Kernel& k, Regs& r) { k.processes.setCurrent(r.bx); }
@@ -184,6 +234,8 @@ template <void (FileSystem::*Operation)(Regs&, uint16_t)>
 void questionFunction(Kernel& k, Regs& r) {
   (k.files.*Operation)(r, k.processes.current());
 }
+
+void setHandleCount(Kernel& k, Regs& r) { k.files.setHandleCount(r, k.processes.current(), k.arena); }
 
 void extendedError(Kernel& k, Regs& r) { k.files.extendedError(r); }
 
@@ -207,14 +259,30 @@ std::array<Handler, 256> buildTable() {
   t[0x0C] = flushThenInput;
   t[0x0D] = resetDisk;
   t[0x0E] = selectDrive;
+  t[0x0F] = fcbOpen;
+  t[0x10] = fcbClose;
+  t[0x11] = fcbFindFirst;
+  t[0x12] = fcbFindNext;
+  t[0x13] = fcbDelete;
+  t[0x14] = fcbReadSequential;
+  t[0x15] = fcbWriteSequential;
+  t[0x16] = fcbCreate;
+  t[0x17] = fcbRename;
   t[0x19] = currentDrive;
   t[0x1A] = setDta;
+  t[0x21] = fcbReadRandom;
+  t[0x22] = fcbWriteRandom;
+  t[0x23] = fcbSize;
+  t[0x24] = fcbSetRandomRecord;
   t[0x25] = setVector;
+  t[0x27] = fcbReadRandomBlock;
+  t[0x28] = fcbWriteRandomBlock;
   t[0x29] = parseFileName;
   t[0x2A] = getDate;
   t[0x2B] = setDate;
   t[0x2C] = getTime;
   t[0x2D] = setTime;
+  t[0x2E] = setVerify;
   t[0x2F] = getDta;
   t[0x30] = version;
   t[0x31] = keepProgram;
@@ -223,6 +291,7 @@ std::array<Handler, 256> buildTable() {
   t[0x35] = getVector;
   t[0x36] = freeSpace;
   t[0x37] = switchCharacter;
+  t[0x38] = countryInformation;
   t[0x39] = fileFunction<&FileSystem::makeFolder>;
   t[0x3A] = fileFunction<&FileSystem::removeFolder>;
   t[0x3B] = fileFunction<&FileSystem::changeFolder>;
@@ -235,6 +304,8 @@ std::array<Handler, 256> buildTable() {
   t[0x42] = fileFunction<&FileSystem::seek>;
   t[0x43] = fileFunction<&FileSystem::attributes>;
   t[0x44] = questionFunction<&FileSystem::ioctl>;
+  t[0x45] = fileFunction<&FileSystem::duplicateHandle>;
+  t[0x46] = fileFunction<&FileSystem::forceDuplicateHandle>;
   t[0x47] = currentFolder;
   t[0x48] = allocate;
   t[0x49] = release;
@@ -247,12 +318,17 @@ std::array<Handler, 256> buildTable() {
   t[0x50] = setPsp;
   t[0x51] = getPsp;
   t[0x52] = listOfLists;
+  t[0x54] = getVerify;
   t[0x56] = fileFunction<&FileSystem::rename>;
   t[0x57] = fileFunction<&FileSystem::fileTime>;
+  t[0x58] = allocationStrategy;
   t[0x59] = extendedError;
   t[0x5A] = fileFunction<&FileSystem::createTemporary>;
   t[0x5B] = fileFunction<&FileSystem::createNew>;
   t[0x62] = getPsp;
+  t[0x66] = globalCodePage;
+  t[0x67] = setHandleCount;
+  t[0x68] = fileFunction<&FileSystem::commit>;
   t[0x6C] = fileFunction<&FileSystem::extendedOpen>;
   return t;
 }

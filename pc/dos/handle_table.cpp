@@ -1,32 +1,39 @@
 #include "pc/dos/handle_table.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace pc {
 
 namespace {
 
-constexpr uint16_t kHandleTable = 0x18;  // offset in the PSP
+// Offsets in the PSP: the table of the first 20 handles, and the count and
+// address of the table in use (function 67h may have moved it).
+constexpr uint16_t kHandleTable = 0x18, kHandleCount = 0x32, kHandlePointer = 0x34;
 constexpr uint8_t kUnusedHandle = 0xFF;
 
 }  // namespace
 
+uint16_t HandleTable::count(uint16_t psp) const { return memory_.read16(psp, kHandleCount); }
+
 uint8_t HandleTable::entryOf(uint16_t psp, uint16_t handle) const {
-  return memory_.read8(psp, static_cast<uint16_t>(kHandleTable + handle));
+  FarPtr table = memory_.readFar(psp, kHandlePointer);
+  return memory_.read8(table.seg, static_cast<uint16_t>(table.off + handle));
 }
 
 void HandleTable::setEntry(uint16_t psp, uint16_t handle, uint8_t entry) {
-  memory_.write8(psp, static_cast<uint16_t>(kHandleTable + handle), entry);
+  FarPtr table = memory_.readFar(psp, kHandlePointer);
+  memory_.write8(table.seg, static_cast<uint16_t>(table.off + handle), entry);
 }
 
 OpenFile* HandleTable::fileOf(uint16_t psp, uint16_t handle) {
-  if (handle >= kHandlesPerProgram) return nullptr;
+  if (handle >= count(psp)) return nullptr;
   uint8_t entry = entryOf(psp, handle);
   return entry < kSystemFiles && files_[entry] ? &*files_[entry] : nullptr;
 }
 
 std::optional<uint16_t> HandleTable::freeHandle(uint16_t psp) const {
-  for (uint16_t h = 0; h < kHandlesPerProgram; ++h) {
+  for (uint16_t h = 0, n = count(psp); h < n; ++h) {
     if (entryOf(psp, h) == kUnusedHandle) return h;
   }
   return std::nullopt;
@@ -46,6 +53,20 @@ uint16_t HandleTable::install(uint16_t psp, OpenFile file) {
   files_[entry] = std::move(file);
   setEntry(psp, handle, entry);
   return handle;
+}
+
+std::optional<uint16_t> HandleTable::duplicate(uint16_t psp, uint16_t handle) {
+  std::optional<uint16_t> copy = freeHandle(psp);
+  if (copy) share(psp, handle, *copy);
+  return copy;
+}
+
+void HandleTable::share(uint16_t psp, uint16_t handle, uint16_t freeTarget) { share(psp, handle, psp, freeTarget); }
+
+void HandleTable::share(uint16_t fromPsp, uint16_t handle, uint16_t toPsp, uint16_t freeTarget) {
+  uint8_t entry = entryOf(fromPsp, handle);
+  ++files_[entry]->references;
+  setEntry(toPsp, freeTarget, entry);
 }
 
 std::optional<OpenFile> HandleTable::release(uint16_t psp, uint16_t handle) {
@@ -84,7 +105,38 @@ void HandleTable::prepare(uint16_t psp) {
   }
 }
 
-void HandleTable::clear(uint16_t psp) { memory_.fill(psp, kHandleTable, kHandlesPerProgram, kUnusedHandle); }
+void HandleTable::inherit(uint16_t psp, uint16_t parent) {
+  clear(psp);
+  for (uint16_t handle = 0; handle < kHandlesPerProgram; ++handle) {
+    if (fileOf(parent, handle)) share(parent, handle, psp, handle);
+  }
+}
+
+void HandleTable::clear(uint16_t psp) {
+  memory_.write16(psp, kHandleCount, kHandlesPerProgram);
+  memory_.writeFar(psp, kHandlePointer, FarPtr{kHandleTable, psp});
+  memory_.fill(psp, kHandleTable, kHandlesPerProgram, kUnusedHandle);
+}
+
+bool HandleTable::inUseFrom(uint16_t psp, uint16_t first) const {
+  for (uint16_t h = first, n = count(psp); h < n; ++h) {
+    if (entryOf(psp, h) != kUnusedHandle) return true;
+  }
+  return false;
+}
+
+FarPtr HandleTable::moveTable(uint16_t psp, FarPtr to, uint16_t handles) {
+  FarPtr from = memory_.readFar(psp, kHandlePointer);
+  uint16_t kept = std::min(count(psp), handles);
+  std::vector<uint8_t> entries(handles, kUnusedHandle);
+  for (uint16_t h = 0; h < kept; ++h) entries[h] = entryOf(psp, h);
+  memory_.write(to.seg, to.off, entries);
+  memory_.write16(psp, kHandleCount, handles);
+  memory_.writeFar(psp, kHandlePointer, to);
+  return from;
+}
+
+FarPtr HandleTable::ownTable(uint16_t psp) { return FarPtr{kHandleTable, psp}; }
 
 bool HandleTable::printerInUse(const std::string& port) const {
   return std::any_of(files_.begin(), files_.end(), [&](const auto& f) {

@@ -25,6 +25,7 @@ struct Kernel {
   uint64_t fileCalls = 0;        // file functions served (39h-43h, 56h, 57h; not IOCTL): work, not waiting
   DosDate date;                  // functions 2Ah, 2Bh
   uint8_t switchCharacter = '/'; // function 37h
+  bool verifying = false;        // functions 2Eh, 54h: kept, as every write reaches the host file anyway
   ProgramLoader loader;          // function 4Bh
   NativeProgramFinder nativePrograms;  // function 4Bh, asked before the loader
 };

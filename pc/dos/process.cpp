@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "pc/dos/dosdata.hpp"
+#include "pc/dos/environment.hpp"
+#include "pc/dos/fcb_name.hpp"
 
 namespace pc {
 
@@ -16,18 +18,20 @@ constexpr char kMasterEnvironment[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0";
 // PSP fields.
 constexpr uint16_t kTopOfMemory = 0x02, kTerminateVector = 0x0A, kBreakVector = 0x0E, kCriticalVector = 0x12;
 constexpr uint16_t kParent = 0x16, kEnvironment = 0x2C, kHandleCount = 0x32, kHandlePointer = 0x34;
-constexpr uint16_t kHandleTable = 0x18, kDosCall = 0x50, kTail = 0x80;
+constexpr uint16_t kHandleTable = 0x18, kDosCall = 0x50, kFirstFcb = 0x5C, kSecondFcb = 0x6C, kTail = 0x80;
 
 }  // namespace
 
 Processes::Processes(Machine& machine, Arena& arena, FileSystem& files)
     : machine_(machine), arena_(arena), files_(files), dta_{dosdata::kDefaultDta, kDosSegment} {}
 
-int Processes::run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail) {
+int Processes::run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail,
+                   const std::optional<std::string>& environment) {
   forgetRemovedResidents();
   Caller caller{current_, dta_, machine_.stack()};
   ProcessInfo info;
-  if (!program->canStartNow() || !load(*program, dosPath, tail, info)) return -static_cast<int>(kInsufficientMemory);
+  if (!program->canStartNow() || !load(*program, dosPath, tail, environment, info))
+    return -static_cast<int>(kInsufficientMemory);
   byPsp_[info.psp] = program;
   current_ = info.psp;
   dta_ = FarPtr{kTail, info.psp};
@@ -76,10 +80,13 @@ std::string Processes::currentProgramName() const {
 
 uint16_t Processes::allocationOwner() const { return current_ ? current_ : dosdata::kDosOwner; }
 
-// The master environment, and under DOS 3 or later a count word of 1 and the
-// program's path behind the empty string that ends it.
-std::string Processes::environment(const std::string& dosPath) const {
-  std::string env(kMasterEnvironment, sizeof kMasterEnvironment);
+// The strings given, else the parent's, else the master environment's; under
+// DOS 3 or later a count word of 1 and the program's path behind them.
+std::string Processes::environment(const std::string& dosPath, const std::optional<std::string>& strings) const {
+  uint16_t parentEnvironment = current_ ? machine_.memory().read16(current_, kEnvironment) : 0;
+  std::optional<std::string> inherited = strings;
+  if (!inherited && parentEnvironment) inherited = environmentStrings(machine_.memory(), parentEnvironment);
+  std::string env = inherited.value_or(std::string(kMasterEnvironment, sizeof kMasterEnvironment));
   if (machine_.config().dosMajor >= 3) {
     env += std::string("\x01\x00", 2);
     env += dosPath;
@@ -89,8 +96,8 @@ std::string Processes::environment(const std::string& dosPath) const {
 }
 
 bool Processes::load(const Program& program, const std::string& dosPath, const std::string& tail,
-                     ProcessInfo& info) {
-  std::string env = environment(dosPath);
+                     const std::optional<std::string>& strings, ProcessInfo& info) {
+  std::string env = environment(dosPath, strings);
   auto envParagraphs = static_cast<uint16_t>((env.size() + 15) / 16);
   uint32_t block = uint32_t{kPspParagraphs} + program.codeParagraphs() + program.dataParagraphs();
   if (block > 0xFFFF) return false;
@@ -131,13 +138,17 @@ void Processes::buildPsp(const ProcessInfo& info, uint16_t blockParagraphs, uint
   m.write16(psp, kEnvironment, info.envSeg);
   m.write16(psp, kHandleCount, 20);
   m.writeFar(psp, kHandlePointer, FarPtr{kHandleTable, psp});
-  files_.prepareHandles(psp);
+  files_.prepareHandles(psp, parent);
   m.write8(psp, kDosCall, 0xCD);  // INT 21h, RETF
   m.write8(psp, kDosCall + 1, 0x21);
   m.write8(psp, kDosCall + 2, 0xCB);
   m.write8(psp, kTail, static_cast<uint8_t>(info.tail.size()));
   m.write(psp, kTail + 1, {reinterpret_cast<const uint8_t*>(info.tail.data()), info.tail.size()});
   m.write8(psp, static_cast<uint16_t>(kTail + 1 + info.tail.size()), 0x0D);
+  // The first two arguments as FCBs, as a command interpreter gives them.
+  FarPtr arguments{kTail + 1, psp};
+  parseFcbName(m, files_, arguments, FarPtr{kFirstFcb, psp}, 0x01);
+  parseFcbName(m, files_, arguments, FarPtr{kSecondFcb, psp}, 0x01);
 }
 
 void Processes::restoreVectors(uint16_t psp) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,12 @@ class Processes {
   Processes(Machine& machine, Arena& arena, FileSystem& files);
 
   // Loads and runs the program; returns its exit code, or -8 (not enough
-  // memory) when it cannot be loaded or cannot start now.
-  int run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail);
+  // memory) when it cannot be loaded or cannot start now. Its environment
+  // starts with the strings given (each ending in a NUL, then an empty one),
+  // or else with a copy of its parent's strings (the master environment's
+  // for the first).
+  int run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail,
+          const std::optional<std::string>& environment = std::nullopt);
   [[noreturn]] void terminate(uint8_t exitCode);
   [[noreturn]] void stayResident(uint8_t exitCode, uint16_t keepParagraphs);
   bool lastRunStayedResident() const { return lastStayedResident_; }
@@ -51,8 +56,9 @@ class Processes {
     FarPtr dta;
     CpuStack stack;
   };
-  bool load(const Program& program, const std::string& dosPath, const std::string& tail, ProcessInfo& info);
-  std::string environment(const std::string& dosPath) const;
+  bool load(const Program& program, const std::string& dosPath, const std::string& tail,
+            const std::optional<std::string>& strings, ProcessInfo& info);
+  std::string environment(const std::string& dosPath, const std::optional<std::string>& strings) const;
   void buildPsp(const ProcessInfo& info, uint16_t blockParagraphs, uint16_t parent);
   void restoreVectors(uint16_t psp);
   void unload(uint16_t psp);

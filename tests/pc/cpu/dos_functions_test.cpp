@@ -2,7 +2,13 @@
 // x86 code calls them: through INT 21h with its registers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "pc/bios/data_area.hpp"
 #include "tests/pc/cpu/real_machine.hpp"
@@ -141,6 +147,77 @@ TEST(DosFunctions, FoldersAndTheCurrentFolder) {
   EXPECT_EQ(rm.run("FOLDERS.COM"), 5);
   EXPECT_EQ(rm.output(), "WORK\\SUB");
   EXPECT_TRUE(std::filesystem::is_regular_file(rm.folder() / "WORK" / "SUB" / "IN.TXT"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What DOSBox does differently from DOS 5: its case map routine leaves every
+// character as it is, and 67h keeps a count of its own in the PSP.
+TEST(DosFunctions, CaseMapCapitalizesCodePage437AndTheHandleCountIsAsAsked) {
+  RealMachine rm;
+  EXPECT_EQ(rm.run("DOSFN.COM", " /C"), 0);
+  EXPECT_EQ(ReadHostFile(rm.folder() / "DOS5.BIN"), std::string("\x9A\x8E\x99\xA5\x80\x90" "aZ" "\x00" "\x1E\x00", 11));
+}
+
+}  // namespace
+
+namespace {
+
+// A program that runs the function given.
+class Caller : public pc::Program {
+ public:
+  explicit Caller(std::function<void()> body) : body_(std::move(body)) {}
+  std::string name() const override { return "CALLER"; }
+  int main(pc::Machine&, const pc::ProcessInfo&) override {
+    body_();
+    return 0;
+  }
+
+ private:
+  std::function<void()> body_;
+};
+
+TEST(DosFunctions, ExecTakesAnEnvironmentOnlyWhenItsStringsEndWithin32K) {
+  struct Case {
+    const char* what;
+    std::string strings;
+    bool carry;
+    uint16_t ax;
+  };
+  for (const Case& c : {Case{"ended", std::string("X=1\0\0", 5), false, 0},
+                        Case{"empty", std::string(1, '\0'), false, 0},
+                        Case{"no end", std::string(0x8000, 'A'), true, 10}}) {
+    RealMachine rm;
+    std::vector<uint8_t> hello = cputest::ProgramBytes("HELLO.COM");
+    std::ofstream(rm.folder() / "HELLO.COM", std::ios::binary)
+        .write(reinterpret_cast<const char*>(hello.data()), static_cast<std::streamsize>(hello.size()));
+    pc::Memory& m = rm.machine().memory();
+    constexpr uint16_t kEnvironmentSeg = 0x6000;
+    m.fill(kEnvironmentSeg, 0, 0x8100, 'A');
+    m.write(kEnvironmentSeg, 0, {reinterpret_cast<const uint8_t*>(c.strings.data()), c.strings.size()});
+    std::string name = "C:\\HELLO.COM";
+    m.write(kSeg, 0, {reinterpret_cast<const uint8_t*>(name.c_str()), name.size() + 1});
+    m.write16(kSeg, 0x100, kEnvironmentSeg);
+    m.writeFar(kSeg, 0x102, pc::FarPtr{0x200, kSeg});
+    m.write8(kSeg, 0x200, 0);
+    m.write8(kSeg, 0x201, '\r');
+    pc::Regs r = Call(0x4B00);
+    r.ds = r.es = kSeg;
+    r.dx = 0;
+    r.bx = 0x100;
+    rm.machine().dos().run(std::make_shared<Caller>([&] { r = Dos(rm, r); }), "C:\\CALLER.EXE", "");
+    EXPECT_EQ(r.carry, c.carry) << c.what;
+    if (c.carry) {
+      EXPECT_EQ(r.ax, c.ax) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "dos_fixture.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace dostest {
 
@@ -120,6 +124,24 @@ void DosMachine::hook(uint8_t n, std::function<void(Regs&)> before) {
     machine_->callAsInterrupt(previous, r);
   });
   machine_->setVector(n, at);
+}
+
+MountedFolder::MountedFolder(DosMachine& d, const std::string& name)
+    : path_(std::filesystem::temp_directory_path() / ("tx-" + name + "-" + std::to_string(::getpid()))) {
+  std::filesystem::create_directories(path_);
+  d.dos().mount('C', path_);
+}
+
+MountedFolder::~MountedFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string MountedFolder::read(const std::string& file) const {
+  std::ifstream in(path_ / file, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
 }
 
 }  // namespace dostest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,18 @@ class DosMachine {
   std::unique_ptr<pc::Machine> machine_;
   int cursorRow_ = 0, cursorColumn_ = 0;
   uint16_t nextHook_ = 0x0100;
+};
+
+// A fresh host folder mounted as the machine's drive C:, removed at the end.
+class MountedFolder {
+ public:
+  MountedFolder(DosMachine& d, const std::string& name);
+  ~MountedFolder();
+  const std::filesystem::path& path() const { return path_; }
+  std::string read(const std::string& file) const;  // a file's bytes
+
+ private:
+  std::filesystem::path path_;
 };
 
 }  // namespace dostest

@@ -94,6 +94,31 @@ TEST(Program, CommandTailIsPassedAsTyped) {
   }
 }
 
+TEST(Program, PspFcbsHoldTheFirstTwoArguments) {
+  struct Case {
+    const char* tail;
+    const char* first;  // drive digit then 11 name characters, at 5Ch
+    const char* second; // at 6Ch
+  };
+  for (Case c : {Case{"", "0           ", "0           "},
+                 Case{" one.txt c:t*.d", "0ONE     TXT", "3T???????D  "},
+                 Case{" , a.b", "0A       B  ", "0           "},
+                 Case{" /w", "0           ", "0           "}}) {
+    DosMachine d;
+    std::string first, second;
+    d.dos().run(program("T", [&](Machine& m, const ProcessInfo& p) {
+                  for (auto [at, fcb] : {std::pair{0x5C, &first}, std::pair{0x6C, &second}}) {
+                    *fcb = std::string(1, static_cast<char>('0' + m.memory().read8(p.psp, static_cast<uint16_t>(at))));
+                    *fcb += bytes(m.memory(), p.psp, static_cast<uint16_t>(at + 1), 11);
+                  }
+                  return 0;
+                }),
+                "C:\\T.EXE", c.tail);
+    EXPECT_EQ(first, c.first) << c.tail;
+    EXPECT_EQ(second, c.second) << c.tail;
+  }
+}
+
 TEST(Program, EnvironmentEndsWithTheProgramPathFromDos3On) {
   struct Case {
     uint8_t major;
@@ -122,6 +147,22 @@ TEST(Program, EnvironmentEndsWithTheProgramPathFromDos3On) {
       EXPECT_EQ(behind, std::string(behind.size(), '\0'));
     EXPECT_EQ(name, c.mcbName) << int(c.major);
   }
+}
+
+TEST(Program, AChildGetsACopyOfItsParentsEnvironment) {
+  DosMachine d;
+  std::string inChild;
+  d.dos().run(program("PARENT", [&](Machine& m, const ProcessInfo& p) {
+                m.memory().write(p.envSeg, 0, {reinterpret_cast<const uint8_t*>("TX=1\0\0"), 6});
+                m.dos().run(program("CHILD", [&](Machine& mm, const ProcessInfo& c) {
+                              inChild = bytes(mm.memory(), c.envSeg, 0, 22);
+                              return 0;
+                            }),
+                            "C:\\CHILD.EXE", "");
+                return 0;
+              }),
+              "C:\\PARENT.EXE", "");
+  EXPECT_EQ(inChild, std::string("TX=1\0\0\x01\0C:\\CHILD.EXE\0", 22));
 }
 
 TEST(Program, ExitCodeByEveryWayOut) {

@@ -40,6 +40,21 @@ TEST_F(DosFiles, WriteSeekReadAreByteExact) {
   EXPECT_FALSE(close(h).carry);
 }
 
+TEST_F(DosFiles, CommitKeepsTheBytesWrittenAndChecksTheHandle) {
+  uint16_t h = create("C:\\SAVED.TXT").ax;
+  write(h, "kept");
+  pc::Regs r;
+  r.ax = 0x6800;
+  r.bx = h;
+  files.commit(r, kPsp);
+  EXPECT_FALSE(r.carry);
+  EXPECT_EQ(hostRead("SAVED.TXT"), "kept");
+  r.bx = 19;
+  files.commit(r, kPsp);
+  EXPECT_TRUE(r.carry);
+  EXPECT_EQ(r.ax, 6);
+}
+
 TEST_F(DosFiles, SeekGivesThe32BitPositionInDxAx) {
   uint16_t h = create("C:\\BIG.BIN").ax;
   pc::Regs far = seek(h, 0, 0x12345);

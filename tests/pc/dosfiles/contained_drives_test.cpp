@@ -196,7 +196,7 @@ TEST_P(LinksInside, AreFollowedForReading) {
   EXPECT_EQ(contentsOf("C:\\INDIR\\B.TXT"), "in SUB");
   EXPECT_EQ(contentsOf("c:\\indir\\up.txt"), "in the root");
   EXPECT_EQ(attributes("C:\\INDIR", 0).cx, 0x10);
-  EXPECT_EQ(attributes("C:\\INFILE.TXT", 0).cx, 0x00);
+  EXPECT_EQ(attributes("C:\\INFILE.TXT", 0).cx, 0x20);  // archive
 }
 
 TEST_P(LinksInside, AreFollowedForWritingAndChanging) {
@@ -212,7 +212,7 @@ TEST_P(LinksInside, AreFollowedForWritingAndChanging) {
   EXPECT_TRUE(fs::exists(root / "drive/SUB/NEW.TXT"));
 
   EXPECT_FALSE(attributes("C:\\DOTS.TXT", 1, 0x01).carry);
-  EXPECT_EQ(attributes("C:\\A.TXT", 0).cx, 0x01);
+  EXPECT_EQ(attributes("C:\\A.TXT", 0).cx, 0x21);  // read-only, archive
   EXPECT_FALSE(attributes("C:\\DOTS.TXT", 1, 0x00).carry);
 
   EXPECT_FALSE(rename("C:\\INDIR\\NEW.TXT", "C:\\MOVED.TXT").carry);

@@ -101,7 +101,7 @@ TEST_F(DirectorySearch, DtaHoldsAttributeTimeDateSizeAndName) {
 
   ASSERT_FALSE(findFirst("REPORT.TXT", 0).carry);
   const pc::Memory& m = machine.memory();
-  EXPECT_EQ(m.read8(kDta.seg, kDta.off + 0x15), 0x01);
+  EXPECT_EQ(m.read8(kDta.seg, kDta.off + 0x15), 0x21);  // read-only, archive
   EXPECT_EQ(m.read16(kDta.seg, kDta.off + 0x16), 13 << 11 | 45 << 5 | 15);
   EXPECT_EQ(m.read16(kDta.seg, kDta.off + 0x18), (1994 - 1980) << 9 | 6 << 5 | 17);
   EXPECT_EQ(m.read32(kDta.seg, kDta.off + 0x1A), 12u);

@@ -59,7 +59,7 @@ class DosFiles : public ::testing::Test {
            ("tx-dosfiles-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::create_directories(root);
     files.mount('C', root);
-    files.prepareHandles(kPsp);
+    files.prepareHandles(kPsp, kPsp);
     machine.place(kCriticalHandler, "test critical error handler", [this](pc::Regs& r) {
       pc::Regs e;
       files.extendedError(e);

@@ -293,11 +293,13 @@ TEST_F(Folders, IoctlDrivesAreFixedWithOneLetter) {
   };
   for (Case c : {Case{0x08, 0, false, 1}, Case{0x08, 3, false, 1}, Case{0x08, 20, false, 1}, Case{0x08, 17, true, 15},
                  Case{0x08, 27, true, 15}, Case{0x0E, 3, false, 0x4400}, Case{0x0E, 17, true, 15},
-                 Case{0x02, 3, true, 1}, Case{0x0D, 3, true, 1}}) {
+                 Case{0x09, 3, false, 0x4409}, Case{0x09, 17, true, 15}, Case{0x02, 3, true, 1},
+                 Case{0x0D, 3, true, 1}}) {
     pc::Regs r = ioctl(files, c.sub, c.drive);
     EXPECT_EQ(r.carry, c.carry) << int(c.sub) << " " << int(c.drive);
     EXPECT_EQ(r.ax, c.ax) << int(c.sub) << " " << int(c.drive);
   }
+  EXPECT_EQ(ioctl(files, 0x09, 0).dx, 0x0802);  // bit 12 clear: not a network drive
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(DosFiles, ReadOnlyFileOpensForReading) {
   ASSERT_FALSE(r.carry);
   read(r.ax, 10);
   EXPECT_EQ(got, "data");
-  EXPECT_EQ(attributes("C:\\READONLY.HLP", 0).cx, 0x01);
+  EXPECT_EQ(attributes("C:\\READONLY.HLP", 0).cx, 0x21);  // read-only, archive
 }
 
 TEST_F(DosFiles, NamesAreFoundWithoutRegardToCase) {
@@ -181,20 +181,20 @@ TEST_F(DosFiles, CreatedReadOnlyFileIsWritableThroughItsHandleOnly) {
   EXPECT_EQ(write(r.ax, "abc").ax, 3);
   close(r.ax);
   EXPECT_EQ(hostRead("RO.TXT"), "abc");
-  EXPECT_EQ(attributes("C:\\RO.TXT", 0).cx, 0x01);
+  EXPECT_EQ(attributes("C:\\RO.TXT", 0).cx, 0x21);  // read-only, archive
   EXPECT_EQ(open("C:\\RO.TXT", 2).ax, 5);
 }
 
 TEST_F(DosFiles, AttributesTellReadOnlyAndFolderAndChangeReadOnly) {
   hostWrite("a.txt", "x");
   fs::create_directory(root / "sub");
-  EXPECT_EQ(attributes("C:\\A.TXT", 0).cx, 0x00);
+  EXPECT_EQ(attributes("C:\\A.TXT", 0).cx, 0x20);  // archive
   EXPECT_EQ(attributes("C:\\SUB", 0).cx, 0x10);
   EXPECT_FALSE(attributes("C:\\A.TXT", 1, 0x21).carry);  // archive bit accepted
-  EXPECT_EQ(attributes("C:\\A.TXT", 0).cx, 0x01);
+  EXPECT_EQ(attributes("C:\\A.TXT", 0).cx, 0x21);  // read-only, archive
   EXPECT_EQ(open("C:\\A.TXT", 1).ax, 5);
   EXPECT_FALSE(attributes("C:\\A.TXT", 1, 0x00).carry);
-  EXPECT_EQ(attributes("C:\\A.TXT", 0).cx, 0x00);
+  EXPECT_EQ(attributes("C:\\A.TXT", 0).cx, 0x20);  // archive
   EXPECT_FALSE(open("C:\\A.TXT", 1).carry);
 
   EXPECT_EQ(attributes("C:\\A.TXT", 1, 0x10).ax, 5);

@@ -77,7 +77,7 @@ TEST_F(OpenAndCreate, ExtendedOpenGivesTheHandleTheAccessAskedFor) {
   EXPECT_FALSE(write(r.ax, "new").carry);
   close(r.ax);
   EXPECT_EQ(hostRead("NEW.TXT"), "new");
-  EXPECT_EQ(attributes("C:\\NEW.TXT", 0).cx, 0x01);
+  EXPECT_EQ(attributes("C:\\NEW.TXT", 0).cx, 0x21);  // read-only, archive
 }
 
 TEST_F(OpenAndCreate, CreateNewKeepsAFileThatIsThere) {
