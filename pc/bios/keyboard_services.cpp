@@ -48,6 +48,7 @@ void waitForKey(Bios& bios, Regs& r, KeyView view) {
   m.sti();
   for (;;) {
     if (auto key = nextKey(buffer, view)) {
+      m.typedKeys().takenFromBuffer(buffer.front(), *key);
       buffer.pop();
       r.ax = *key;
       return;
@@ -73,6 +74,10 @@ void keyReady(Bios& bios, Regs& r) { reportKey(bios, r, asStandard); }
 void readExtendedKey(Bios& bios, Regs& r) { waitForKey(bios, r, asExtended); }
 void extendedKeyReady(Bios& bios, Regs& r) { reportKey(bios, r, asExtended); }
 
+// Function 05h: the key in CX is stored as if typed; AL 01h when the buffer
+// is full. It is no typed key (pc/core/typed_keys.hpp).
+void storeKey(Bios& bios, Regs& r) { r.setAl(KeyboardBuffer(bios.machine().memory()).push(r.cx) ? 0x00 : 0x01); }
+
 void shiftFlags(Bios& bios, Regs& r) { r.setAl(bda::read8(bios.machine().memory(), bda::kShiftFlags)); }
 
 // AH: left Ctrl and left Alt held (bits 0, 1), the lock keys held (4-6) and
@@ -90,10 +95,11 @@ struct Entry {
   KeyboardFunction run;
 };
 
-constexpr std::array<Entry, 6> kFunctions{{
+constexpr std::array<Entry, 7> kFunctions{{
     {0x00, readKey},
     {0x01, keyReady},
     {0x02, shiftFlags},
+    {0x05, storeKey},
     {0x10, readExtendedKey},
     {0x11, extendedKeyReady},
     {0x12, extendedShiftFlags},

@@ -275,6 +275,7 @@ bool Machine::deliverOne() {
       events_.pop_front();
       inService_ |= kIrqKeyboard;
       keyboardData_ = e.scanCode;
+      typedKeys_.scanDelivered();
       callAsInterrupt(vector(0x09), r);
       return true;
     case HardwareEvent::Kind::MousePosition:
