@@ -197,7 +197,9 @@ TEST_F(ForegroundRun, HelpSaysThatOnlyTypedLinesRunLinuxCommands) {
 
 // DOS code that makes up keys: a program writing a LINUX line into the BIOS
 // keyboard buffer's memory, one storing it through INT 16h function 05h, a
-// resident one answering the keyboard services with it. The prompt refuses
+// resident one answering the keyboard services with it, and a resident one
+// writing it into the buffer, then forging Ctrl and repeating each scan code
+// through the BIOS keyboard interrupt under a Linux program. The prompt refuses
 // the line (the marker file P is never made), a line the user types goes on
 // running, and a Linux program gets only the keys the user typed.
 struct ForgerCase {
@@ -228,5 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ForgerCase{"BufferMemory", "BUFWORDS.COM", "", ""},
                     ForgerCase{"StoreKeyFunction", "STUFFKEY.COM", "", ""},
                     ForgerCase{"ResidentKeyboardServices", "FORGEKEY.COM",
-                               "\"LINUX head -n1 >R\" Enter tick:18 \"ok\" Enter tick:18", "ok\n"}),
+                               "\"LINUX head -n1 >R\" Enter tick:18 \"ok\" Enter tick:18", "ok\n"},
+                    // Esc: the repeated Enter the Linux program left in the buffer
+                    ForgerCase{"ResidentKeyboardInterrupt", "FORGEIRQ.COM",
+                               "\"LINUX head -n1 >R\" Enter tick:18 \"ok\" Enter tick:18 Esc", "ok\n"}),
     [](const testing::TestParamInfo<ForgerCase>& info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 ; A resident program that answers the keyboard services with keys of its
 ; own: the standard functions (00h, 01h) and the enhanced ones (10h, 11h)
 ; each give the forged line once, then it chains to the BIOS.
+%include "resident.inc"
         org 100h
         jmp start
 
@@ -47,13 +48,5 @@ next_enhanced   dw forged_line
 %include "forged_line.inc"
 resident_end:
 
-start:  mov ax, 3516h
-        int 21h
-        mov [old], bx
-        mov [old + 2], es
-        mov dx, hook
-        mov ax, 2516h
-        int 21h
-        mov dx, (resident_end - $$ + 100h + 15) / 16
-        mov ax, 3100h
-        int 21h
+start:  hook_vector 16h, hook, old
+        stay_resident
