@@ -146,18 +146,7 @@ void Console::readLine(uint16_t seg, uint16_t off) {
     }
   }
   m.write8(seg, static_cast<uint16_t>(off + 1), static_cast<uint8_t>(widths.size()));
-  noteLine(seg, off, line, typed);
-}
-
-// A typed line is kept when the buffer holds it as written: code that ran
-// while DOS waited (a resident program) may have written over it.
-void Console::noteLine(uint16_t seg, uint16_t off, const std::string& text, bool typed) {
-  const Memory& m = machine_.memory();
-  for (size_t i = 0; typed && i < text.size(); ++i)
-    typed = m.read8(seg, static_cast<uint16_t>(off + 2 + i)) == static_cast<uint8_t>(text[i]);
-  if (!typed) return;
-  ++typedLine_.count;
-  typedLine_.text = text;
+  if (typed) typedLine_ = TypedLine{typedLine_.count + 1, line};
 }
 
 std::string Console::takeOutput() { return std::exchange(output_, std::string()); }

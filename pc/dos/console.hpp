@@ -52,8 +52,6 @@ class Console {
   void erase(int width);
 
   Machine& machine_;
-  void noteLine(uint16_t seg, uint16_t off, const std::string& text, bool typed);
-
   std::optional<uint8_t> pendingScan_;
   bool keyTyped_ = false;  // the key readKey gave last was typed
   TypedLine typedLine_;
