@@ -13,7 +13,8 @@
 // DOS line input, a Linux program's keys) notes the count before its INT 16h
 // call and asks afterwards whether the word it got is the typed key the
 // BIOS handed out meanwhile. A resident program can still hold back typed
-// keys (as it takes its hot key), but cannot add, repeat or change one.
+// keys (as it takes its hot key), but cannot add, repeat, change or reorder
+// one.
 #include <cstddef>
 #include <cstdint>
 #include <deque>

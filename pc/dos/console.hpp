@@ -3,8 +3,8 @@
 // through INT 10h teletype on the active page and into the standard output
 // copy. While DOS waits for a key it issues INT 28h, so that resident
 // programs may run. The last line of buffered input made only of typed keys
-// is kept outside the PC's memory (pc/core/typed_keys.hpp), so that a program
-// of the host can tell a line the user typed from one DOS code made up.
+// is kept outside the PC's memory (pc/core/typed_keys.hpp), so that the
+// prompt can tell a line the user typed from one DOS code made up.
 #include <cstdint>
 #include <functional>
 #include <optional>
