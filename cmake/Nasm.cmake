@@ -2,6 +2,7 @@
 # real-mode test program assembled by nasm into dir, its file name the
 # source's with .com (or .exe when the source's name says so), built before
 # the target by the custom target target_name (name: programs unless given).
+# A source may %include files of its own folder.
 find_program(NASM_EXECUTABLE nasm REQUIRED)
 function(tx_assemble target)
   cmake_parse_arguments(A "" "OUTPUT_DIR;GROUP" "SOURCES" ${ARGN})
@@ -11,6 +12,8 @@ function(tx_assemble target)
   set(outputs)
   foreach(source ${A_SOURCES})
     get_filename_component(stem ${source} NAME_WE)
+    get_filename_component(folder ${source} DIRECTORY)
+    file(GLOB includes ${folder}/*.inc)
     file(READ ${source} head LIMIT 200)
     string(TOUPPER ${stem} name)
     if(head MATCHES "MZ .EXE")
@@ -20,8 +23,8 @@ function(tx_assemble target)
     endif()
     add_custom_command(OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${A_OUTPUT_DIR}
-      COMMAND ${NASM_EXECUTABLE} -f bin -o ${output} ${source}
-      DEPENDS ${source}
+      COMMAND ${NASM_EXECUTABLE} -f bin -i ${folder}/ -o ${output} ${source}
+      DEPENDS ${source} ${includes}
       COMMENT "Assembling ${name}")
     list(APPEND outputs ${output})
   endforeach()

@@ -223,7 +223,12 @@ std::string driveMountFromText(const std::string& text, DriveMount& mount) {
   return {};
 }
 
-std::string usageText(const std::string& program) {
+std::string usageText(const std::string& program, bool linuxCommands) {
+  std::string linux = linuxCommands ? "At the DOS prompt, LINUX [command] runs a Linux command (alone: a shell), only\n"
+                                      "from a line typed at this terminal or in the key script. A Linux command,\n"
+                                      "this one or --run's, gets only the keys typed: no DOS program can start one\n"
+                                      "or type into one.\n"
+                                    : "";
   return "usage: " + program + " [host options] [program arguments]\n"
          "Runs the DOS program " + program + " in an emulated PC, in this terminal.\n"
          "The current directory is drive C:, the program's own folder drive T: (read-only).\n"
@@ -251,7 +256,8 @@ std::string usageText(const std::string& program) {
          "  --version          the program's name and the Tarvix version\n"
          "Exit status: the program's exit code, 3 when the key script was used up while\n"
          "the program waited for input, 1 when the machine stopped on a fault, 2 for a\n"
-         "command line the host cannot use.\n";
+         "command line the host cannot use.\n" +
+         linux;
 }
 
 std::string versionText(const std::string& program) { return program + " (Tarvix) " TX_VERSION "\n"; }

@@ -84,8 +84,9 @@ std::string mountAhead(HostOptions& options, const DriveMount& mount);
 // The drive that holds the executables' folder; --drive cannot take it.
 constexpr char kProgramsDrive = 'T';
 
-// The --help text; program is the executable's name.
-std::string usageText(const std::string& program);
+// The --help text; program is the executable's name. linuxCommands: its run
+// may reach the DOS prompt, whose LINUX command is then told of.
+std::string usageText(const std::string& program, bool linuxCommands = false);
 
 // The --version line: "NAME (Tarvix) VERSION".
 std::string versionText(const std::string& program);

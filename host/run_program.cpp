@@ -338,7 +338,7 @@ int runProgram(const char* executable, CommandLine line, ForegroundFactory make,
     return kExitUsage;
   }
   if (line.options.help) {
-    writeText(stdout, usageText(name));
+    writeText(stdout, usageText(name, line.options.linuxProgram != nullptr));
     return 0;
   }
   if (line.options.version) {

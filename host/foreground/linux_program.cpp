@@ -42,17 +42,32 @@ void WriteStandardOutput(pc::Machine& machine, const pc::ProcessInfo& process, c
   machine.interrupt(0x21, r);
 }
 
+// A key read through the BIOS, and whether the user typed it.
+struct ReadKey {
+  uint16_t key = 0;
+  bool typed = false;
+};
+
 // The next key of the BIOS, without waiting; the enhanced functions, so that
-// F11, F12 and the Ctrl and Alt forms of the grey keys come too.
-std::optional<uint16_t> TakeKey(pc::Machine& machine) {
+// F11, F12 and the Ctrl and Alt forms of the grey keys come too. A resident
+// program that hooks INT 16h sees the read and may take its hot key; a word
+// it makes up comes back as not typed.
+std::optional<ReadKey> TakeKey(pc::Machine& machine) {
   pc::Regs ready;
   ready.setAh(0x11);
   machine.interrupt(0x16, ready);
   if (ready.zero) return std::nullopt;
   pc::Regs take;
   take.setAh(0x10);
+  uint64_t handedOut = machine.typedKeys().handedOut();
   machine.interrupt(0x16, take);
-  return take.ax;
+  return ReadKey{take.ax, machine.typedKeys().typedSince(handedOut, take.ax)};
+}
+
+// The shift flags with Shift, Ctrl and Alt as the user holds them.
+uint8_t TypedShiftFlags(const pc::Machine& machine) {
+  uint8_t flags = pc::bda::read8(machine.memory(), pc::bda::kShiftFlags);
+  return static_cast<uint8_t>((flags & ~pc::TypedKeys::kModifierBits) | machine.typedKeys().modifiers());
 }
 
 // Whether a key came while DOS was idle: the BIOS's buffer is not empty, or
@@ -169,9 +184,10 @@ void Session::feedOutput(const char* bytes, size_t size) {
 
 void Session::lookAtKeyboard() {
   uint64_t ticks = machine_.ticksDelivered();
-  if (std::optional<uint16_t> key = TakeKey(machine_)) {
-    uint8_t flags = pc::bda::read8(machine_.memory(), pc::bda::kShiftFlags);
-    if (std::optional<XtermKey> x = XtermKeyFor(*key, flags)) {
+  if (std::optional<ReadKey> read = TakeKey(machine_)) {
+    std::optional<XtermKey> x;
+    if (read->typed) x = XtermKeyFor(read->key, TypedShiftFlags(machine_));
+    if (x) {
       if (x->key == VTERM_KEY_NONE)
         model().character(x->character, x->modifiers);
       else

@@ -1,6 +1,8 @@
 // INT 09h: the keyboard hardware interrupt. It reads the scan code from the
 // keyboard controller, keeps the shift flags and stores the key's word in the
 // buffer; Shift-PrtSc prints the screen (INT 05h), Ctrl-Break raises INT 1Bh.
+// A key stored for a scan code the host delivered is recorded as typed
+// (pc/core/typed_keys.hpp).
 #include <array>
 
 #include "pc/bios/data_area.hpp"
@@ -48,8 +50,11 @@ void setBits(Memory& m, uint16_t offset, uint8_t bits, bool on) {
   bda::write8(m, offset, static_cast<uint8_t>(on ? v | bits : v & ~bits));
 }
 
-void store(Bios& bios, uint16_t key) {
-  if (!KeyboardBuffer(bios.machine().memory()).push(key)) bios.ringBell();
+void store(Bios& bios, uint16_t key, bool typed = false) {
+  if (!KeyboardBuffer(bios.machine().memory()).push(key))
+    bios.ringBell();
+  else if (typed)
+    bios.machine().typedKeys().stored(key);
 }
 
 // Alt released: a character code entered on the keypad is stored.
@@ -100,6 +105,7 @@ void insertKey(Memory& m, uint8_t flags, bool release) {
 void ctrlBreak(Bios& bios, Regs& r) {
   Memory& m = bios.machine().memory();
   KeyboardBuffer(m).clear();
+  bios.machine().typedKeys().cleared();
   setBits(m, bda::kBreak, 0x80, true);
   bios.machine().interrupt(0x1B, r);
   store(bios, 0x0000);
@@ -117,18 +123,18 @@ bool greyPrefixed(Memory& m, uint8_t code) {
 }
 
 // A grey editing key: the key itself in every shift state, never a digit.
-void greyKey(Bios& bios, uint8_t scan, bool release) {
+void greyKey(Bios& bios, uint8_t scan, bool release, bool typed) {
   Memory& m = bios.machine().memory();
   uint8_t flags = bda::read8(m, bda::kShiftFlags);
   if (scan == keys::kIns) pressOrRelease(m, bda::kInsert, release);
   if (release) return;
   if ((flags & bda::kAlt) && (flags & bda::kCtrl) && scan == keys::kDel) return;  // the restart key
-  store(bios, translateGreyKey(scan, flags));
+  store(bios, translateGreyKey(scan, flags), typed);
 }
 
 // Handles one scan code; true when the screen is to be printed once the
-// interrupt is acknowledged.
-bool scanCode(Bios& bios, Regs& r, uint8_t code) {
+// interrupt is acknowledged. typed: the host delivered it.
+bool scanCode(Bios& bios, Regs& r, uint8_t code, bool typed) {
   Memory& m = bios.machine().memory();
   if (code == keys::kGreyPrefix) {
     greyPrefixed(m, code);
@@ -138,7 +144,7 @@ bool scanCode(Bios& bios, Regs& r, uint8_t code) {
   uint8_t scan = code & ~keys::kBreak;
   bool release = (code & keys::kBreak) != 0;
   if (grey && keys::isGreyScanCode(scan)) {
-    greyKey(bios, scan, release);
+    greyKey(bios, scan, release, typed);
     return false;
   }
   if (shiftKey(bios, scan, release)) return false;
@@ -160,14 +166,28 @@ bool scanCode(Bios& bios, Regs& r, uint8_t code) {
   if (alt && ctrl && scan == keys::kDel) return false;  // the restart key stores nothing
   if (scan == keys::kPrtSc && (flags & kShifts) && !alt && !ctrl) return true;
   uint16_t key = translateKey(scan, flags);
-  if (key != 0) store(bios, key);
+  if (key != 0) store(bios, key, typed);
   return false;
+}
+
+// For a typed scan code the Shift, Ctrl and Alt bits are those typed scan
+// codes made, whatever a program wrote there since: a typed key is never
+// turned into another by forged modifiers.
+bool typedScanCode(Bios& bios, Regs& r, uint8_t code) {
+  Memory& m = bios.machine().memory();
+  TypedKeys& typed = bios.machine().typedKeys();
+  uint8_t flags = bda::read8(m, bda::kShiftFlags);
+  bda::write8(m, bda::kShiftFlags, static_cast<uint8_t>((flags & ~TypedKeys::kModifierBits) | typed.modifiers()));
+  bool printScreen = scanCode(bios, r, code, true);
+  typed.setModifiers(bda::read8(m, bda::kShiftFlags));
+  return printScreen;
 }
 
 void keyboardInterrupt(Bios& bios, Regs& r) {
   bios.count(0x09, 0);
   Machine& m = bios.machine();
-  bool printScreen = scanCode(bios, r, m.in(0x60));
+  uint8_t code = m.in(0x60);
+  bool printScreen = m.typedKeys().takeDeliveredScan() ? typedScanCode(bios, r, code) : scanCode(bios, r, code, false);
   m.out(0x20, 0x20);
   if (printScreen) m.interrupt(0x05, r);
 }

@@ -50,6 +50,7 @@ void waitForKey(Bios& bios, Regs& r, KeyView view) {
   m.sti();
   for (;;) {
     if (auto key = nextKey(buffer, view)) {
+      m.typedKeys().takenFromBuffer(buffer.front(), *key);
       buffer.pop();
       r.ax = *key;
       return;
@@ -75,6 +76,10 @@ void keyReady(Bios& bios, Regs& r) { reportKey(bios, r, asStandard); }
 void readExtendedKey(Bios& bios, Regs& r) { waitForKey(bios, r, asExtended); }
 void extendedKeyReady(Bios& bios, Regs& r) { reportKey(bios, r, asExtended); }
 
+// Function 05h: the key in CX is stored as if typed; AL 01h when the buffer
+// is full. It is no typed key (pc/core/typed_keys.hpp).
+void storeKey(Bios& bios, Regs& r) { r.setAl(KeyboardBuffer(bios.machine().memory()).push(r.cx) ? 0x00 : 0x01); }
+
 void shiftFlags(Bios& bios, Regs& r) { r.setAl(bda::read8(bios.machine().memory(), bda::kShiftFlags)); }
 
 // AH: left Ctrl and left Alt held (bits 0, 1), the lock keys held (4-6) and
@@ -83,13 +88,6 @@ void extendedShiftFlags(Bios& bios, Regs& r) {
   shiftFlags(bios, r);
   uint8_t held = bda::read8(bios.machine().memory(), bda::kShiftHeld);
   r.setAh(static_cast<uint8_t>((held & 0x73) | (held & 0x04) << 5));
-}
-
-// Stores CX as if the key had been typed: AL 00h, or 01h when the buffer is
-// full and the key is not stored.
-void storeKey(Bios& bios, Regs& r) {
-  KeyboardBuffer buffer(bios.machine().memory());
-  r.setAl(buffer.push(r.cx) ? 0x00 : 0x01);
 }
 
 using KeyboardFunction = void (*)(Bios&, Regs&);

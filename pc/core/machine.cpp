@@ -285,6 +285,7 @@ bool Machine::deliverOne() {
       events_.pop_front();
       inService_ |= kIrqKeyboard;
       keyboardData_ = e.scanCode;
+      typedKeys_.scanDelivered();
       callAsInterrupt(handlerOf(0x09), r);
       return true;
     case HardwareEvent::Kind::MousePosition:

@@ -19,6 +19,7 @@
 #include "pc/core/foreign_code.hpp"
 #include "pc/core/memory.hpp"
 #include "pc/core/regs.hpp"
+#include "pc/core/typed_keys.hpp"
 
 namespace pc {
 
@@ -134,6 +135,9 @@ class Machine {
   void setInputSource(InputSource* source) { input_ = source; }
   InputSource* inputSource() const { return input_; }
   uint64_t ticksDelivered() const { return clock_.ticksDelivered(); }
+  // Which keys the user typed, kept outside the PC's memory.
+  TypedKeys& typedKeys() { return typedKeys_; }
+  const TypedKeys& typedKeys() const { return typedKeys_; }
 
   // ---- time ----
   Clock& clock() { return clock_; }
@@ -211,6 +215,7 @@ class Machine {
   uint8_t monoStatus_ = 0;
 
   std::deque<HardwareEvent> events_;
+  TypedKeys typedKeys_;
   InputSource* input_ = nullptr;
   std::unique_ptr<InputSource> defaultInput_;
   Clock clock_;

@@ -22,7 +22,9 @@ bool Console::biosKeyReady() {
 uint8_t Console::takeBiosKey() {
   Regs r;
   r.setAh(0x00);
+  uint64_t handedOut = machine_.typedKeys().handedOut();
   machine_.interrupt(0x16, r);
+  keyTyped_ = machine_.typedKeys().typedSince(handedOut, r.ax);
   if (r.al() == 0) pendingScan_ = r.ah();
   return r.al();
 }
@@ -112,9 +114,12 @@ void Console::readLine(uint16_t seg, uint16_t off) {
   uint8_t max = m.read8(seg, off);
   if (max == 0) return;
   std::vector<int> widths;  // columns each character's echo took
+  std::string line;         // the text as this function wrote it
+  bool typed = true;        // every key of the line was typed
   auto text = [&](size_t i) { return static_cast<uint16_t>(off + 2 + i); };
   for (;;) {
     uint8_t c = readKey();
+    typed = typed && keyTyped_;
     if (c == 0) {
       readKey();  // the editing keys of the template are not supported: dropped
     } else if (c == kEnter) {
@@ -125,19 +130,23 @@ void Console::readLine(uint16_t seg, uint16_t off) {
       if (widths.empty()) continue;
       erase(widths.back());
       widths.pop_back();
+      line.pop_back();
     } else if (c == kEscape) {
       write('\\');
       write(kEnter);
       write(kLineFeed);
       widths.clear();
+      line.clear();
     } else if (widths.size() + 1 >= max) {
       write(kBell);
     } else {
       m.write8(seg, text(widths.size()), c);
+      line.push_back(static_cast<char>(c));
       widths.push_back(echo(c));
     }
   }
   m.write8(seg, static_cast<uint16_t>(off + 1), static_cast<uint8_t>(widths.size()));
+  if (typed) typedLine_ = TypedLine{typedLine_.count + 1, line};
 }
 
 std::string Console::takeOutput() { return std::exchange(output_, std::string()); }

@@ -2,7 +2,9 @@
 // DOS's console: keys come from the BIOS through INT 16h, characters go out
 // through INT 10h teletype on the active page and into the standard output
 // copy. While DOS waits for a key it issues INT 28h, so that resident
-// programs may run.
+// programs may run. The last line of buffered input made only of typed keys
+// is kept outside the PC's memory (pc/core/typed_keys.hpp), so that the
+// prompt can tell a line the user typed from one DOS code made up.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "pc/core/machine.hpp"
 #include "pc/dos/filesystem.hpp"
+#include "pc/dos/typed_line.hpp"
 
 namespace pc {
 
@@ -31,6 +34,7 @@ class Console {
   // Buffered line input (function 0Ah) into the buffer at seg:off: its
   // maximum at 0, the count typed at 1, the text and CR from 2.
   void readLine(uint16_t seg, uint16_t off);
+  const TypedLine& lastTypedLine() const { return typedLine_; }
 
   std::string takeOutput();
   // The copy's bytes go to sink as they are written instead of being kept.
@@ -49,6 +53,8 @@ class Console {
 
   Machine& machine_;
   std::optional<uint8_t> pendingScan_;
+  bool keyTyped_ = false;  // the key readKey gave last was typed
+  TypedLine typedLine_;
   std::string output_;
   std::function<void(uint8_t)> sink_;
 };

@@ -12,6 +12,7 @@
 #include "pc/core/machine.hpp"
 #include "pc/dos/exec.hpp"
 #include "pc/dos/program.hpp"
+#include "pc/dos/typed_line.hpp"
 
 namespace pc {
 
@@ -81,6 +82,10 @@ class Dos : public Device {
   uint64_t criticalPrompts() const;  // times DOS would have asked Abort, Retry, Fail
   uint64_t fileCalls() const;        // file functions served so far (IOCTL, a question, not among them)
   int openFiles() const;             // handles open on files (not devices), all programs
+  // The last line of buffered input (function 0Ah) typed whole at the
+  // keyboard, with the count of such lines: a line read by a call is typed
+  // when the count grew during the call and the text is this one.
+  const TypedLine& lastTypedLine() const;
   // Text written to standard output and standard error since the last call.
   std::string takeStandardOutput();
   // Hands that text to sink byte by byte as it is written, instead of keeping

@@ -9,6 +9,7 @@ struct TypedCommand {
   std::string word;       // upper case; empty for a blank line
   std::string tail;       // everything after the word, as typed
   std::string arguments;  // the tail without its leading and trailing blanks
+  bool typed = false;     // every key of the line was typed at the keyboard
 };
 
 TypedCommand ParseTypedCommand(std::string_view line);

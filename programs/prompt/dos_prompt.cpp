@@ -81,6 +81,7 @@ int DosPrompt::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   for (;;) {
     dos.write(PromptText(dos));
     TypedCommand command = ParseTypedCommand(dos.readLine());
+    command.typed = dos.lastLineTyped();
     dos.write("\n");  // the line input went back to the start of the line
     if (command.word.empty()) continue;
     if (command.word == "EXIT") return 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/dos/dos.hpp"
+
 namespace prompt {
 
 namespace {
@@ -59,12 +61,15 @@ std::string DosServices::readLine() {
   r.setAh(0x0A);
   r.ds = dataSeg_;
   r.dx = PromptData::kLine;
+  uint64_t typedBefore = machine_.dos().lastTypedLine().count;
   call(r);
   std::string line;
   uint8_t count = m.read8(dataSeg_, PromptData::kLine + 1);
   for (uint16_t i = 0; i < count; ++i) {
     line += static_cast<char>(m.read8(dataSeg_, static_cast<uint16_t>(PromptData::kLine + 2 + i)));
   }
+  const pc::TypedLine& typed = machine_.dos().lastTypedLine();
+  lineTyped_ = typed.count != typedBefore && typed.text == line;
   return line;
 }
 

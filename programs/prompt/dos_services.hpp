@@ -50,6 +50,9 @@ class DosServices {
   // ---- console and screen ----
   void write(std::string_view text);  // to standard output (handle 1)
   std::string readLine();             // function 0Ah, without the CR
+  // Whether the line readLine read last was typed whole at the keyboard:
+  // no key of it, and no byte of its buffer, came from DOS code.
+  bool lastLineTyped() const { return lineTyped_; }
   void clearScreen();                 // blank the active page, cursor home
 
   // ---- drives, version, memory ----
@@ -92,6 +95,7 @@ class DosServices {
 
   pc::Machine& machine_;
   screen::DosFileCalls files_;
+  bool lineTyped_ = false;
   uint16_t dataSeg_;
 };
 

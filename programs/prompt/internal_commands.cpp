@@ -148,10 +148,14 @@ void Cd(PromptSession& s, const TypedCommand& c) {
 // ---- LINUX ----
 
 // Runs a command line of the host system as the foreground program, through
-// the maker the prompt was given; alone it starts the user's shell.
+// the maker the prompt was given; alone it starts the user's shell. Only a
+// line the user typed: a DOS program that puts keys in the keyboard buffer,
+// or a resident one that answers the keyboard services, must not run a
+// command outside the emulated PC.
 void Linux(PromptSession& s, const TypedCommand& c) {
   const HostCommandMaker* make = s.registry.hostCommand();
   if (!make) return s.dos.write(Line("LINUX is not available here"));
+  if (!c.typed) return s.dos.write(Line("LINUX runs only a command typed at the keyboard"));
   std::string command = c.arguments.empty() ? "exec \"${SHELL:-/bin/sh}\"" : c.arguments;
   std::shared_ptr<pc::Program> program = (*make)(command);
   if (s.machine.dos().run(program, "T:\\" + program->name(), c.tail) == kNotEnoughMemory)

@@ -98,6 +98,14 @@ TEST_F(ForegroundRun, TheChildsTextIsTheScreenAndTypedKeysReachIt) {
   EXPECT_NE(o.out.find("Press Ctrl-LeftShift-F1 to activate"), std::string::npos) << o.out;
 }
 
+// The grey keys (arrows, Home, End, PgUp, PgDn, Ins, Del) are typed keys
+// too: they reach the child as an xterm sends them, beside the characters.
+TEST_F(ForegroundRun, TypedGreyKeysReachTheChildAsAnXtermSendsThem) {
+  Outcome o = run("txsave", "stty raw -echo; head -c 28 > keys.bin", "Up Down Left Right Home End PgUp PgDn \"ab\"");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(FileText(folder_ / "keys.bin"), "\x1b[A\x1b[B\x1b[D\x1b[C\x1b[H\x1b[F\x1b[5~\x1b[6~ab");
+}
+
 struct EndCase {
   const char* name;
   const char* command;
@@ -185,3 +193,53 @@ TEST_F(ForegroundRun, RunNeedsACommand) {
 }
 
 }  // namespace
+
+TEST_F(ForegroundRun, HelpSaysThatOnlyTypedLinesRunLinuxCommands) {
+  Outcome o = runWith("txdos", {"--help"});
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.out.find("At the DOS prompt, LINUX [command] runs a Linux command (alone: a shell), only\n"
+                       "from a line typed at this terminal or in the key script."),
+            std::string::npos)
+      << o.out;
+}
+
+// DOS code that makes up keys: a program writing a LINUX line into the BIOS
+// keyboard buffer's memory, one storing it through INT 16h function 05h, a
+// resident one answering the keyboard services with it, and a resident one
+// writing it into the buffer, then forging Ctrl and repeating each scan code
+// through the BIOS keyboard interrupt under a Linux program. The prompt refuses
+// the line (the marker file P is never made), a line the user types goes on
+// running, and a Linux program gets only the keys the user typed.
+struct ForgerCase {
+  const char* name;
+  const char* program;
+  const char* keys;    // after the program's name and Enter
+  const char* reached; // what the child wrote to R; "" for no child
+};
+
+class ForgedKeys : public ForegroundRun, public testing::WithParamInterface<ForgerCase> {};
+
+TEST_P(ForgedKeys, NeverRunALinuxCommandNorReachALinuxProgram) {
+  const ForgerCase& c = GetParam();
+  fs::copy_file(fs::path(TX_FORGERS_DIR) / c.program, folder_ / c.program);
+  std::string keys = "\"" + fs::path(c.program).stem().string() + "\" Enter " + c.keys + " \"EXIT\" Enter";
+  Outcome o = runWith("txdos", {"--keys", keys, "--dump", "screen.txt"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("C:\\>LINUX touch P\nLINUX runs only a command typed at the keyboard\n"), std::string::npos)
+      << o.out;
+  EXPECT_FALSE(fs::exists(folder_ / "P"));
+  if (*c.reached) {
+    EXPECT_EQ(FileText(folder_ / "R"), c.reached);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forgers, ForgedKeys,
+    testing::Values(ForgerCase{"BufferMemory", "BUFWORDS.COM", "", ""},
+                    ForgerCase{"StoreKeyFunction", "STUFFKEY.COM", "", ""},
+                    ForgerCase{"ResidentKeyboardServices", "FORGEKEY.COM",
+                               "\"LINUX head -n1 >R\" Enter tick:18 \"ok\" Enter tick:18", "ok\n"},
+                    // Esc: the repeated Enter the Linux program left in the buffer
+                    ForgerCase{"ResidentKeyboardInterrupt", "FORGEIRQ.COM",
+                               "\"LINUX head -n1 >R\" Enter tick:18 \"ok\" Enter tick:18 Esc", "ok\n"}),
+    [](const testing::TestParamInfo<ForgerCase>& info) { return std::string(info.param.name); });

@@ -239,4 +239,73 @@ TEST_F(Keyboard, CallsAreCountedByFunction) {
   EXPECT_EQ(m->bios().calls(0x16, 0x02), 1u);
 }
 
+// Function 05h stores a key as the keyboard would, until the buffer is full.
+TEST_F(Keyboard, StoreKeyFunctionPutsTheWordInTheBuffer) {
+  EXPECT_EQ(call(*m, 0x16, 0x0500, 0, 0x1E61).al(), 0x00);
+  EXPECT_EQ(read(0x00), 0x1E61);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(call(*m, 0x16, 0x0500, 0, 0x3062).al(), 0x00);
+  EXPECT_EQ(call(*m, 0x16, 0x0500, 0, 0x3062).al(), 0x01);
+}
+
+// Which keys a read gets as typed: only those the BIOS stored for scan codes
+// the host delivered, with the Shift, Ctrl and Alt those made.
+struct TypedCase {
+  const char* name;
+  void (*arrange)(pc::Machine& m);
+  std::vector<std::pair<uint16_t, bool>> reads;  // the word INT 16h 10h returns, and whether typed
+};
+
+void Queue(pc::Machine& m, std::initializer_list<uint8_t> codes) {
+  for (uint8_t c : codes) m.queue(HardwareEvent::scan(c));
+  m.deliverPending();
+}
+
+class TypedKeys : public Keyboard, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedKeys, AreThoseTheHostDelivered) {
+  GetParam().arrange(*m);
+  for (auto [word, typed] : GetParam().reads) {
+    uint64_t before = m->typedKeys().handedOut();
+    uint16_t got = read(0x10);
+    EXPECT_EQ(got, word);
+    EXPECT_EQ(m->typedKeys().typedSince(before, got), typed) << std::hex << got;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedKeys,
+    ::testing::Values(
+        TypedCase{"Delivered", [](pc::Machine& m) { Queue(m, {0x1E, 0x9E, 0x30, 0xB0}); },
+                  {{0x1E61, true}, {0x3062, true}}},
+        TypedCase{"WrittenIntoTheBuffer",
+                  [](pc::Machine& m) {
+                    Queue(m, {0x1E, 0x9E});
+                    m.memory().write16(pc::kBiosDataSegment, 0x20, 0x2E63);  // behind the typed key
+                    m.memory().write16(pc::kBiosDataSegment, 0x1C, 0x22);
+                  },
+                  {{0x1E61, true}, {0x2E63, false}}},
+        TypedCase{"StoredByFunction05h", [](pc::Machine& m) { call(m, 0x16, 0x0500, 0, 0x2E63); },
+                  {{0x2E63, false}}},
+        TypedCase{"TheBiosInterruptCalledAgain",
+                  [](pc::Machine& m) {
+                    Queue(m, {0x1E});
+                    call(m, 0x09, 0);  // the same scan code, from no keystroke
+                  },
+                  {{0x1E61, true}, {0x1E61, false}}},
+        TypedCase{"ForgedCtrl",
+                  [](pc::Machine& m) {
+                    m.memory().write8(pc::kBiosDataSegment, 0x17, 0x04);
+                    Queue(m, {0x1E});
+                    m.memory().write8(pc::kBiosDataSegment, 0x17, 0x04);
+                    call(m, 0x09, 0);  // the same scan code with Ctrl written in
+                  },
+                  {{0x1E61, true}, {0x1E01, false}}},
+        TypedCase{"HeldBackByAnotherReader",
+                  [](pc::Machine& m) {
+                    Queue(m, {0x1E, 0x9E, 0x30, 0xB0});
+                    call(m, 0x16, 0x1000);  // a resident program takes the first
+                  },
+                  {{0x3062, true}}}),
+    [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

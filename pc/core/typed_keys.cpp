@@ -1,0 +1,20 @@
+#include "pc/core/typed_keys.hpp"
+
+#include <algorithm>
+
+namespace pc {
+
+void TypedKeys::stored(uint16_t key) {
+  waiting_.push_back(key);
+  if (waiting_.size() > kMostWaiting) waiting_.pop_front();
+}
+
+void TypedKeys::takenFromBuffer(uint16_t bufferWord, uint16_t returned) {
+  auto it = std::find(waiting_.begin(), waiting_.end(), bufferWord);
+  if (it == waiting_.end()) return;
+  waiting_.erase(waiting_.begin(), it + 1);
+  ++handedOut_;
+  lastHandedOut_ = returned;
+}
+
+}  // namespace pc
