@@ -40,21 +40,37 @@ void TerminalHost::endIfAsked() {
   if (int signal = endSignal()) throw RunEndedBySignal(signal);
 }
 
-void TerminalHost::idle(pc::Machine& machine) {
+// What the host does without waiting, polled or busy: the terminal read,
+// the ticks due queued and the screen drawn when a frame is due. True when
+// there was input or something was drawn.
+bool TerminalHost::look(pc::Machine& machine) {
   endIfAsked();
+  lastLookNs_ = monotonicNs();
   if (terminal_.takeContinued()) screen_.forget();
   if (terminal_.takeResized()) screen_.forget();
   bool input = readTerminal(machine);
   if (feedPasted(machine)) input = true;
   machine.catchUpTicks();
   bool drawn = false;
-  if (monotonicNs() - lastPaintNs_ >= kPaintIntervalNs) drawn = paint(machine);
+  if (lastLookNs_ - lastPaintNs_ >= kPaintIntervalNs) drawn = paint(machine);
+  return input || drawn;
+}
+
+// A program that computes or floods output is seen as one that polls:
+// its screen shows, its keys (a hot key) come and Ctrl-C ends it at once.
+void TerminalHost::busy(pc::Machine& machine) {
+  endIfAsked();
+  if (monotonicNs() - lastLookNs_ >= kBusyLookIntervalNs) look(machine);
+}
+
+void TerminalHost::idle(pc::Machine& machine) {
+  bool active = look(machine);
   // A program that reads or writes files between its polls (printing, say)
   // is working, not waiting: it must not be slowed to one poll a tick.
   uint64_t fileCalls = machine.dos().fileCalls();
   bool working = fileCalls != lastFileCalls_;
   lastFileCalls_ = fileCalls;
-  if (input || drawn || working) {
+  if (active || working) {
     emptyPolls_ = 0;
     return;
   }

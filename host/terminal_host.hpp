@@ -1,8 +1,9 @@
 #pragma once
 // The host of a run in a terminal, as the machine's input source: on each
-// idle poll it reads the terminal without waiting, turns keys and mouse
-// reports into hardware events, has the machine queue the timer ticks real
-// time has made due and brings the terminal up to date with the screen (the
+// idle poll, and every few milliseconds while a program is busy, it reads
+// the terminal without waiting, turns keys and mouse reports into hardware
+// events, has the machine queue the timer ticks real time has made due and
+// brings the terminal up to date with the screen (the
 // painter, or a Linux program as the foreground, through the screen switch).
 // After a run of empty polls it sleeps:
 // until input arrives or the next tick is due while some program waits on
@@ -46,6 +47,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   TerminalHost(Terminal& terminal, TickClock realTime, bool monochromeAdapter,
                const PrintJobWatch* printJobs = nullptr);
   void idle(pc::Machine& machine) override;
+  void busy(pc::Machine& machine) override;
   // The host's line below the PC screen, where the terminal has the row.
   void showHintLine(std::string text) { screen_.painter().showHintLine(std::move(text)); }
   void attach(ChildScreen* screen, pc::Machine& machine) override;
@@ -55,8 +57,11 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   static constexpr int kEmptyPollsBeforeSleep = 32;
   // Drawing happens at most this often while the program is busy.
   static constexpr int64_t kPaintIntervalNs = 15'000'000;
+  // A busy program has the terminal read at most this often.
+  static constexpr int64_t kBusyLookIntervalNs = 5'000'000;
 
  private:
+  bool look(pc::Machine& machine);
   bool readTerminal(pc::Machine& machine);
   bool inputWithin(int milliseconds) const;
   void readAvailable();
@@ -77,6 +82,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   MouseTracker mouse_;
   TickClock realTime_;
   int64_t lastPaintNs_ = 0;
+  int64_t lastLookNs_ = 0;
   int emptyPolls_ = 0;
   bool pasting_ = false;             // between the terminal's paste start and end
   std::deque<uint32_t> pasted_;      // pasted characters not yet typed

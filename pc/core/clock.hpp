@@ -31,12 +31,15 @@ class Clock {
   // A processor is attached: without real time, the code it runs is the time.
   void setProcessor(bool attached) { processor_ = attached; }
 
-  // The processor ran this many bytes of code; returns the ticks that makes
-  // due (called for every block of code, so the usual case stays inline).
-  uint64_t codeRan(uint32_t bytes) {
+  // The processor ran this many bytes of code: true when the time is to be
+  // looked at (ticksDueAfterCode). Called for every block of code, so it is
+  // one comparison, inline.
+  bool codeRan(uint32_t bytes) {
     codeBytes_ += bytes;
-    return codeBytes_ < nextLook_ ? 0 : ticksDueAfterCode();
+    return codeBytes_ >= nextLook_;
   }
+  // The ticks the code run so far has made due, and when to look next.
+  uint64_t ticksDueAfterCode();
   uint64_t codeBytesRun() const { return codeBytes_; }
 
   // A tick from another source (a key script, an idle machine): true when
@@ -61,7 +64,6 @@ class Clock {
   uint64_t timerClocks();
 
  private:
-  uint64_t ticksDueAfterCode();
   // Takes the ticks up to the due-th; returns how many that was.
   uint64_t takeUpTo(uint64_t due);
   uint64_t realTicks() const { return realTime_() / kClocksPerTick; }

@@ -34,6 +34,10 @@ class InputSource {
  public:
   virtual ~InputSource() = default;
   virtual void idle(Machine& machine) = 0;
+  // A program is busy and does not poll: asked now and then as its code
+  // runs and its services are called. The source may queue events or end
+  // the run, never wait.
+  virtual void busy(Machine&) {}
 };
 
 // Everything that stops the machine as a whole derives from MachineStop.

@@ -7,6 +7,9 @@ namespace pc {
 
 namespace {
 
+// A busy program lets the input source look once every this many INT calls.
+constexpr uint32_t kServicesPerBusyLook = 64;
+
 // With nothing to feed it, a machine lets a little emulated time pass on idle
 // polls and then ends the run: a program waiting for input never hangs a test.
 class NoInput : public InputSource {
@@ -171,6 +174,12 @@ void Machine::run(const SharedCode& code, Regs& r) {
 
 void Machine::interrupt(uint8_t n, Regs& r) {
   ++interruptCount_[n];
+  // A program that only calls services (writing output as fast as it can)
+  // lets the input source look as one that computes does.
+  if (++servicesSinceLook_ == kServicesPerBusyLook) {
+    servicesSinceLook_ = 0;
+    busyLook();
+  }
   deliverPending();
   callAsInterrupt(handlerOf(n), r);
 }
@@ -256,6 +265,11 @@ void Machine::endOfInterrupt() {
 void Machine::queue(const HardwareEvent& e) {
   if (e.kind == HardwareEvent::Kind::Tick && !clock_.admitTick()) return;
   events_.push_back(e);
+}
+
+void Machine::lookAfterCode() {
+  queueTicks(clock_.ticksDueAfterCode());
+  busyLook();
 }
 
 void Machine::idlePoll() {

@@ -144,9 +144,18 @@ class Machine {
   // Queues the ticks real time has made due, after a pause at most a second
   // of them (the host and the processor call it as they run).
   void catchUpTicks() { queueTicks(clock_.takeTicksDue()); }
-  // The processor ran this many bytes of code: queues the ticks that makes due.
+  // The processor ran this many bytes of code: queues the ticks that makes
+  // due and, as often as the clock looks at the time, lets the input source
+  // look (busyLook).
   void codeRan(uint32_t bytes) {
-    if (uint64_t due = clock_.codeRan(bytes)) queueTicks(due);
+    if (clock_.codeRan(bytes)) [[unlikely]]
+      lookAfterCode();
+  }
+  // A program is busy (running code, calling services) and does not poll:
+  // the input source may take input, show the screen or end the run, but
+  // does not wait.
+  void busyLook() {
+    if (input_) input_->busy(*this);
   }
 
   // The mouse driver's way in for pointer events (set by the driver).
@@ -181,6 +190,7 @@ class Machine {
   uint8_t readStatusPort(uint16_t port);
   void endOfInterrupt();
   bool deliverOne();
+  void lookAfterCode();
   void queueTicks(uint64_t n) { events_.insert(events_.end(), n, HardwareEvent::tick()); }
 
   MachineConfig config_;
@@ -220,6 +230,7 @@ class Machine {
   std::unique_ptr<InputSource> defaultInput_;
   Clock clock_;
   uint64_t idlePolls_ = 0;
+  uint32_t servicesSinceLook_ = 0;  // INT calls since the input source last looked
 
   std::map<uint16_t, PortDevice> ports_;
   std::map<uint16_t, uint64_t> portReads_;

@@ -371,8 +371,10 @@ void Cpu::Engine::onNativeEntry(uint32_t linear) {
   });
 }
 
+// The time and the input source are looked at as code runs, so that keys,
+// ticks and an end of the run come while a program computes.
 void Cpu::Engine::onBlock(uint32_t size) {
-  machine.codeRan(size);
+  guarded([&] { machine.codeRan(size); });
   if (machine.hasPendingEvents() && (reg(UC_X86_REG_EFLAGS) & kInterrupt)) {
     deliveryDue = true;
     uc_emu_stop(uc);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "pc/bios/bios.hpp"
 #include "pc/cpu/cpu.hpp"
@@ -90,6 +92,49 @@ TEST(RealProgram, HookedKeyboardInterruptRunsX86CodeThatChainsToTheBios) {
   EXPECT_LE(count, 6);
   EXPECT_EQ(rm.machine().vector(0x09), bios);
 }
+
+// An input source that ends the run the third time it is asked while a
+// program is busy, as the terminal host does on Ctrl-C.
+struct EndedWhileBusy : pc::MachineStop {
+  EndedWhileBusy() : MachineStop("ended while busy") {}
+};
+class EndsTheBusyRun : public pc::InputSource {
+ public:
+  void idle(pc::Machine&) override { ++polls; }
+  void busy(pc::Machine&) override {
+    if (++looks == 3) throw EndedWhileBusy();
+  }
+  int polls = 0;
+  int looks = 0;
+};
+
+struct BusyCode {
+  const char* name;
+  std::vector<uint8_t> code;  // a .COM that never ends and never polls
+  const char* output;
+};
+
+class ABusyProgram : public testing::TestWithParam<BusyCode> {};
+
+// A program that only computes, or only writes output, never asks for a
+// key; the input source is asked all the same, and its stop ends the run.
+TEST_P(ABusyProgram, IsEndedByItsInputSource) {
+  RealMachine rm;
+  EndsTheBusyRun source;
+  rm.machine().setInputSource(&source);
+  auto program = pc::MakeRealProgram(rm.machine(), "C:\\BUSY.COM", GetParam().code);
+  ASSERT_TRUE(program);
+  EXPECT_THROW(rm.machine().dos().run(program, "C:\\BUSY.COM", ""), EndedWhileBusy);
+  EXPECT_EQ(source.polls, 0);
+  EXPECT_EQ(rm.output().substr(0, 3), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, ABusyProgram,
+    testing::Values(BusyCode{"Computing", {0xEB, 0xFE}, ""},  // JMP $
+                    // MOV AH,02h; MOV DL,'*'; INT 21h; JMP back
+                    BusyCode{"WritingOutput", {0xB4, 0x02, 0xB2, 0x2A, 0xCD, 0x21, 0xEB, 0xF8}, "***"}),
+    [](const testing::TestParamInfo<BusyCode>& info) { return std::string(info.param.name); });
 
 TEST(RealProgram, DateAndTimeAsSetThroughDos) {
   RealMachine rm;
