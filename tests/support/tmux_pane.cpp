@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,8 +37,14 @@ std::string withoutTrailingSpace(std::string text) {
 
 bool TmuxPane::installed() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-TmuxPane::TmuxPane(const std::string& server, const PaneProgram& program)
-    : server_(server + "_" + std::to_string(getpid())) {
+// Each pane has a server of its own: a pane opened just after another was
+// killed must not meet that server's socket while it is still going away.
+static std::string serverName(const std::string& server) {
+  static std::atomic<unsigned> panesMade{0};
+  return server + "_" + std::to_string(getpid()) + "_" + std::to_string(panesMade++);
+}
+
+TmuxPane::TmuxPane(const std::string& server, const PaneProgram& program) : server_(serverName(server)) {
   tmux("-f /dev/null new-session -d -x 80 -y 25 -s pane " +
        quoted(program.before + "env TERM=xterm-256color " + program.locale + " " + program.commandLine +
               "; echo EXIT=$?; sleep 60"));
