@@ -238,6 +238,65 @@ void KeyScriptSeeds(const std::filesystem::path& dir) {
   Write(dir, "seed-mouse", Text("click:3,4 rclick:25,80 down:1,1 move:12,40 up:50,80 tick:5"));
 }
 
+// A .COM program that writes a line and ends.
+Bytes ComProgram() {
+  return Join({{0xB4, 0x09, 0xBA, 0x0C, 0x01, 0xCD, 0x21, 0xB8, 0x00, 0x4C, 0xCD, 0x21}, Text("Hi$")});
+}
+
+// An MZ program with two segment fixups (the data segment it loads into
+// DS, and a far pointer's segment), a stack in its minimum extra memory,
+// and all the memory there is as its maximum.
+Bytes ExeProgram() {
+  Bytes code = {0xB8, 0x02, 0x00, 0x8E, 0xD8, 0xB4, 0x09, 0xBA, 0x00, 0x00, 0xCD, 0x21, 0xB8, 0x00, 0x4C, 0xCD, 0x21,
+                0x90, 0x90, 0x90, 0x01, 0x00};
+  code.resize(0x20, 0x00);
+  Bytes image = Join({code, Text("Hi$")});
+  auto word = [](uint16_t w) { return Bytes{static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)}; };
+  Bytes header = Join({Text("MZ"), word(static_cast<uint16_t>(0x30 + image.size())), word(1), word(2), word(3),
+                       word(0x10), word(0xFFFF), word(0x0004), word(0x0100), word(0), word(0), word(0), word(0x1C),
+                       word(0), word(0x0001), word(0x0000), word(0x0014), word(0x0000)});
+  header.resize(0x30, 0x00);
+  return Join({header, image});
+}
+
+void ProgramLoaderSeeds(const std::filesystem::path& dir) {
+  Write(dir, "seed-com", Join({{0}, ComProgram()}));
+  Write(dir, "seed-exe", Join({{0}, ExeProgram()}));
+  Write(dir, "seed-com-overlay", Join({{1}, ComProgram()}));
+  Write(dir, "seed-exe-overlay", Join({{1}, ExeProgram()}));
+}
+
+// A child's output: colours, UTF-8 and line drawing, a title and a link
+// (OSC), a DCS and an APC string, a switch to the alternate screen and
+// back, mouse reports asked for, a scrolling region, insertion, origin and
+// wrapping modes, and queries the model answers.
+constexpr const char* kChildOutput =
+    "\033[1;31mred\033[0m plain \xC3\xA9t\xC3\xA9 \xE2\x94\x80\xE2\x94\x90\r\n"
+    "\033]0;title\007\033]8;;file:///x\033\\link\033]8;;\033\\\r\n"
+    "\033P+q544e\033\\\033_apc\033\\\033[?1049h\033[2J\033[Halternate\033[?1049l"
+    "\033[?1000h\033[?1006h\033[5;20r\033(0lqk\033(B\033[4hins\033[4l\033[?6h\033[?7l"
+    "\033[25;80Hx\033[?7h\033[c\033[6n\033c";
+
+void ChildOutputSeeds(const std::filesystem::path& dir) {
+  Write(dir, "seed-whole", Join({{0xFF, 0x00}, Text(kChildOutput)}));
+  Write(dir, "seed-slices-dropped", Join({{0x02, 0x24}, Text(kChildOutput)}));
+}
+
+// A terminal's bytes: cursor and function keys, a modified key, UTF-8, an
+// Esc alone, X10 and SGR mouse reports (press, release, wheel, move).
+Bytes TerminalPiece(const std::string& bytes, bool delayOver) {
+  return Join({{static_cast<uint8_t>(bytes.size() | (delayOver ? 0x80 : 0))}, Text(bytes)});
+}
+
+void TerminalInputSeeds(const std::filesystem::path& dir) {
+  std::string keys = "\033OA\033[1;5A\033[15~a\xC3\xA9";
+  std::string mouse = "\033[M !!\033[M#!!\033[<0;10;5M\033[<0;10;5m\033[<64;3;3M\033[<35;4;4M";
+  Write(dir, "seed-keys", TerminalPiece(keys, false));
+  Write(dir, "seed-mouse", TerminalPiece(mouse, false));
+  Write(dir, "seed-esc-alone", Join({TerminalPiece("\033", true), TerminalPiece("\033[", false), TerminalPiece("<0;1", false),
+                                     TerminalPiece(";1M\033O", true)}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,5 +318,8 @@ int main(int argc, char** argv) {
   BindSeeds(corpus / "bind_fuzzer");
   HelpSourceSeeds(corpus / "help_source_fuzzer", demo);
   DecompileSeeds(corpus / "help_decompile_fuzzer", demo);
+  ProgramLoaderSeeds(corpus / "program_loader_fuzzer");
+  ChildOutputSeeds(corpus / "child_output_fuzzer");
+  TerminalInputSeeds(corpus / "terminal_input_fuzzer");
   return 0;
 }

@@ -72,6 +72,20 @@ Csi ParseCsi(const std::string& s) {
 
 }  // namespace
 
+// The region from its first and last row (1-based) as libvterm takes it:
+// within the screen, and the whole screen when it holds no row.
+void OutputFilter::scrollingRegion(int top, int bottom) {
+  top = std::min(top - 1, rows_);
+  bottom = std::min(bottom, rows_);
+  if (bottom <= top || (top == 0 && bottom == rows_)) {
+    modes_.top = 0;
+    modes_.bottom = -1;
+  } else {
+    modes_.top = top;
+    modes_.bottom = bottom - 1;
+  }
+}
+
 FilteredOutput OutputFilter::filter(const char* bytes, size_t size) {
   FilteredOutput out;
   out.passed.reserve(size);
@@ -100,7 +114,9 @@ FilteredOutput OutputFilter::filter(const char* bytes, size_t size) {
       case State::EscapeIntermediate:
       case State::Csi:
         if (c == kEscape) {
-          pass(out);  // an unfinished sequence: the terminal drops it as well
+          // An unfinished sequence, which the terminal drops as well: left
+          // out, since with what follows left out too it would run on into
+          // the next bytes passed (ESC ESC P...ESC \ c would be a reset).
           sequence_.assign(1, static_cast<char>(c));
           state_ = State::Escape;
         } else if (c == kCancel || c == kSubstitute) {
@@ -278,8 +294,7 @@ void OutputFilter::csiFinal(size_t end, FilteredOutput& out) {
       if (csi.marker != 0) return;  // restores private modes
       pass(out);
       if (csi.intermediates.empty()) {
-        modes_.top = csi.param(0, 1) - 1;
-        modes_.bottom = csi.param(1, 0) - 1;
+        scrollingRegion(csi.param(0, 1), csi.param(1, rows_));
         cancelWrap(out);
       }
       return;

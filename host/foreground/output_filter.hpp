@@ -50,6 +50,10 @@ struct FilteredOutput {
 
 class OutputFilter {
  public:
+  OutputFilter() = default;
+  // The screen's rows: a scrolling region is kept within them.
+  explicit OutputFilter(int rows) : rows_(rows) {}
+
   // Filters a slice of the child's output; a sequence split between slices
   // goes out whole with the slice that ends it.
   FilteredOutput filter(const char* bytes, size_t size);
@@ -71,7 +75,9 @@ class OutputFilter {
   void saveCursor();
   void restoreCursor(FilteredOutput& out);
   void privateModes(const std::vector<int>& params, bool set, size_t end, FilteredOutput& out);
+  void scrollingRegion(int top, int bottom);
 
+  int rows_ = 25;
   TerminalModes modes_;
   TerminalModes saved_;  // as the cursor was saved
   State state_ = State::Ground;

@@ -66,7 +66,10 @@ void TerminalModel::feed(const char* bytes, size_t size) {
   vterm_screen_flush_damage(screen_);
 }
 
-void TerminalModel::feedAll(const char* bytes, size_t size) {
+void TerminalModel::feedAll(const char* given, size_t givenSize) {
+  std::string taken = safeSequences_.pass(given, givenSize);
+  const char* bytes = taken.data();
+  size_t size = taken.size();
   while (size > 0) {
     size_t slice = std::min(size, kSlice);
     vterm_input_write(vterm_, bytes, slice);

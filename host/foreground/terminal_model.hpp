@@ -3,8 +3,9 @@
 // screen size whose cells, cursor and modes follow the bytes the child
 // writes. libvterm 0.1.4 needs some care, taken here: the alternate screen is
 // switched on, the bytes are fed in slices (one large write overflowed its
-// stack), and what it answers to the child's queries (device attributes,
-// cursor position) goes back to the child, as a terminal's answers do.
+// stack), the sequences it faults on are left out (safe_sequences.hpp), and
+// what it answers to the child's queries (device attributes, cursor
+// position) goes back to the child, as a terminal's answers do.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include <vterm.h>
+
+#include "host/foreground/safe_sequences.hpp"
 
 namespace foreground {
 
@@ -78,6 +81,7 @@ class TerminalModel {
   bool cursorVisible_ = true;
   int mouseMode_ = VTERM_PROP_MOUSE_NONE;
   std::vector<bool> changedRows_;
+  SafeSequences safeSequences_;
 };
 
 }  // namespace foreground

@@ -26,6 +26,7 @@ class TerminalPassage : public host::ChildScreen {
   // The model's size; sender gets what the model sends to the child.
   TerminalPassage(int columns, int rows, TerminalModel::Sender sender)
       : model_(columns, rows, std::move(sender)),
+        filter_(rows),
         pendingRows_(static_cast<size_t>(rows)),
         staleRows_(static_cast<size_t>(rows)) {}
 

@@ -72,7 +72,9 @@ CpuStart RealProgram::placeExe(Machine& machine, const ProcessInfo& process) {
     auto seg = static_cast<uint16_t>(load + fixup.seg);
     m.write16(seg, fixup.off, static_cast<uint16_t>(m.read16(seg, fixup.off) + load));
   }
-  uint32_t wanted = uint32_t{kPspParagraphs} + exe_.imageParagraphs() + exe_.maxExtra;
+  // A maximum below the minimum (a program linked to take only what it
+  // needs) gives the minimum: the block never shrinks below what was loaded.
+  uint32_t wanted = uint32_t{kPspParagraphs} + exe_.imageParagraphs() + std::max(exe_.maxExtra, exe_.minExtra);
   growBlock(machine, process.psp, static_cast<uint16_t>(std::min<uint32_t>(wanted, 0xFFFF)));
   CpuStart s;
   s.cs = static_cast<uint16_t>(load + exe_.entry.seg);

@@ -26,7 +26,11 @@ std::optional<Executable> readExe(std::span<const uint8_t> file) {
   if (exe.image.size() > size_t{0xFFFF - 0x10} * 16) return std::nullopt;
   for (size_t i = 0; i < fixupCount; ++i) {
     size_t at = fixupTable + i * 4;
-    exe.fixups.push_back(FarPtr{word(file, at), word(file, at + 2)});
+    FarPtr fixup{word(file, at), word(file, at + 2)};
+    // A fixup patches a word of the load module; one elsewhere would change
+    // memory the program was not given, such as DOS's memory chain.
+    if (size_t{fixup.seg} * 16 + fixup.off + 2 > exe.image.size()) return std::nullopt;
+    exe.fixups.push_back(fixup);
   }
   exe.minExtra = word(file, 0x0A);
   exe.maxExtra = word(file, 0x0C);

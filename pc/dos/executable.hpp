@@ -30,8 +30,9 @@ constexpr size_t kMaxComSize = 0x10000 - 0x100 - 2;
 // Whether the bytes begin with an EXE signature ("MZ", or "ZM" as old linkers wrote it).
 bool HasExeSignature(std::span<const uint8_t> file);
 
-// The file as DOS would load it; nothing when the EXE header is broken or a
-// .COM file is too big (DOS error 0Bh, invalid format).
+// The file as DOS would load it; nothing when the EXE header is broken (a
+// fixup outside the load module among it) or a .COM file is too big (DOS
+// error 0Bh, invalid format).
 std::optional<Executable> ReadExecutable(std::span<const uint8_t> file);
 
 }  // namespace pc

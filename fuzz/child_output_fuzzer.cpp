@@ -1,0 +1,83 @@
+// A Linux child's output on its way to the terminal: the output filter and
+// libvterm's model of the child's terminal (the foreground's passage) over
+// any bytes, in slices of any size, with output taken or dropped as the
+// host does while a resident program is up, and the screen given back. The
+// model's cursor stays on its screen, and what reaches the terminal never
+// switches its screen, resets it or changes what it reports: those are the
+// host's.
+// Input: the slice size less one (1 byte), which slices are dropped (1
+// byte, a bit for each slice number modulo 8), then the child's output.
+// Known to fault libvterm 0.1.4 and kept from it by the foreground: status
+// requests (DCS $ q); an input holding "$q" is not fed.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/support/check.hpp"
+#include "fuzz/support/fuzz_bytes.hpp"
+#include "host/foreground/terminal_passage.hpp"
+
+namespace {
+
+constexpr int kColumns = 80, kRows = 25;
+
+// Sequences only the host sends to the terminal.
+constexpr std::array<std::string_view, 9> kHostsOwn{
+    "\033[?1049h", "\033[?1049l", "\033[?47h", "\033[?1000h", "\033[?1002h",
+    "\033[?1003h", "\033[?1006h", "\033[?2004h", "\033c"};
+
+// The passage alone: the rest of a child's screen is not fuzzed here.
+class Passage : public foreground::TerminalPassage {
+ public:
+  Passage() : TerminalPassage(kColumns, kRows, [](const char*, size_t) {}) {}
+  const pc::TextScreen& mirrored() const override { return mirrored_; }
+  int outputDescriptor() const override { return -1; }
+  bool wantsMouse() const override { return false; }
+  void mouse(const host::MouseReport&) override {}
+
+ private:
+  pc::TextScreen mirrored_;
+};
+
+void CheckTerminalOutput(const std::string& out) {
+  for (std::string_view own : kHostsOwn)
+    txfuzz::Check(out.find(own) == std::string::npos, "the child's output keeps to what is the child's");
+}
+
+void CheckModel(const foreground::TerminalPassage& passage) {
+  VTermPos cursor = passage.model().cursor();
+  txfuzz::Check(cursor.row >= 0 && cursor.row < kRows && cursor.col >= 0 && cursor.col <= kColumns,
+                "the model's cursor is on its screen");
+  const foreground::TerminalModes& modes = passage.modes();
+  txfuzz::Check(modes.top >= 0 && modes.top < kRows && modes.bottom < kRows, "the scrolling region is on the screen");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  txfuzz::FuzzBytes in(data, size);
+  size_t slice = size_t{in.byte()} + 1;
+  uint8_t dropped = in.byte();
+  std::string output = txfuzz::AsText(in.rest());
+  if (output.find("$q") != std::string::npos) return -1;
+
+  Passage passage;
+  for (size_t at = 0, number = 0; at < output.size(); at += slice, ++number) {
+    passage.feed(output.data() + at, std::min(slice, output.size() - at));
+    if (dropped >> (number % 8) & 1) {
+      passage.dropOutput();
+    } else {
+      CheckTerminalOutput(passage.takeOutput());
+    }
+    CheckModel(passage);
+  }
+  std::string back;
+  passage.giveBack(std::vector<bool>(kRows, true), back);
+  passage.leaveToPainter(back);
+  CheckTerminalOutput(back);
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) passage.model().cell(row, column);
+  return 0;
+}
