@@ -55,7 +55,10 @@ std::pair<size_t, size_t> TerminalModel::hiddenLines(const char* bytes, size_t s
   return HiddenLines(bytes, size, 2 * rows_);
 }
 
-void TerminalModel::feed(const char* bytes, size_t size) {
+void TerminalModel::feed(const char* child, size_t childSize) {
+  std::string kept = strings_.without(child, childSize);
+  const char* bytes = kept.data();
+  size_t size = kept.size();
   auto [begin, end] = hiddenLines(bytes, size);
   if (begin < end) {
     feedAll(bytes, begin);

@@ -3,7 +3,8 @@
 // screen size whose cells, cursor and modes follow the bytes the child
 // writes. libvterm 0.1.4 needs some care, taken here: the alternate screen is
 // switched on, the bytes are fed in slices (one large write overflowed its
-// stack), and what it answers to the child's queries (device attributes,
+// stack), control strings are kept from it (model_strings.hpp), and what
+// it answers to the child's queries (device attributes,
 // cursor position) goes back to the child, as a terminal's answers do.
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include <vterm.h>
+
+#include "host/foreground/model_strings.hpp"
 
 namespace foreground {
 
@@ -75,6 +78,7 @@ class TerminalModel {
   VTerm* vterm_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
+  ModelStrings strings_;
   bool cursorVisible_ = true;
   int mouseMode_ = VTERM_PROP_MOUSE_NONE;
   std::vector<bool> changedRows_;

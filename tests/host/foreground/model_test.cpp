@@ -100,6 +100,44 @@ TEST(ModelTest, AnswersQueriesToTheChild) {
   EXPECT_EQ(answered, "\033[3;7R");
 }
 
+// Control strings, fed in slices of a byte and whole: libvterm never sees
+// them (it faulted on a request for DECSCL and kept the text of the others
+// in the cells); the cells show only the text around them and the child
+// gets no answer.
+struct StringCase {
+  const char* name;
+  std::string bytes;
+};
+
+class StringTest : public testing::TestWithParam<StringCase> {};
+
+TEST_P(StringTest, LeavesNoTraceAndNoAnswer) {
+  for (bool byteByByte : {false, true}) {
+    std::string answered;
+    TerminalModel model(80, 25, [&](const char* b, size_t n) { answered.append(b, n); });
+    std::string bytes = "ab" + GetParam().bytes + "cd";
+    if (byteByByte)
+      for (char c : bytes) model.feed(&c, 1);
+    else
+      model.feed(bytes.data(), bytes.size());
+    std::string row;
+    for (int column = 0; column < 6; ++column) row += static_cast<char>(model.cell(0, column).chars[0]);
+    EXPECT_EQ(row, std::string("abcd") + '\0' + '\0') << (byteByByte ? "byte by byte" : "whole");
+    EXPECT_EQ(answered, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, StringTest,
+    testing::Values(StringCase{"RequestForTheConformanceLevel", "\033P$q\"p\033\\"},
+                    StringCase{"RequestForTheRenditions", "\033P$qm\033\\"},
+                    StringCase{"RequestEndedByBell", "\033P$q\"p\a"},
+                    StringCase{"ApplicationProgramCommand", "\033_hidden text\033\\"},
+                    StringCase{"PrivacyMessage", "\033^hidden\033\\"},
+                    StringCase{"StartOfString", "\033Xhidden\033\\"},
+                    StringCase{"CancelledBySub", "\033_hidden\x1a"}),
+    [](const testing::TestParamInfo<StringCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {
