@@ -164,7 +164,7 @@ bool Session::readOutput() {
 // Headless, the model alone; in a terminal host, through the passage.
 void Session::feedOutput(const char* bytes, size_t size) {
   if (host_) feed(bytes, size);
-  else model().feed(bytes, size);
+  else feedModel(bytes, size);
 }
 
 void Session::lookAtKeyboard() {

@@ -262,7 +262,47 @@ INSTANTIATE_TEST_SUITE_P(
         RepaintCase{"HiddenCursor", "\033[?25l\033[12;40H", "x"},
         RepaintCase{"CombiningCharacter", "\033[6;1He\xcc\x81", "!"},
         RepaintCase{"AlternateScreenAndBack", "primary\r\n\033[?1049h\033[2J\033[Halternate", "\033[?1049lX"},
-        RepaintCase{"FullReset", "\033[1;31mred\033[5;9r\033c", "plain"}),
+        RepaintCase{"FullReset", "\033[1;31mred\033[5;9r\033c", "plain"},
+        RepaintCase{"StringsThatShowNothing", "\033[5;1Hab\033_apc\033\\\033^pm\033\\\033Xsos\033\\cd", "ef"},
+        RepaintCase{"EightBitControls", "\x9b" "5;1Hab\x9b" "1mcd\x9f" "apc\x9c" "\xc2\x9b" "7;1Hef", "\xc2\x9b" "2mgh"}),
     [](const testing::TestParamInfo<RepaintCase>& info) { return std::string(info.param.name); });
+
+// Output in pieces, the 8-bit controls among them, through the passage: a
+// C1 control, alone or as UTF-8, is kept or passed exactly as its ESC form.
+struct C1Case {
+  const char* name;
+  std::vector<std::string> slices;  // the child's output, as it came
+  std::string passed;               // what the terminal got
+};
+
+void PrintTo(const C1Case& c, std::ostream* os) { *os << c.name; }
+
+class C1Test : public testing::TestWithParam<C1Case> {};
+
+TEST_P(C1Test, IsFilteredAsItsEscapeForm) {
+  Passage passage;
+  std::string passed;
+  for (const std::string& slice : GetParam().slices) {
+    passage.feed(slice.data(), slice.size());
+    passed += passage.takeOutput();
+  }
+  EXPECT_EQ(passed, GetParam().passed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, C1Test,
+    testing::Values(C1Case{"CsiPasses", {"\x9b" "31mX"}, "\033[31mX"},
+                    C1Case{"CsiQueryKept", {"a\x9b" "6nb\x9b" "c"}, "ab"},
+                    C1Case{"CsiInputModeKept", {"\x9b?1000h\x9b?2004h"}, ""},
+                    C1Case{"CsiInUtf8", {"\xc2\x9b" "6n\xc2\x9b" "1m"}, "\033[1m"},
+                    C1Case{"CsiInUtf8SplitBetweenSlices", {"x\xc2", "\x9b" "5n", "y"}, "xy"},
+                    C1Case{"OscQueryKept", {"\x9d" "11;?\x9c" "z"}, "z"},
+                    C1Case{"OscTitlePasses", {"\xc2\x9d" "0;t\xc2\x9c"}, "\033]0;t\033\\"},
+                    C1Case{"DeviceControlStringKept", {"\x90$q\"p\x9c" "x"}, "x"},
+                    C1Case{"ApplicationStringKept", {"\x9f" "apc\x9c\xc2\x9e" "pm\xc2\x9c" "y"}, "y"},
+                    C1Case{"IdentifyKept", {"\x9a"}, ""},
+                    C1Case{"GlyphsWithTheSameBytesStay", {"\xe6\x97\xa5\xc2\xa9\xe2\x80\x9c"}, "\xe6\x97\xa5\xc2\xa9\xe2\x80\x9c"},
+                    C1Case{"GlyphSplitBetweenSlices", {"\xc2", "\xa9!"}, "\xc2\xa9!"}),
+    [](const testing::TestParamInfo<C1Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
