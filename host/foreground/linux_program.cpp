@@ -85,7 +85,8 @@ class Session : public TerminalPassage {
     if (attached_) host_->attach(nullptr, machine_);
   }
 
-  // Runs until the child has ended and its last output is shown.
+  // Runs until the child has ended and its last output is shown; the
+  // machine's cursor is then shown as it was before the child.
   void run();
 
   const pc::TextScreen& mirrored() const override { return mirror_.image(); }
@@ -120,7 +121,10 @@ void Session::run() {
     bool got = readOutput();
     updateScreen(got);
     sendPending();
-    if ((closed_ || !got) && child_.ended()) return;
+    if ((closed_ || !got) && child_.ended()) {
+      mirror_.giveBackCursorShape();
+      return;
+    }
     bool mayReadKeys = pacing_.mayReadKeys();
     if (mayReadKeys) lookAtKeyboard();
     if (mayReadKeys && KeyArrived(machine_)) continue;
