@@ -6,6 +6,8 @@
 // mouse reports reach the child only while it asks for them.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -193,6 +195,20 @@ TEST_F(TmuxForeground, TheHostsModesAreBackAtThePromptAfterALinuxProgram) {
   std::string screen = SettledCapture(pane);
   EXPECT_NE(screen.find("C:\\>", screen.find("ended")), std::string::npos) << screen;
   EXPECT_EQ(pane.format(modes), before) << pane.screen();
+}
+
+// The run ended by a signal while a Linux program shows, after it set
+// modes of the terminal: the shell gets the terminal in its own modes.
+TEST_F(TmuxForeground, ASignalWhileALinuxProgramShowsGivesTheTerminalBack) {
+  txtest::TmuxPane pane("foreground_tests", Demohlp("printf \"\\033[?25l\\033[?7l\\033[4h\\033[3;9r\\163et\"; sleep 30"));
+  ASSERT_TRUE(pane.waitFor("set")) << pane.screen();
+  std::string host = pane.childPid("demohlp");
+  ASSERT_FALSE(host.empty());
+  ASSERT_EQ(kill(std::stoi(host), SIGHUP), 0);
+  ASSERT_TRUE(pane.waitFor("EXIT=129")) << pane.screen();
+  EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag} #{insert_flag} #{wrap_flag} #{scroll_region_upper} "
+                        "#{scroll_region_lower}"),
+            "0 1 0 1 0 24\n");
 }
 
 // A line written to its last column leaves the cursor waiting to wrap; after
