@@ -103,7 +103,9 @@ FilteredOutput OutputFilter::filter(const char* bytes, size_t size) {
       case State::EscapeIntermediate:
       case State::Csi:
         if (c == kEscape) {
-          pass(out);  // an unfinished sequence: the terminal drops it as well
+          // An unfinished sequence, which the terminal would drop as well:
+          // not passed, as what follows may be kept from the terminal and
+          // leave the escape before the bytes after it.
           sequence_.assign(1, static_cast<char>(c));
           state_ = State::Escape;
         } else if (c == kCancel || c == kSubstitute) {
@@ -112,6 +114,8 @@ FilteredOutput OutputFilter::filter(const char* bytes, size_t size) {
           state_ = State::Ground;
         } else if (c < 0x20) {
           control(c, out);  // carried out in the middle of the sequence
+        } else if (c >= kDelete) {
+          // No part of a sequence: left out, as the model ignores it too.
         } else if (state_ == State::Csi) {
           sequence_ += static_cast<char>(c);
           if (c >= 0x40 && c <= 0x7E) {
