@@ -7,6 +7,16 @@
 // a terminal shows none of it. The terminal never gets these strings, so
 // the child's terminal answers none of them either, as an xterm that does
 // not take them. The output is in 7-bit form (c1_controls.hpp).
+//
+// An escape is followed as libvterm follows it: up to its final byte it
+// carries out C0 controls, ignores bytes above 7Eh and takes P, X, ^ and _
+// as a string's start even after intermediates. So an escape is held until
+// its final byte; bytes above 7Eh in it and in a control sequence (CSI) are
+// left out (the output filter leaves them out too), and one with
+// intermediates before P, X, ^ or _ is left out whole. A control sequence
+// is held until its final byte too, and reaches libvterm with its first 16
+// arguments only: it writes past its array of them with more (a colour
+// change of 20 arguments faulted it).
 #include <cstddef>
 #include <string>
 
@@ -19,8 +29,13 @@ class ModelStrings {
   std::string without(const char* bytes, size_t size);
 
  private:
-  enum class State { Ground, Escape, String, StringEscape };
+  enum class State { Ground, Escape, Csi, String, StringEscape };
+  void escape(char c, std::string& out);
+  void controlSequence(char c, std::string& out);
+
   State state_ = State::Ground;
+  std::string escape_;  // the escape held: ESC and its intermediates, or a control sequence
+  int arguments_ = 0;   // of the control sequence held, so far
 };
 
 }  // namespace foreground

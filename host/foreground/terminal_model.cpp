@@ -5,6 +5,12 @@
 
 namespace foreground {
 
+namespace {
+
+constexpr char kFirstGlyph[] = " \r\033[K";
+
+}  // namespace
+
 TerminalModel::TerminalModel(int columns, int rows, Sender sender)
     : columns_(columns), rows_(rows), sender_(std::move(sender)), changedRows_(static_cast<size_t>(rows), true) {
   vterm_ = vterm_new(rows, columns);
@@ -19,6 +25,11 @@ TerminalModel::TerminalModel(int columns, int rows, Sender sender)
   vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCROLL);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
+  // libvterm 0.1.4 repeats the last glyph for REP (CSI b) in a loop that
+  // never ends while no glyph was written yet: a blank is written and erased,
+  // so that there is always one.
+  vterm_input_write(vterm_, kFirstGlyph, sizeof kFirstGlyph - 1);
+  vterm_screen_flush_damage(screen_);
 }
 
 TerminalModel::~TerminalModel() { vterm_free(vterm_); }

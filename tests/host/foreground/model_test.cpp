@@ -92,6 +92,24 @@ TEST(ModelTest, AltScreenCursorAndLargeWrites) {
   EXPECT_EQ(model.cell(23, 5).chars[0], U'1');  // "line 199999"
 }
 
+// A colour change of more arguments than libvterm 0.1.4 holds (it faulted):
+// the first 16 are taken.
+TEST(ModelTest, AControlSequenceOfManyArgumentsTakesTheFirst16) {
+  TerminalModel model(80, 25, {});
+  std::string bytes = "\033[1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;31;44;4;5;7mX\033[1:2::::::::::::::::::9lY";
+  model.feed(bytes.data(), bytes.size());
+  EXPECT_EQ(PcAttribute(model.cell(0, 0), false), 0x04);
+  EXPECT_EQ(model.cell(0, 1).chars[0], U'Y');
+}
+
+// REP before any glyph: libvterm 0.1.4 looped forever on it.
+TEST(ModelTest, ARepeatBeforeAnyGlyphEnds) {
+  TerminalModel model(80, 25, {});
+  std::string bytes = "\033[3bok";
+  model.feed(bytes.data(), bytes.size());
+  EXPECT_EQ(model.cell(0, model.cursor().col - 1).chars[0], U'k');
+}
+
 TEST(ModelTest, AnswersQueriesToTheChild) {
   std::string answered;
   TerminalModel model(80, 25, [&](const char* b, size_t n) { answered.append(b, n); });
@@ -135,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StringCase{"ApplicationProgramCommand", "\033_hidden text\033\\"},
                     StringCase{"PrivacyMessage", "\033^hidden\033\\"},
                     StringCase{"StartOfString", "\033Xhidden\033\\"},
-                    StringCase{"CancelledBySub", "\033_hidden\x1a"}),
+                    StringCase{"CancelledBySub", "\033_hidden\x1a"},
+                    StringCase{"RequestBehindBytesAnEscapeIgnores", "\033\xff\x7f\xc3\xa9P$q\"p\033\\"}),
     [](const testing::TestParamInfo<StringCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

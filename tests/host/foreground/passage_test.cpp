@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"SoftResetPasses", "\033[!p", "\033[!p"},
         FilterCase{"ShownModesThatAreGivenBack", "\033[?5;12;25h\033[20;4h\033[4 q", "\033[?5;25h\033[20;4h\033[4 q"},
         FilterCase{"ColumnsMarginsAndOtherModes", "\033[?3h\033[?69h\033[?2026h\033[?45h", ""},
-        FilterCase{"KeyboardLockAndLocalEcho", "\033[2h\033[12l", ""}),
+        FilterCase{"KeyboardLockAndLocalEcho", "\033[2h\033[12l", ""},
+        FilterCase{"EscapeBeforeAKeptSequence", "\033\033ZP$q\033[1\033[cX", "P$qX"},
+        FilterCase{"BytesAboveAsciiInSequences", "\033[3\xff" "1mX\033\xfe\x7fP$q\"p\033\\y", "\033[31mXy"}),
     [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 TEST(Filter, ASequenceSplitBetweenSlicesGoesOutWhole) {
@@ -348,7 +350,9 @@ INSTANTIATE_TEST_SUITE_P(
                     C1Case{"ApplicationStringKept", {"\x9f" "apc\x9c\xc2\x9e" "pm\xc2\x9c" "y"}, "y"},
                     C1Case{"IdentifyKept", {"\x9a"}, ""},
                     C1Case{"GlyphsWithTheSameBytesStay", {"\xe6\x97\xa5\xc2\xa9\xe2\x80\x9c"}, "\xe6\x97\xa5\xc2\xa9\xe2\x80\x9c"},
-                    C1Case{"GlyphSplitBetweenSlices", {"\xc2", "\xa9!"}, "\xc2\xa9!"}),
+                    C1Case{"GlyphSplitBetweenSlices", {"\xc2", "\xa9!"}, "\xc2\xa9!"},
+                    C1Case{"NotUtf8IsTheReplacementGlyph", {"a\xe6\x97", "\033[1mb\xff\xa0"},
+                           "a\xef\xbf\xbd\033[1mb\xef\xbf\xbd\xef\xbf\xbd"}),
     [](const testing::TestParamInfo<C1Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
