@@ -67,7 +67,7 @@ std::pair<size_t, size_t> TerminalModel::hiddenLines(const char* bytes, size_t s
 }
 
 void TerminalModel::feed(const char* child, size_t childSize) {
-  std::string kept = strings_.without(child, childSize);
+  std::string kept = input_.without(child, childSize);
   const char* bytes = kept.data();
   size_t size = kept.size();
   auto [begin, end] = hiddenLines(bytes, size);

@@ -3,7 +3,7 @@
 // screen size whose cells, cursor and modes follow the bytes the child
 // writes. libvterm 0.1.4 needs some care, taken here: the alternate screen is
 // switched on, the bytes are fed in slices (one large write overflowed its
-// stack), control strings are kept from it (model_strings.hpp), and what
+// stack), what faults it is kept from it (model_input.hpp), and what
 // it answers to the child's queries (device attributes,
 // cursor position) goes back to the child, as a terminal's answers do.
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 #include <vterm.h>
 
-#include "host/foreground/model_strings.hpp"
+#include "host/foreground/model_input.hpp"
 
 namespace foreground {
 
@@ -78,7 +78,7 @@ class TerminalModel {
   VTerm* vterm_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
-  ModelStrings strings_;
+  ModelInput input_;
   bool cursorVisible_ = true;
   int mouseMode_ = VTERM_PROP_MOUSE_NONE;
   std::vector<bool> changedRows_;

@@ -1,5 +1,9 @@
 #pragma once
-// The control strings of the child's output kept from libvterm: DCS (ESC P),
+// The child's output as libvterm 0.1.4 is given it: without what faults or
+// hangs it, or shows where a terminal shows nothing (REP before any glyph is
+// the model's own care, terminal_model.cpp).
+//
+// The control strings are kept from it: DCS (ESC P),
 // SOS (ESC X), PM (ESC ^) and APC (ESC _), each up to its ST (ESC \), or a
 // BEL, CAN or SUB, as the output filter ends them. libvterm 0.1.4 faults on
 // some requests in a DCS (its answer to DECRQSS of DECSCL, "p, runs off its
@@ -22,10 +26,10 @@
 
 namespace foreground {
 
-class ModelStrings {
+class ModelInput {
  public:
-  // A slice of the output without its control strings; a string or escape
-  // split between slices is followed across them.
+  // A slice of the output so; a string, escape or control sequence split
+  // between slices is followed across them.
   std::string without(const char* bytes, size_t size);
 
  private:

@@ -1,4 +1,4 @@
-#include "host/foreground/model_strings.hpp"
+#include "host/foreground/model_input.hpp"
 
 namespace foreground {
 
@@ -15,7 +15,7 @@ constexpr int kMostArguments = 16;
 
 }  // namespace
 
-std::string ModelStrings::without(const char* bytes, size_t size) {
+std::string ModelInput::without(const char* bytes, size_t size) {
   std::string out;
   out.reserve(size + 1);
   for (size_t at = 0; at < size; ++at) {
@@ -54,7 +54,7 @@ std::string ModelStrings::without(const char* bytes, size_t size) {
 }
 
 // A byte of the escape held.
-void ModelStrings::escape(char c, std::string& out) {
+void ModelInput::escape(char c, std::string& out) {
   unsigned char u = static_cast<unsigned char>(c);
   if (c == kEscape) {
     escape_.assign(1, c);  // the one before began nothing
@@ -82,7 +82,7 @@ void ModelStrings::escape(char c, std::string& out) {
 }
 
 // A byte of a control sequence held until its final byte.
-void ModelStrings::controlSequence(char c, std::string& out) {
+void ModelInput::controlSequence(char c, std::string& out) {
   unsigned char u = static_cast<unsigned char>(c);
   if (c == kEscape) {
     state_ = State::Escape;  // the sequence unfinished: dropped, as a terminal drops it
