@@ -9,22 +9,9 @@
 
 #include "fuzz/support/check.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
-#include "host/foreground/terminal_passage.hpp"
+#include "tests/host/foreground/bare_passage.hpp"
 
 namespace {
-
-// The passage alone; the rest of a child's screen is not looked at.
-class Passage : public foreground::TerminalPassage {
- public:
-  Passage() : TerminalPassage(80, 25, [](const char*, size_t) {}) {}
-  const pc::TextScreen& mirrored() const override { return mirrored_; }
-  int outputDescriptor() const override { return -1; }
-  bool wantsMouse() const override { return false; }
-  void mouse(const host::MouseReport&) override {}
-
- private:
-  pc::TextScreen mirrored_;
-};
 
 bool OpensAString(const std::string& terminal) {
   for (size_t at = terminal.find('\033'); at != std::string::npos; at = terminal.find('\033', at + 1)) {
@@ -43,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t slice = 1 + in.byte();
   int popUpEvery = in.byte() % 8;
   std::string output = txfuzz::AsText(in.rest());
-  Passage passage;
+  foreground::BarePassage passage;
   std::string terminal;
   int slices = 0;
   for (size_t at = 0; at < output.size(); at += slice) {

@@ -12,6 +12,7 @@
 #include "host/foreground/output_filter.hpp"
 #include "host/foreground/terminal_model.hpp"
 #include "host/foreground/terminal_passage.hpp"
+#include "tests/host/foreground/bare_passage.hpp"
 
 namespace {
 
@@ -194,19 +195,7 @@ struct RepaintCase {
 
 void Feed(TerminalModel& model, const std::string& bytes) { model.feed(bytes.data(), bytes.size()); }
 
-// A passage as a Linux program holds it; the rest of the child's screen is
-// not looked at here.
-class Passage : public TerminalPassage {
- public:
-  Passage() : TerminalPassage(80, 25, {}) {}
-  const pc::TextScreen& mirrored() const override { return mirrored_; }
-  int outputDescriptor() const override { return -1; }
-  bool wantsMouse() const override { return false; }
-  void mouse(const host::MouseReport&) override {}
-
- private:
-  pc::TextScreen mirrored_;
-};
+using Passage = foreground::BarePassage;
 
 void Feed(TerminalPassage& passage, TerminalModel& terminal, const std::string& bytes) {
   passage.feed(bytes.data(), bytes.size());
