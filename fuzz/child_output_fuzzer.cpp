@@ -7,8 +7,6 @@
 // host's.
 // Input: the slice size less one (1 byte), which slices are dropped (1
 // byte, a bit for each slice number modulo 8), then the child's output.
-// Known to fault libvterm 0.1.4 and kept from it by the foreground: status
-// requests (DCS $ q); an input holding "$q" is not fed.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -61,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t slice = size_t{in.byte()} + 1;
   uint8_t dropped = in.byte();
   std::string output = txfuzz::AsText(in.rest());
-  if (output.find("$q") != std::string::npos) return -1;
 
   Passage passage;
   for (size_t at = 0, number = 0; at < output.size(); at += slice, ++number) {

@@ -31,9 +31,10 @@ class ChildScreen {
   // The output not taken is not to be shown: the rows it changed are
   // repainted with the next giveBack.
   virtual void dropOutput() = 0;
-  // Appends what leaves the terminal as the painter writes to it: renditions
-  // off, ASCII shifted in, insertion, origin mode and the scrolling region
-  // off, wrapping on.
+  // Appends what leaves the terminal as the painter writes to it, and as
+  // the host has it when the child ends: renditions off, ASCII shifted in,
+  // insertion, origin and new line modes, the scrolling region, reverse
+  // screen and cursor style off, wrapping on.
   virtual void leaveToPainter(std::string& out) = 0;
   // Appends what makes the terminal show the child's screen again: the rows
   // given (one flag a row), those whose output was dropped, then the

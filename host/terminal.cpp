@@ -139,9 +139,14 @@ KeyDecoder Terminal::keyDecoder() const {
 
 // Mouse reporting off, renditions and cursor as they were, keypad mode and
 // alternate screen left; where there is no alternate screen, the cursor at
-// the bottom line, below what was drawn.
+// the bottom line, below what was drawn. A Linux program's bytes may have
+// changed more when the run ends while it shows (a signal): scrolling over
+// the whole screen, insertion off, wrapping and the ASCII set on again, as
+// far as the terminal's entry says how.
 std::string Terminal::giveBackBytes() const {
   std::string bytes = mouseOff_ + pasteOff_ + caps_.resetRendition + caps_.cursorNormal + capability("rmkx");
+  if (!caps_.scrollRegion.empty()) bytes += expand(caps_.scrollRegion, 0, size_.rows - 1);
+  bytes += capability("rmir") + capability("smam") + capability("rmacs");
   std::string rmcup = capability("rmcup");
   if (rmcup.empty()) return bytes + expand(caps_.cursorAddress, size_.rows - 1, 0);
   return bytes + rmcup;

@@ -139,12 +139,17 @@ std::string LeaveToPainter(const TerminalModes& modes) {
   if (modes.origin) out += "\033[?6l";
   if (!modes.autowrap) out += "\033[?7h";
   if (modes.top != 0 || modes.bottom != -1) out += "\033[r";
+  if (modes.g1 != 'B') out += "\033)B";
+  if (modes.reverseScreen) out += "\033[?5l";
+  if (modes.newline) out += "\033[20l";
+  if (modes.cursorStyle != 0) out += "\033[0 q";
   return out;
 }
 
 std::string RepaintFromModel(const TerminalModel& model, const TerminalModes& modes, const std::vector<bool>& rows) {
-  // Written from a known state: no insertion, absolute rows, ASCII.
-  std::string out = "\033[0m\017\033(B\033[4l\033[?6l\033[?7h\033[r";
+  // Written from a known state: no insertion, absolute rows, ASCII, line
+  // feeds that only feed lines.
+  std::string out = "\033[0m\017\033(B\033[4l\033[20l\033[?6l\033[?7h\033[r";
   for (int row = 0; row < model.rows(); ++row)
     if (static_cast<size_t>(row) >= rows.size() || rows[static_cast<size_t>(row)]) RepaintRow(model, row, out);
   if (modes.top != 0 || modes.bottom != -1)
@@ -156,6 +161,9 @@ std::string RepaintFromModel(const TerminalModel& model, const TerminalModes& mo
   if (modes.shiftedOut) out += "\016";
   if (modes.insert) out += "\033[4h";
   if (!modes.autowrap) out += "\033[?7l";
+  if (modes.newline) out += "\033[20h";
+  out += modes.reverseScreen ? "\033[?5h" : "\033[?5l";
+  if (modes.cursorStyle != 0) out += "\033[" + std::to_string(modes.cursorStyle) + " q";
   out += PenSequence(model.pen());
   out += model.cursorVisible() ? "\033[?25h" : "\033[?25l";
   return out;

@@ -5,7 +5,8 @@
 // cells with their own colours (16, 256 or RGB) and renditions and their
 // characters as UTF-8, then the scrolling region, origin mode, cursor (a
 // pending wrap made again by writing the glyph before it), character sets,
-// insertion and wrapping modes, pen and cursor visibility.
+// insertion, wrapping and new line modes, reverse screen, pen and cursor
+// visibility and style.
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 namespace foreground {
 
 // What the painter may take the terminal to be in: renditions off, ASCII in
-// G0 and shifted in, no insertion, origin mode off, wrapping on, scrolling
-// over the whole screen.
+// G0 and G1 and shifted in, no insertion, origin and new line modes off,
+// wrapping on, scrolling over the whole screen, the screen not reversed and
+// the cursor in the terminal's own style. (The painter, taking the cursor's
+// visibility as unknown, shows or hides it itself.)
 std::string LeaveToPainter(const TerminalModes& modes);
 
 // The rows flagged (all of them where `rows` is shorter), each whole, from

@@ -100,7 +100,8 @@ class Session : public TerminalPassage {
     if (attached_) host_->attach(nullptr, machine_);
   }
 
-  // Runs until the child has ended and its last output is shown.
+  // Runs until the child has ended and its last output is shown; the
+  // machine's cursor is then shown as it was before the child.
   void run();
 
   const pc::TextScreen& mirrored() const override { return mirror_.image(); }
@@ -135,7 +136,10 @@ void Session::run() {
     bool got = readOutput();
     updateScreen(got);
     sendPending();
-    if ((closed_ || !got) && child_.ended()) return;
+    if ((closed_ || !got) && child_.ended()) {
+      mirror_.giveBackCursorShape();
+      return;
+    }
     bool mayReadKeys = pacing_.mayReadKeys();
     if (mayReadKeys) lookAtKeyboard();
     if (mayReadKeys && KeyArrived(machine_)) continue;
@@ -179,7 +183,7 @@ bool Session::readOutput() {
 // Headless, the model alone; in a terminal host, through the passage.
 void Session::feedOutput(const char* bytes, size_t size) {
   if (host_) feed(bytes, size);
-  else model().feed(bytes, size);
+  else feedModel(bytes, size);
 }
 
 void Session::lookAtKeyboard() {

@@ -27,6 +27,9 @@ size_t Utf8Length(unsigned char lead) {
 constexpr std::array kInputModes{1, 9, 66, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
                                  1015, 1016, 1034, 1035, 1036, 1037, 1039, 2004};
 constexpr std::array kScreenSwitches{47, 1047, 1049};
+// The DEC private modes passed on, all given back (child_repaint.hpp):
+// reverse screen, origin, wrapping, cursor visibility, the cursor saved.
+constexpr std::array kPassedModes{5, 6, 7, 25, 1048};
 
 template <size_t N>
 bool OneOf(const std::array<int, N>& set, int value) {
@@ -114,9 +117,9 @@ FilteredOutput OutputFilter::filter(const char* bytes, size_t size) {
       case State::EscapeIntermediate:
       case State::Csi:
         if (c == kEscape) {
-          // An unfinished sequence, which the terminal drops as well: left
-          // out, since with what follows left out too it would run on into
-          // the next bytes passed (ESC ESC P...ESC \ c would be a reset).
+          // An unfinished sequence, which the terminal would drop as well:
+          // not passed, as what follows may be kept from the terminal and
+          // leave the escape before the bytes after it.
           sequence_.assign(1, static_cast<char>(c));
           state_ = State::Escape;
         } else if (c == kCancel || c == kSubstitute) {
@@ -125,6 +128,8 @@ FilteredOutput OutputFilter::filter(const char* bytes, size_t size) {
           state_ = State::Ground;
         } else if (c < 0x20) {
           control(c, out);  // carried out in the middle of the sequence
+        } else if (c >= kDelete) {
+          // No part of a sequence: left out, as the model ignores it too.
         } else if (state_ == State::Csi) {
           sequence_ += static_cast<char>(c);
           if (c >= 0x40 && c <= 0x7E) {
@@ -247,6 +252,7 @@ void OutputFilter::escapeFinal(unsigned char final, size_t end, FilteredOutput& 
   }
   switch (final) {
     case 'c':  // a full reset: the model's, and the terminal repainted from it
+      if (modes_.cursorStyle != 0) out.passed += "\033[0 q";
       modes_ = TerminalModes{};
       out.repaints.push_back({end, out.passed.size(), modes_});
       cancelWrap(out);
@@ -285,9 +291,7 @@ void OutputFilter::csiFinal(size_t end, FilteredOutput& out) {
       if (csi.marker == '?') {
         privateModes(csi.params, csi.final == 'h', end, out);
       } else if (csi.marker == 0) {
-        for (int p : csi.params)
-          if (p == 4) modes_.insert = csi.final == 'h';
-        pass(out);
+        ansiModes(csi.params, csi.final == 'h', out);
       }
       return;
     case 'r':
@@ -318,7 +322,7 @@ void OutputFilter::csiFinal(size_t end, FilteredOutput& out) {
       break;
     case 'p':
       if (csi.intermediates == "$" || csi.marker != 0) return;  // mode requests
-      if (csi.intermediates == "!") modes_ = TerminalModes{};  // a soft reset
+      if (csi.intermediates == "!") softReset();
       break;
     case 't': {
       int op = csi.param(0, 0);
@@ -326,7 +330,9 @@ void OutputFilter::csiFinal(size_t end, FilteredOutput& out) {
       return;  // reports and window changes
     }
     case 'q':
-      if (csi.marker == 0) pass(out);  // cursor style; a marker asks the version
+      if (csi.marker != 0) return;  // asks the version
+      if (csi.intermediates == " ") modes_.cursorStyle = csi.param(0, 0);
+      pass(out);
       return;
     case 'y':
     case 'w':
@@ -355,6 +361,29 @@ void OutputFilter::restoreCursor(FilteredOutput& out) {
   cancelWrap(out);
 }
 
+// What a soft reset leaves: the screen's colours, the new line mode and
+// the cursor's style.
+void OutputFilter::softReset() {
+  TerminalModes reset;
+  reset.reverseScreen = modes_.reverseScreen;
+  reset.newline = modes_.newline;
+  reset.cursorStyle = modes_.cursorStyle;
+  modes_ = reset;
+}
+
+// ANSI modes: insertion and new line pass; the keyboard locked (KAM) and
+// local echo (SRM) never do.
+void OutputFilter::ansiModes(const std::vector<int>& params, bool set, FilteredOutput& out) {
+  std::string kept;
+  for (int p : params) {
+    if (p == 4) modes_.insert = set;
+    else if (p == 20) modes_.newline = set;
+    else continue;
+    kept += (kept.empty() ? "" : ";") + std::to_string(p);
+  }
+  if (!kept.empty()) out.passed += "\033[" + kept + (set ? "h" : "l");
+}
+
 void OutputFilter::privateModes(const std::vector<int>& params, bool set, size_t end, FilteredOutput& out) {
   std::string kept;
   bool switched = false;
@@ -368,6 +397,8 @@ void OutputFilter::privateModes(const std::vector<int>& params, bool set, size_t
       modes_.origin = set;
       cancelWrap(out);  // the cursor goes home
     }
+    if (!OneOf(kPassedModes, p)) continue;
+    if (p == 5) modes_.reverseScreen = set;
     if (p == 7) modes_.autowrap = set;
     if (p == 1048 && set) saveCursor();
     if (p == 1048 && !set) restoreCursor(out);

@@ -9,9 +9,13 @@
 // say), its switches to and from the alternate screen and its full reset
 // (the host's screen is the terminal's alternate one: the terminal is
 // repainted from the model there instead), and DCS, SOS, PM and APC strings.
-// On the way it follows what libvterm 0.1.4 does not tell: the character
-// sets, insertion, origin and wrapping modes, the scrolling region, and
-// where a wrap may be pending.
+// Of the modes that change what the terminal shows only those pass that the
+// host gives back when the painter takes the terminal and when the child
+// ends: the reverse screen, cursor visibility and style, origin, wrapping,
+// insertion and new line modes; others (132 columns, margins, the keyboard
+// locked, local echo) never reach the terminal. On the way it follows what
+// libvterm 0.1.4 does not tell: the character sets, those modes, the
+// scrolling region, and where a wrap may be pending.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -25,6 +29,9 @@ struct TerminalModes {
   bool insert = false;      // IRM
   bool origin = false;      // DECOM
   bool autowrap = true;     // DECAWM
+  bool reverseScreen = false;  // DECSCNM: dark on light
+  bool newline = false;        // LNM: a line feed returns the carriage too
+  int cursorStyle = 0;         // DECSCUSR; 0 is the terminal's own
   int top = 0;              // the scrolling region, 0-based; bottom -1 is the last row
   int bottom = -1;
   bool wrapPending = false;  // the cursor waits after the last column (set by the caller)
@@ -74,6 +81,8 @@ class OutputFilter {
   void cancelWrap(FilteredOutput& out) { out.wrap = WrapChange::Cancelled; }
   void saveCursor();
   void restoreCursor(FilteredOutput& out);
+  void softReset();
+  void ansiModes(const std::vector<int>& params, bool set, FilteredOutput& out);
   void privateModes(const std::vector<int>& params, bool set, size_t end, FilteredOutput& out);
   void scrollingRegion(int top, int bottom);
 

@@ -19,7 +19,8 @@ uint16_t ShapeShown(uint16_t shape) { return (shape & kHiddenCursor) ? kColourCu
 ScreenMirror::ScreenMirror(pc::Machine& machine)
     : machine_(machine),
       monochrome_(pc::bda::read8(machine.memory(), pc::bda::kCrtPort) == 0xB4),
-      visibleShape_(ShapeShown(pc::bda::read16(machine.memory(), pc::bda::kCursorShape))) {
+      startShape_(pc::bda::read16(machine.memory(), pc::bda::kCursorShape)),
+      visibleShape_(ShapeShown(startShape_)) {
   pc::TextGeometry geometry = pc::TextGeometry::current(machine.memory());
   image_.rows = geometry.rows;
   image_.columns = geometry.columns;
@@ -53,6 +54,14 @@ void ScreenMirror::writeRow(const TerminalModel& model, int row) {
     if (row < image_.rows && column < image_.columns)
       image_.cells[static_cast<size_t>(row * image_.columns + column)] = static_cast<uint16_t>(attribute << 8 | byte);
   }
+}
+
+void ScreenMirror::giveBackCursorShape() {
+  if (!cursorKnown_ || cursorShown_) return;
+  pc::Regs shape;
+  shape.setAh(0x01);
+  shape.cx = startShape_;
+  machine_.interrupt(0x10, shape);
 }
 
 void ScreenMirror::placeCursor(const TerminalModel& model) {

@@ -23,6 +23,9 @@ class ScreenMirror {
   void update(const TerminalModel& model, const std::vector<bool>& changed);
   // What it last wrote: the cells of the screen and the cursor.
   const pc::TextScreen& image() const { return image_; }
+  // The BIOS cursor shape as it was at the start, for the program after the
+  // child: a cursor the child hid shows again.
+  void giveBackCursorShape();
 
  private:
   void writeRow(const TerminalModel& model, int row);
@@ -30,7 +33,8 @@ class ScreenMirror {
 
   pc::Machine& machine_;
   bool monochrome_;
-  uint16_t visibleShape_;  // the cursor shape the BIOS had at the start
+  uint16_t startShape_;    // the cursor shape the BIOS had at the start
+  uint16_t visibleShape_;  // that shape, shown
   int cursorRow_ = -1;
   int cursorColumn_ = -1;
   bool cursorShown_ = true;

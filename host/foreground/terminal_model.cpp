@@ -5,6 +5,12 @@
 
 namespace foreground {
 
+namespace {
+
+constexpr char kFirstGlyph[] = " \r\033[K";
+
+}  // namespace
+
 TerminalModel::TerminalModel(int columns, int rows, Sender sender)
     : columns_(columns), rows_(rows), sender_(std::move(sender)), changedRows_(static_cast<size_t>(rows), true) {
   vterm_ = vterm_new(rows, columns);
@@ -19,6 +25,11 @@ TerminalModel::TerminalModel(int columns, int rows, Sender sender)
   vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCROLL);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
+  // libvterm 0.1.4 repeats the last glyph for REP (CSI b) in a loop that
+  // never ends while no glyph was written yet: a blank is written and erased,
+  // so that there is always one.
+  vterm_input_write(vterm_, kFirstGlyph, sizeof kFirstGlyph - 1);
+  vterm_screen_flush_damage(screen_);
 }
 
 TerminalModel::~TerminalModel() { vterm_free(vterm_); }
@@ -55,7 +66,10 @@ std::pair<size_t, size_t> TerminalModel::hiddenLines(const char* bytes, size_t s
   return HiddenLines(bytes, size, 2 * rows_);
 }
 
-void TerminalModel::feed(const char* bytes, size_t size) {
+void TerminalModel::feed(const char* child, size_t childSize) {
+  std::string kept = input_.without(child, childSize);
+  const char* bytes = kept.data();
+  size_t size = kept.size();
   auto [begin, end] = hiddenLines(bytes, size);
   if (begin < end) {
     feedAll(bytes, begin);
@@ -67,7 +81,7 @@ void TerminalModel::feed(const char* bytes, size_t size) {
 }
 
 void TerminalModel::feedAll(const char* given, size_t givenSize) {
-  std::string taken = safeSequences_.pass(given, givenSize);
+  std::string taken = repeatGuard_.pass(given, givenSize);
   const char* bytes = taken.data();
   size_t size = taken.size();
   while (size > 0) {

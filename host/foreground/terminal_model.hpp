@@ -3,9 +3,11 @@
 // screen size whose cells, cursor and modes follow the bytes the child
 // writes. libvterm 0.1.4 needs some care, taken here: the alternate screen is
 // switched on, the bytes are fed in slices (one large write overflowed its
-// stack), the sequences it faults on are left out (safe_sequences.hpp), and
-// what it answers to the child's queries (device attributes, cursor
-// position) goes back to the child, as a terminal's answers do.
+// stack), what faults or hangs it is kept from it (control strings and long
+// parameter lists: model_input.hpp; a repeat with no glyph before it:
+// safe_sequences.hpp), and what it answers to the child's queries (device
+// attributes, cursor position) goes back to the child, as a terminal's
+// answers do.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include <vterm.h>
 
+#include "host/foreground/model_input.hpp"
 #include "host/foreground/safe_sequences.hpp"
 
 namespace foreground {
@@ -78,10 +81,11 @@ class TerminalModel {
   VTerm* vterm_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};
+  ModelInput input_;
+  SafeSequences repeatGuard_;  // what ModelInput lets through that libvterm still hangs or faults on
   bool cursorVisible_ = true;
   int mouseMode_ = VTERM_PROP_MOUSE_NONE;
   std::vector<bool> changedRows_;
-  SafeSequences safeSequences_;
 };
 
 }  // namespace foreground

@@ -10,7 +10,10 @@ namespace foreground {
 // Of a long run of plain lines only the last ones that can still show go to
 // the model and to the terminal: the terminal's alternate screen keeps no
 // lines that scroll off it, so it shows the same either way.
-void TerminalPassage::feed(const char* bytes, size_t size) {
+void TerminalPassage::feed(const char* child, size_t childSize) {
+  std::string escaped = c1_.toEscapes(child, childSize);
+  const char* bytes = escaped.data();
+  size_t size = escaped.size();
   auto [begin, end] = model_.hiddenLines(bytes, size);
   if (begin < end) {
     feedShown(bytes, begin);
@@ -18,6 +21,11 @@ void TerminalPassage::feed(const char* bytes, size_t size) {
   } else {
     feedShown(bytes, size);
   }
+}
+
+void TerminalPassage::feedModel(const char* bytes, size_t size) {
+  std::string escaped = c1_.toEscapes(bytes, size);
+  model_.feed(escaped.data(), escaped.size());
 }
 
 void TerminalPassage::feedShown(const char* bytes, size_t size) {

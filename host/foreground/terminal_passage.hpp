@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/child_screen.hpp"
+#include "host/foreground/c1_controls.hpp"
 #include "host/foreground/output_filter.hpp"
 #include "host/foreground/terminal_model.hpp"
 
@@ -34,8 +35,10 @@ class TerminalPassage : public host::ChildScreen {
   const TerminalModel& model() const { return model_; }
 
   // Feeds a slice of the child's output to the model and keeps it for the
-  // terminal.
+  // terminal, its C1 controls in ESC form (c1_controls.hpp).
   void feed(const char* bytes, size_t size);
+  // The same to the model alone, where no terminal shows the child.
+  void feedModel(const char* bytes, size_t size);
   // The rows the model changed with the output kept (one flag a row).
   void noteChangedRows(const std::vector<bool>& rows);
 
@@ -53,6 +56,7 @@ class TerminalPassage : public host::ChildScreen {
   void feedShown(const char* bytes, size_t size);
 
   TerminalModel model_;
+  C1Controls c1_;
   OutputFilter filter_;
   std::string output_;
   std::vector<bool> pendingRows_;  // rows the output kept changes

@@ -92,6 +92,24 @@ TEST(ModelTest, AltScreenCursorAndLargeWrites) {
   EXPECT_EQ(model.cell(23, 5).chars[0], U'1');  // "line 199999"
 }
 
+// A colour change of more arguments than libvterm 0.1.4 holds (it faulted):
+// the first 16 are taken.
+TEST(ModelTest, AControlSequenceOfManyArgumentsTakesTheFirst16) {
+  TerminalModel model(80, 25, {});
+  std::string bytes = "\033[1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;31;44;4;5;7mX\033[1:2::::::::::::::::::9lY";
+  model.feed(bytes.data(), bytes.size());
+  EXPECT_EQ(PcAttribute(model.cell(0, 0), false), 0x04);
+  EXPECT_EQ(model.cell(0, 1).chars[0], U'Y');
+}
+
+// REP before any glyph: libvterm 0.1.4 looped forever on it.
+TEST(ModelTest, ARepeatBeforeAnyGlyphEnds) {
+  TerminalModel model(80, 25, {});
+  std::string bytes = "\033[3bok";
+  model.feed(bytes.data(), bytes.size());
+  EXPECT_EQ(model.cell(0, model.cursor().col - 1).chars[0], U'k');
+}
+
 TEST(ModelTest, AnswersQueriesToTheChild) {
   std::string answered;
   TerminalModel model(80, 25, [&](const char* b, size_t n) { answered.append(b, n); });
@@ -99,6 +117,45 @@ TEST(ModelTest, AnswersQueriesToTheChild) {
   model.feed(bytes.data(), bytes.size());
   EXPECT_EQ(answered, "\033[3;7R");
 }
+
+// Control strings, fed in slices of a byte and whole: libvterm never sees
+// them (it faulted on a request for DECSCL and kept the text of the others
+// in the cells); the cells show only the text around them and the child
+// gets no answer.
+struct StringCase {
+  const char* name;
+  std::string bytes;
+};
+
+class StringTest : public testing::TestWithParam<StringCase> {};
+
+TEST_P(StringTest, LeavesNoTraceAndNoAnswer) {
+  for (bool byteByByte : {false, true}) {
+    std::string answered;
+    TerminalModel model(80, 25, [&](const char* b, size_t n) { answered.append(b, n); });
+    std::string bytes = "ab" + GetParam().bytes + "cd";
+    if (byteByByte)
+      for (char c : bytes) model.feed(&c, 1);
+    else
+      model.feed(bytes.data(), bytes.size());
+    std::string row;
+    for (int column = 0; column < 6; ++column) row += static_cast<char>(model.cell(0, column).chars[0]);
+    EXPECT_EQ(row, std::string("abcd") + '\0' + '\0') << (byteByByte ? "byte by byte" : "whole");
+    EXPECT_EQ(answered, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, StringTest,
+    testing::Values(StringCase{"RequestForTheConformanceLevel", "\033P$q\"p\033\\"},
+                    StringCase{"RequestForTheRenditions", "\033P$qm\033\\"},
+                    StringCase{"RequestEndedByBell", "\033P$q\"p\a"},
+                    StringCase{"ApplicationProgramCommand", "\033_hidden text\033\\"},
+                    StringCase{"PrivacyMessage", "\033^hidden\033\\"},
+                    StringCase{"StartOfString", "\033Xhidden\033\\"},
+                    StringCase{"CancelledBySub", "\033_hidden\x1a"},
+                    StringCase{"RequestBehindBytesAnEscapeIgnores", "\033\xff\x7f\xc3\xa9P$q\"p\033\\"}),
+    [](const testing::TestParamInfo<StringCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

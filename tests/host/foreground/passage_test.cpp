@@ -12,6 +12,7 @@
 #include "host/foreground/output_filter.hpp"
 #include "host/foreground/terminal_model.hpp"
 #include "host/foreground/terminal_passage.hpp"
+#include "tests/host/foreground/bare_passage.hpp"
 
 namespace {
 
@@ -66,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"AlternateScreen", "a\033[?1049hb\033[?1049lc", "abc", 2},
         FilterCase{"OldAlternateScreens", "\033[?47h\033[?1047l", "", 2},
         FilterCase{"FullReset", "x\033cy", "xy", 1},
-        FilterCase{"SoftResetPasses", "\033[!p", "\033[!p"}),
+        FilterCase{"SoftResetPasses", "\033[!p", "\033[!p"},
+        FilterCase{"ShownModesThatAreGivenBack", "\033[?5;12;25h\033[20;4h\033[4 q", "\033[?5;25h\033[20;4h\033[4 q"},
+        FilterCase{"ColumnsMarginsAndOtherModes", "\033[?3h\033[?69h\033[?2026h\033[?45h", ""},
+        FilterCase{"KeyboardLockAndLocalEcho", "\033[2h\033[12l", ""},
+        FilterCase{"EscapeBeforeAKeptSequence", "\033\033ZP$q\033[1\033[cX", "P$qX"},
+        FilterCase{"BytesAboveAsciiInSequences", "\033[3\xff" "1mX\033\xfe\x7fP$q\"p\033\\y", "\033[31mXy"}),
     [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 TEST(Filter, ASequenceSplitBetweenSlicesGoesOutWhole) {
@@ -106,6 +112,9 @@ TEST_P(ModesTest, FollowsWhatLibvtermDoesNotTell) {
   EXPECT_EQ(got.autowrap, want.autowrap);
   EXPECT_EQ(got.top, want.top);
   EXPECT_EQ(got.bottom, want.bottom);
+  EXPECT_EQ(got.reverseScreen, want.reverseScreen);
+  EXPECT_EQ(got.newline, want.newline);
+  EXPECT_EQ(got.cursorStyle, want.cursorStyle);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,8 +143,47 @@ INSTANTIATE_TEST_SUITE_P(
                     ModesCase{"SavedWithTheCursorByMode", "\033(0\033[?1048h\033(B\033[?1048l",
                               With([](TerminalModes& m) { m.g0 = '0'; })},
                     ModesCase{"FullResetForgetsAll", "\033(0\033[4h\033[?6h\033[3;9r\033c", {}},
-                    ModesCase{"SoftResetForgetsAll", "\033)0\016\033[?7l\033[!p", {}}),
+                    ModesCase{"SoftResetForgetsAll", "\033)0\016\033[?7l\033[!p", {}},
+                    ModesCase{"ReverseScreen", "\033[?5h", With([](TerminalModes& m) { m.reverseScreen = true; })},
+                    ModesCase{"NewLineMode", "\033[20h", With([](TerminalModes& m) { m.newline = true; })},
+                    ModesCase{"CursorStyle", "\033[6 q", With([](TerminalModes& m) { m.cursorStyle = 6; })},
+                    ModesCase{"SoftResetKeepsScreenAndCursorStyle", "\033[?5h\033[20h\033[2 q\033[4h\033[!p",
+                              With([](TerminalModes& m) {
+                                m.reverseScreen = true;
+                                m.newline = true;
+                                m.cursorStyle = 2;
+                              })},
+                    ModesCase{"FullResetForgetsTheScreensModes", "\033[?5h\033[20h\033[2 q\033c", {}}),
     [](const testing::TestParamInfo<ModesCase>& info) { return std::string(info.param.name); });
+
+// What the painter and the program after the child find: the terminal in
+// the host's modes, whatever the child left set.
+struct LeaveCase {
+  const char* name;
+  std::string bytes;  // the child's output
+  std::string left;   // what leaves the terminal to the painter
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class LeaveTest : public testing::TestWithParam<LeaveCase> {};
+
+TEST_P(LeaveTest, GivesTheTerminalTheHostsModes) {
+  OutputFilter filter;
+  filter.filter(GetParam().bytes.data(), GetParam().bytes.size());
+  EXPECT_EQ(foreground::LeaveToPainter(filter.modes()), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, LeaveTest,
+    testing::Values(LeaveCase{"NothingSet", "text", "\033[0m"},
+                    LeaveCase{"ReverseScreen", "\033[?5h", "\033[0m\033[?5l"},
+                    LeaveCase{"NewLineMode", "\033[20h", "\033[0m\033[20l"},
+                    LeaveCase{"CursorStyle", "\033[5 q", "\033[0m\033[0 q"},
+                    LeaveCase{"EveryMode", "\033(0\033)0\016\033[4h\033[?6h\033[?7l\033[3;9r\033[?5h\033[20h\033[2 q",
+                              "\033[0m\017\033(B\033[4l\033[?6l\033[?7h\033[r\033)B\033[?5l\033[20l\033[0 q"},
+                    LeaveCase{"SetAndResetByTheChild", "\033[?5h\033[20h\033[3 q\033[?5l\033[20l\033[0 q", "\033[0m"}),
+    [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 // The real terminal, as a second model: it gets what the passage lets
 // through, the painter's writing over some rows, then the repaint.
@@ -147,19 +195,7 @@ struct RepaintCase {
 
 void Feed(TerminalModel& model, const std::string& bytes) { model.feed(bytes.data(), bytes.size()); }
 
-// A passage as a Linux program holds it; the rest of the child's screen is
-// not looked at here.
-class Passage : public TerminalPassage {
- public:
-  Passage() : TerminalPassage(80, 25, {}) {}
-  const pc::TextScreen& mirrored() const override { return mirrored_; }
-  int outputDescriptor() const override { return -1; }
-  bool wantsMouse() const override { return false; }
-  void mouse(const host::MouseReport&) override {}
-
- private:
-  pc::TextScreen mirrored_;
-};
+using Passage = foreground::BarePassage;
 
 void Feed(TerminalPassage& passage, TerminalModel& terminal, const std::string& bytes) {
   passage.feed(bytes.data(), bytes.size());
@@ -262,7 +298,50 @@ INSTANTIATE_TEST_SUITE_P(
         RepaintCase{"HiddenCursor", "\033[?25l\033[12;40H", "x"},
         RepaintCase{"CombiningCharacter", "\033[6;1He\xcc\x81", "!"},
         RepaintCase{"AlternateScreenAndBack", "primary\r\n\033[?1049h\033[2J\033[Halternate", "\033[?1049lX"},
-        RepaintCase{"FullReset", "\033[1;31mred\033[5;9r\033c", "plain"}),
+        RepaintCase{"FullReset", "\033[1;31mred\033[5;9r\033c", "plain"},
+        RepaintCase{"NewLineMode", "\033[20h\033[5;3Hab", "\ncd\nef"},
+        RepaintCase{"StringsThatShowNothing", "\033[5;1Hab\033_apc\033\\\033^pm\033\\\033Xsos\033\\cd", "ef"},
+        RepaintCase{"EightBitControls", "\x9b" "5;1Hab\x9b" "1mcd\x9f" "apc\x9c" "\xc2\x9b" "7;1Hef", "\xc2\x9b" "2mgh"}),
     [](const testing::TestParamInfo<RepaintCase>& info) { return std::string(info.param.name); });
+
+// Output in pieces, the 8-bit controls among them, through the passage: a
+// C1 control, alone or as UTF-8, is kept or passed exactly as its ESC form.
+struct C1Case {
+  const char* name;
+  std::vector<std::string> slices;  // the child's output, as it came
+  std::string passed;               // what the terminal got
+};
+
+void PrintTo(const C1Case& c, std::ostream* os) { *os << c.name; }
+
+class C1Test : public testing::TestWithParam<C1Case> {};
+
+TEST_P(C1Test, IsFilteredAsItsEscapeForm) {
+  Passage passage;
+  std::string passed;
+  for (const std::string& slice : GetParam().slices) {
+    passage.feed(slice.data(), slice.size());
+    passed += passage.takeOutput();
+  }
+  EXPECT_EQ(passed, GetParam().passed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, C1Test,
+    testing::Values(C1Case{"CsiPasses", {"\x9b" "31mX"}, "\033[31mX"},
+                    C1Case{"CsiQueryKept", {"a\x9b" "6nb\x9b" "c"}, "ab"},
+                    C1Case{"CsiInputModeKept", {"\x9b?1000h\x9b?2004h"}, ""},
+                    C1Case{"CsiInUtf8", {"\xc2\x9b" "6n\xc2\x9b" "1m"}, "\033[1m"},
+                    C1Case{"CsiInUtf8SplitBetweenSlices", {"x\xc2", "\x9b" "5n", "y"}, "xy"},
+                    C1Case{"OscQueryKept", {"\x9d" "11;?\x9c" "z"}, "z"},
+                    C1Case{"OscTitlePasses", {"\xc2\x9d" "0;t\xc2\x9c"}, "\033]0;t\033\\"},
+                    C1Case{"DeviceControlStringKept", {"\x90$q\"p\x9c" "x"}, "x"},
+                    C1Case{"ApplicationStringKept", {"\x9f" "apc\x9c\xc2\x9e" "pm\xc2\x9c" "y"}, "y"},
+                    C1Case{"IdentifyKept", {"\x9a"}, ""},
+                    C1Case{"GlyphsWithTheSameBytesStay", {"\xe6\x97\xa5\xc2\xa9\xe2\x80\x9c"}, "\xe6\x97\xa5\xc2\xa9\xe2\x80\x9c"},
+                    C1Case{"GlyphSplitBetweenSlices", {"\xc2", "\xa9!"}, "\xc2\xa9!"},
+                    C1Case{"NotUtf8IsTheReplacementGlyph", {"a\xe6\x97", "\033[1mb\xff\xa0"},
+                           "a\xef\xbf\xbd\033[1mb\xef\xbf\xbd\xef\xbf\xbd"}),
+    [](const testing::TestParamInfo<C1Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

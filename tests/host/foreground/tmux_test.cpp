@@ -6,6 +6,8 @@
 // mouse reports reach the child only while it asks for them.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -146,6 +148,18 @@ TEST_F(TmuxForeground, InALargerTerminalThePainterShowsThePcScreen) {
   EXPECT_NE(exact.find("\033[38;5;208morange"), std::string::npos) << exact;
 }
 
+// Typed at the DOS prompt a few keys at a time, each part once the last is
+// on the screen (the BIOS keyboard buffer holds 15), then Enter.
+void TypeAtThePrompt(const txtest::TmuxPane& pane, const std::string& line) {
+  for (size_t at = 0; at < line.size(); at += 4) {
+    std::string typed = line.substr(0, at + 4);
+    pane.type(line.substr(at, 4));
+    while (typed.ends_with(' ')) typed.pop_back();  // the pane's lines end without blanks
+    ASSERT_TRUE(pane.waitFor(typed)) << pane.screen();
+  }
+  pane.keys("Enter");
+}
+
 // At the DOS prompt no resident program waits on ticks, so the host sleeps
 // until something comes; the child's output is something, in a terminal of
 // the screen's size and in a larger one.
@@ -157,18 +171,44 @@ TEST_F(TmuxForeground, OutputThatComesLaterShowsWithoutAKey) {
                            .commandLine = TX_BIN_DIR "/txdos"});
     pane.resize(columns, 25);
     ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
-    // Typed a few keys at a time, each part once the last is on the screen:
-    // the BIOS keyboard buffer holds 15.
-    std::string line = "LINUX sleep 1 && echo la''te && sleep 20";
-    for (size_t at = 0; at < line.size(); at += 4) {
-      pane.type(line.substr(at, 4));
-      std::string typed = line.substr(0, at + 4);
-      while (typed.ends_with(' ')) typed.pop_back();  // the pane's lines end without blanks
-      ASSERT_TRUE(pane.waitFor(typed)) << pane.screen();
-    }
-    pane.keys("Enter");
+    ASSERT_NO_FATAL_FAILURE(TypeAtThePrompt(pane, "LINUX sleep 1 && echo la''te && sleep 20"));
     EXPECT_TRUE(pane.waitFor("late")) << columns << " columns:\n" << pane.screen();
   }
+}
+
+// A Linux program that sets the terminal's modes and ends: at the prompt
+// after it, the terminal is in the host's modes again (the cursor shows,
+// wrapping and absolute rows, the whole screen scrolls, no cursor keys or
+// mouse reports in the program's modes).
+TEST_F(TmuxForeground, TheHostsModesAreBackAtThePromptAfterALinuxProgram) {
+  txtest::TmuxPane pane("foreground_tests", {.before = "cd '" + folder_.string() + "' && ",
+                                             .locale = "LANG=C.UTF-8",
+                                             .commandLine = TX_BIN_DIR "/txdos"});
+  ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
+  const std::string modes =
+      "#{cursor_flag} #{insert_flag} #{keypad_cursor_flag} #{origin_flag} #{wrap_flag} #{mouse_standard_flag} "
+      "#{mouse_all_flag} #{scroll_region_upper} #{scroll_region_lower} #{alternate_on}";
+  std::string before = pane.format(modes);
+  ASSERT_EQ(before.substr(0, 2), "1 ") << before;  // the prompt's cursor shows
+  ASSERT_NO_FATAL_FAILURE(TypeAtThePrompt(pane, "LINUX printf '\\033[?25;7l\\033[?6;1;1003h\\033[4h\\033[3;9rend''ed'"));
+  ASSERT_TRUE(pane.waitFor("ended")) << pane.screen();
+  std::string screen = SettledCapture(pane);
+  EXPECT_NE(screen.find("C:\\>", screen.find("ended")), std::string::npos) << screen;
+  EXPECT_EQ(pane.format(modes), before) << pane.screen();
+}
+
+// The run ended by a signal while a Linux program shows, after it set
+// modes of the terminal: the shell gets the terminal in its own modes.
+TEST_F(TmuxForeground, ASignalWhileALinuxProgramShowsGivesTheTerminalBack) {
+  txtest::TmuxPane pane("foreground_tests", Demohlp("printf \"\\033[?25l\\033[?7l\\033[4h\\033[3;9r\\163et\"; sleep 30"));
+  ASSERT_TRUE(pane.waitFor("set")) << pane.screen();
+  std::string host = pane.childPid("demohlp");
+  ASSERT_FALSE(host.empty());
+  ASSERT_EQ(kill(std::stoi(host), SIGHUP), 0);
+  ASSERT_TRUE(pane.waitFor("EXIT=129")) << pane.screen();
+  EXPECT_EQ(pane.format("#{alternate_on} #{cursor_flag} #{insert_flag} #{wrap_flag} #{scroll_region_upper} "
+                        "#{scroll_region_lower}"),
+            "0 1 0 1 0 24\n");
 }
 
 // A line written to its last column leaves the cursor waiting to wrap; after
