@@ -137,16 +137,11 @@ void Machine::releaseRetired() {
   });
 }
 
-FarPtr Machine::vector(uint8_t n) const { return memory_.readFar(0, static_cast<uint16_t>(n * 4)); }
 
-FarPtr Machine::handlerOf(uint8_t n) const {
-  FarPtr handler = vector(n);
-  if (handler == FarPtr{}) {
-    char number[4];
-    std::snprintf(number, sizeof number, "%02X", n);
-    throw MachineFault(std::string("the vector of INT ") + number + "h is 0000:0000, it points to no code");
-  }
-  return handler;
+void Machine::throwNullVector(uint8_t n) {
+  char number[4];
+  std::snprintf(number, sizeof number, "%02X", n);
+  throw MachineFault(std::string("the vector of INT ") + number + "h is 0000:0000, it points to no code");
 }
 
 void Machine::setVector(uint8_t n, FarPtr handler) { memory_.writeFar(0, static_cast<uint16_t>(n * 4), handler); }

@@ -79,12 +79,16 @@ class Machine {
   // memory holding them was freed.
   void removeCodeIn(uint32_t begin, uint32_t end);
 
-  FarPtr vector(uint8_t n) const;
+  FarPtr vector(uint8_t n) const { return memory_.readFar(0, static_cast<uint16_t>(n * 4)); }
   void setVector(uint8_t n, FarPtr handler);
   // The handler INT n runs: its vector, which must point somewhere. A vector
   // of 0000:0000 points at the vector table itself, never at code (a program
-  // wiped it): that is a fault naming the interrupt.
-  FarPtr handlerOf(uint8_t n) const;
+  // wiped it): that is a fault naming the interrupt. Every service call asks.
+  FarPtr handlerOf(uint8_t n) const {
+    FarPtr handler = vector(n);
+    if (handler == FarPtr{}) [[unlikely]] throwNullVector(n);
+    return handler;
+  }
 
   // INT n: delivers pending hardware interrupts first (a service boundary),
   // then runs the handler the vector points to with interrupts disabled, and
@@ -177,6 +181,7 @@ class Machine {
     uint32_t linear = 0;
     SharedCode code;  // null: nothing placed here now
   };
+  [[noreturn]] static void throwNullVector(uint8_t n);
   const SharedCode* find(uint32_t linear) const;
   const Placed* entryAt(uint32_t linear) const;
   Placed* entryAt(uint32_t linear) { return const_cast<Placed*>(std::as_const(*this).entryAt(linear)); }
