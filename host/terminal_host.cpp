@@ -43,7 +43,7 @@ void TerminalHost::endIfAsked() {
 // What the host does without waiting, polled or busy: the terminal read,
 // the ticks due queued and the screen drawn when a frame is due. True when
 // there was input or something was drawn.
-bool TerminalHost::look(pc::Machine& machine) {
+bool TerminalHost::look(pc::Machine& machine, bool mayPaint) {
   endIfAsked();
   lastLookNs_ = monotonicNs();
   if (terminal_.takeContinued()) screen_.forget();
@@ -52,7 +52,7 @@ bool TerminalHost::look(pc::Machine& machine) {
   if (feedPasted(machine)) input = true;
   machine.catchUpTicks();
   bool drawn = false;
-  if (lastLookNs_ - lastPaintNs_ >= kPaintIntervalNs) drawn = paint(machine);
+  if (mayPaint && lastLookNs_ - lastPaintNs_ >= kPaintIntervalNs) drawn = paint(machine);
   return input || drawn;
 }
 
@@ -60,10 +60,16 @@ bool TerminalHost::look(pc::Machine& machine) {
 // its screen shows, its keys (a hot key) come and Ctrl-C ends it at once.
 void TerminalHost::busy(pc::Machine& machine) {
   endIfAsked();
-  if (monotonicNs() - lastLookNs_ >= kBusyLookIntervalNs) look(machine);
+  int64_t now = monotonicNs();
+  if (now - lastLookNs_ < kBusyLookIntervalNs) return;
+  // A program drawing its screen between two polls is not yet busy: its
+  // frame shows whole at the poll. One that has not polled for a frame's
+  // time is, and its screen shows as it goes.
+  look(machine, now - lastPollNs_ >= kPaintIntervalNs);
 }
 
 void TerminalHost::idle(pc::Machine& machine) {
+  lastPollNs_ = monotonicNs();
   bool active = look(machine);
   // A program that reads or writes files between its polls (printing, say)
   // is working, not waiting: it must not be slowed to one poll a tick.

@@ -61,7 +61,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   static constexpr int64_t kBusyLookIntervalNs = 5'000'000;
 
  private:
-  bool look(pc::Machine& machine);
+  bool look(pc::Machine& machine, bool mayPaint = true);
   bool readTerminal(pc::Machine& machine);
   bool inputWithin(int milliseconds) const;
   void readAvailable();
@@ -83,6 +83,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   TickClock realTime_;
   int64_t lastPaintNs_ = 0;
   int64_t lastLookNs_ = 0;
+  int64_t lastPollNs_ = monotonicNs();  // the program last waited for input (or the run began)
   int emptyPolls_ = 0;
   bool pasting_ = false;             // between the terminal's paste start and end
   std::deque<uint32_t> pasted_;      // pasted characters not yet typed
