@@ -1,6 +1,7 @@
 // The resident viewer's context lookup over any screen line and any help
 // file: the word around the cursor's column, then the bisection over the
-// file's name index, however unsorted, short or repetitive it is. The
+// file's name index, however unsorted, short or repetitive it is, and the
+// later tries with the line's edge columns and without punctuation. The
 // result is screen 1 or a screen the index named, and the search seeks no
 // more than three times for each of the floor(log2(screenCount)) + 1 names
 // it may compare.
@@ -33,6 +34,9 @@ int Lookup(int column, const std::string& line, pc::Machine& machine, const pc::
   uint64_t names = count < 1 ? 0 : std::bit_width(static_cast<unsigned>(count));
   txfuzz::Check(seeks.count() <= 3 * names, "no more than three seeks for each name a bisection compares");
   txfuzz::Check(screen == 1 || seeks.count() > 0, "a screen other than 1 only from the index");
+  txfuzz::Check(tsr::WordReachingTheEdges(line, column).size() <= 80, "a word lies within the line");
+  int16_t context = tsr::ScreenForWordAt(files, handle, header, line, column);
+  txfuzz::Check(context != 0, "the word's tries always give a screen to show");
   files.close(handle, error);
   return 0;
 }

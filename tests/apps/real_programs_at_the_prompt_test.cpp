@@ -20,7 +20,7 @@ class RealProgramsAtThePrompt : public ::testing::Test {
     std::random_device random;
     folder_ = fs::temp_directory_path() / ("tx-apps-" + std::to_string(random()));
     fs::create_directories(folder_);
-    for (const char* name : {"HELLO.COM", "WAITKEY.COM", "RESIDENT.COM"}) fs::copy_file(fs::path(TX_REALMODE_DIR) / name, folder_ / name);
+    for (const char* name : {"HELLO.COM", "WAITKEY.COM", "RESIDENT.COM", "KEYS.COM"}) fs::copy_file(fs::path(TX_REALMODE_DIR) / name, folder_ / name);
   }
   ~RealProgramsAtThePrompt() override { fs::remove_all(folder_); }
 
@@ -50,6 +50,14 @@ TEST_F(RealProgramsAtThePrompt, ResidentViewerPopsUpOverARealProgramOnTheWordAtI
   EXPECT_EQ(status, 3);  // the script ends while the viewer is up
   EXPECT_NE(out.find("Real program: ERFLAG - press the hot key"), std::string::npos) << out;
   EXPECT_NE(out.find("Error codes in ErFlag"), std::string::npos) << out;
+}
+
+// KEYS.COM echoes what is typed from the start of the line below the prompt's.
+TEST_F(RealProgramsAtThePrompt, AWordTypedFromColumn1NamesItsScreen) {
+  int status = -1;
+  std::string out = run(DEMOHLP_PATH, "\"KEYS\" Enter \"KEYS\" C-S-F1", status);
+  EXPECT_EQ(status, 3);  // the script ends while the viewer is up
+  EXPECT_NE(out.find("Keys of every viewer"), std::string::npos) << out;
 }
 
 TEST_F(RealProgramsAtThePrompt, EscGivesTheRealProgramItsScreenAndItCarriesOn) {

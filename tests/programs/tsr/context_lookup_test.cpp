@@ -1,6 +1,8 @@
 // The context lookup: which word the cursor stands on, and the bisection
 // over the name index that finds its screen.
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "helpfile/dos_files.hpp"
 #include "tests/programs/tsr/tsr_fixture.hpp"
@@ -20,7 +22,7 @@ struct LookupCase {
   std::string shown;
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.what << " \"" << c.text << "\" at " << c.cursor; }
 
 class LookupTest : public TsrTest, public ::testing::WithParamInterface<LookupCase> {};
 
@@ -46,16 +48,43 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"lower case", 30, "see index here", 36, "INDEX"},
                       LookupCase{"in parentheses", 30, "(KEYS)", 32, "KEYS"},
                       LookupCase{"before an equals sign", 30, "ERFLAG=5", 36, "ERFLAG"},
-                      LookupCase{"word from column 1 loses it", 1, "XINDEX more", 3, "INDEX"},
-                      LookupCase{"name from column 1 is not found", 1, "INDEX more", 2, "CONTENTS"},
-                      LookupCase{"word to column 80 loses it", 75, "INDEXY", 76, "INDEX"},
-                      LookupCase{"name to column 80 is not found", 76, "INDEX", 77, "CONTENTS"},
+                      LookupCase{"without column 1 first", 1, "XINDEX more", 3, "INDEX"},
+                      LookupCase{"with column 1 when that names a screen", 1, "INDEX more", 2, "INDEX"},
+                      LookupCase{"cursor in column 1", 1, "KEYS typed", 1, "KEYS"},
+                      LookupCase{"without column 80 first", 75, "INDEXY", 76, "INDEX"},
+                      LookupCase{"with column 80 when that names a screen", 76, "INDEX", 77, "INDEX"},
+                      LookupCase{"cursor in column 80", 77, "KEYS", 80, "KEYS"},
+                      LookupCase{"whole line is the word", 1, "KEYS" + std::string(76, 'x'), 2, "CONTENTS"},
                       LookupCase{"NULs around the word are dropped", 30, std::string("\0INDEX\0", 7), 32, "INDEX"},
                       LookupCase{"name with a blank, first part", 30, "TWO WORDS", 31, "CONTENTS"},
                       LookupCase{"name with a blank, on the blank", 30, "TWO WORDS", 33, "CONTENTS"},
                       LookupCase{"no name matches", 30, "nothing", 32, "CONTENTS"},
                       LookupCase{"a prefix of a name", 30, "INDE", 31, "CONTENTS"},
-                      LookupCase{"a name and more", 30, "INDEXES", 31, "CONTENTS"}));
+                      LookupCase{"a name and more", 30, "INDEXES", 31, "CONTENTS"},
+                      LookupCase{"on the full stop after the word", 30, "See KEYS. Then", 38, "KEYS"},
+                      LookupCase{"just after the full stop", 30, "See KEYS. Then", 39, "KEYS"},
+                      LookupCase{"in brackets", 30, "[KEYS]", 32, "KEYS"},
+                      LookupCase{"in braces", 30, "{KEYS}", 32, "KEYS"},
+                      LookupCase{"in double quotes", 30, "\"keys\"", 32, "KEYS"},
+                      LookupCase{"several marks", 30, "ERFLAG?!", 33, "ERFLAG"},
+                      LookupCase{"from column 1 with a full stop", 1, "KEYS.", 5, "KEYS"},
+                      LookupCase{"to column 80 with a colon", 74, "ERFLAG:", 80, "ERFLAG"},
+                      LookupCase{"a mark inside the word stays", 30, "KE.YS", 31, "CONTENTS"},
+                      LookupCase{"a name and more before the mark", 30, "KEYSS.", 31, "CONTENTS"},
+                      LookupCase{"only marks", 30, "[.]", 31, "CONTENTS"}));
+
+// Each mark of sentence punctuation or bracket, at both ends of a word, the
+// cursor on the mark behind it.
+std::vector<LookupCase> PunctuationCases() {
+  std::vector<LookupCase> cases;
+  for (char mark : std::string_view(".:;?!\"`[]{}")) {
+    std::string text = std::string(1, mark) + "KEYS" + mark;
+    cases.push_back(LookupCase{"", 30, text, 35, "KEYS"});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Punctuation, LookupTest, ::testing::ValuesIn(PunctuationCases()));
 
 TEST(WordAtTest, DelimitersEndWords) {
   std::string line(80, ' ');
