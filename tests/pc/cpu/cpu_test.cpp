@@ -71,13 +71,12 @@ TEST(RealProgram, TimerTicksWaitWhileInterruptsAreOffAndComeAfterSti) {
 // Timer interrupts arriving between the calls of a long computation leave
 // its result as it is with interrupts off (the value DOSBox prints too).
 TEST(RealProgram, TicksDuringNearCallsLeaveTheComputedResultAsWithInterruptsOff) {
-  RealMachine rm;
-  ASSERT_EQ(rm.run("CALLSUM.COM", " C"), 0);
-  EXPECT_EQ(rm.output(), "4A9A2649\r\n");
-  uint64_t ticksBefore = rm.machine().ticksDelivered();
-  ASSERT_EQ(rm.run("CALLSUM.COM"), 0);
-  EXPECT_EQ(rm.output(), "4A9A2649\r\n");
-  EXPECT_GT(rm.machine().ticksDelivered() - ticksBefore, 100u);
+  RealMachine on, off;
+  ASSERT_EQ(on.run("CALLSUM.COM"), 0);
+  EXPECT_EQ(on.output(), "4A9A2649\r\n");
+  EXPECT_GT(on.machine().ticksDelivered(), 100u);
+  ASSERT_EQ(off.run("CALLSUM.COM", " C"), 0);
+  EXPECT_EQ(off.output(), "4A9A2649\r\n");
 }
 
 // The virtual clock counts code run: two runs see the same ticks at the same points.
