@@ -42,6 +42,7 @@ struct Cpu::Engine {
   std::exception_ptr pending;      // thrown inside a hook, rethrown when the run returns
   std::string fault;               // an invalid instruction, reported when the run returns
   bool deliveryDue = false;        // a block hook stopped the run to deliver interrupts
+  uint32_t resumeAt = 0;           // the block it stopped before, which has not run yet
   std::map<uint32_t, uc_hook> nativeEntries;  // a code hook at each address native code is placed
   std::vector<uc_context*> saved;             // one context per nesting level of calls from native code
   int depth = 0;
@@ -70,6 +71,7 @@ struct Cpu::Engine {
   // ---- running ----
   void execute(uint32_t until);
   void deliverHardwareInterrupts();
+  void resumeAtStoppedBlock();
   void callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool interruptFlag);
   uc_context* contextOfThisLevel();
   template <typename Body>
@@ -78,7 +80,7 @@ struct Cpu::Engine {
   // ---- hooks ----
   void onInterrupt(uint32_t n);
   void onNativeEntry(uint32_t linear);
-  void onBlock(uint32_t size);
+  void onBlock(uint32_t linear, uint32_t size);
   void enterX86Interrupt(FarPtr handler);
 
   // ---- crossing into native code ----
@@ -97,7 +99,9 @@ void nativeEntryHook(uc_engine*, uint64_t address, uint32_t, void* data) {
   engineOf(data).onNativeEntry(static_cast<uint32_t>(address));
 }
 
-void blockHook(uc_engine*, uint64_t, uint32_t size, void* data) { engineOf(data).onBlock(size); }
+void blockHook(uc_engine*, uint64_t address, uint32_t size, void* data) {
+  engineOf(data).onBlock(static_cast<uint32_t>(address), size);
+}
 
 uint32_t inHook(uc_engine*, uint32_t port, int size, void* data) {
   Cpu::Engine& e = engineOf(data);
@@ -235,6 +239,7 @@ void Cpu::Engine::execute(uint32_t until) {
     check(error, "run stopped");
     if (deliveryDue) {
       deliveryDue = false;
+      resumeAtStoppedBlock();
       deliverHardwareInterrupts();
       continue;
     }
@@ -272,6 +277,15 @@ Regs Cpu::Engine::crossToNative(uint16_t sp, Native native) {
   machine.stack() = outer;
   loadServiceRegs(r);
   return r;
+}
+
+// A stop asked for in a block hook takes effect before that block runs, but
+// Unicorn may then leave IP at the start of the block before it, whose work
+// (a CALL's push, say) is already done: the interrupt must return to the
+// stopped block, or that work is done twice.
+void Cpu::Engine::resumeAtStoppedBlock() {
+  uint16_t cs = reg(UC_X86_REG_CS);
+  setReg(UC_X86_REG_IP, static_cast<uint16_t>(resumeAt - Memory::linear(cs, 0)));
 }
 
 // Hardware interrupts are native code too: the BIOS's handlers, or x86
@@ -373,10 +387,11 @@ void Cpu::Engine::onNativeEntry(uint32_t linear) {
 
 // The time and the input source are looked at as code runs, so that keys,
 // ticks and an end of the run come while a program computes.
-void Cpu::Engine::onBlock(uint32_t size) {
+void Cpu::Engine::onBlock(uint32_t linear, uint32_t size) {
   guarded([&] { machine.codeRan(size); });
   if (machine.hasPendingEvents() && (reg(UC_X86_REG_EFLAGS) & kInterrupt)) {
     deliveryDue = true;
+    resumeAt = linear;
     uc_emu_stop(uc);
   }
 }

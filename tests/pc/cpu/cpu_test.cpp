@@ -68,6 +68,17 @@ TEST(RealProgram, TimerTicksWaitWhileInterruptsAreOffAndComeAfterSti) {
   EXPECT_GT(rm.machine().ticksDelivered(), 1u);
 }
 
+// Timer interrupts arriving between the calls of a long computation leave
+// its result as it is with interrupts off (the value DOSBox prints too).
+TEST(RealProgram, TicksDuringNearCallsLeaveTheComputedResultAsWithInterruptsOff) {
+  RealMachine on, off;
+  ASSERT_EQ(on.run("CALLSUM.COM"), 0);
+  EXPECT_EQ(on.output(), "4A9A2649\r\n");
+  EXPECT_GT(on.machine().ticksDelivered(), 100u);
+  ASSERT_EQ(off.run("CALLSUM.COM", " C"), 0);
+  EXPECT_EQ(off.output(), "4A9A2649\r\n");
+}
+
 // The virtual clock counts code run: two runs see the same ticks at the same points.
 TEST(RealProgram, TheVirtualClockIsTheSameEveryRun) {
   RealMachine first, second;

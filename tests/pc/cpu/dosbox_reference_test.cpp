@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"CARGS.COM", " C:\\DIR\\FILE.TXT /X"}}},
         Reference{"CFiles", {{"CFILES.COM", ""}}},
         Reference{"CExit", {{"CEXIT.COM", " exit 5"}, {"CEXIT.COM", " return 300"}}},
-        Reference{"BiosServices", {{"BIOSSVC.COM", ""}}}),
+        Reference{"BiosServices", {{"BIOSSVC.COM", ""}}},
+        Reference{"TicksDuringCalls", {{"CALLSUM.COM", ""}, {"CALLSUM.COM", " C"}}}),
     CaseName);
 
 }  // namespace
