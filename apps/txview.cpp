@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "apps/hint_lines.hpp"
 #include "host/options.hpp"
 #include "host/run_program.hpp"
@@ -43,6 +45,23 @@ const char* const kUsage =
 std::string UpperCase(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return s;
+}
+
+// What Linux already tells about the file given, in a Linux user's words, or
+// "" when it is there to read. The emulated DOS finds names in any case, so a
+// name in another case in the same folder is the file too.
+std::string FileProblem(const fs::path& file) {
+  std::error_code ec;
+  fs::path found = file;
+  if (!fs::exists(found, ec)) {
+    found.clear();
+    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path(), ec))
+      if (UpperCase(entry.path().filename().string()) == UpperCase(file.filename().string())) found = entry.path();
+    if (found.empty()) return "no such file";
+  }
+  if (fs::is_directory(found, ec)) return "is a folder, not a file";
+  if (access(found.c_str(), R_OK) != 0) return "cannot be read: permission denied";
+  return "";
 }
 
 // The file names and words given are quoted with their control characters
@@ -96,10 +115,12 @@ int main(int argc, char** argv) {
     std::string name = file.filename().string();
     std::error_code ec;
     if (!fs::is_directory(file.parent_path(), ec))
-      return Fail(parsed.programArguments[0] + ": cannot be opened: no such folder");
+      return Fail(parsed.programArguments[0] + ": no such folder");
     if (!pc::isShortName(name))
       return Fail(parsed.programArguments[0] + ": \"" + name +
                   "\" is not a DOS file name (8 characters, a dot and 3); copy or link it to one");
+    if (std::string problem = FileProblem(file); !problem.empty())
+      return Fail(parsed.programArguments[0] + ": " + problem);
     parsed.error = host::mountAhead(parsed.options, {kHelpDrive, file.parent_path().string(), true});
     if (line.mode.empty()) parsed.options.hint = apps::HelpFileViewerHint();
     // The tail TXVIEW reads, in place of the arguments given.

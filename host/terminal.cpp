@@ -63,14 +63,19 @@ void writeAll(int fd, const std::string& bytes) {
 
 std::unique_ptr<Terminal> Terminal::open(const char* type, std::FILE* out, std::FILE* in, bool mouse,
                                          std::string& error) {
+  const char* named = type ? type : std::getenv("TERM");
+  if (!named || !*named) {
+    error = "TERM is not set; set it to the terminal's type, such as TERM=xterm-256color, "
+            "or run headless with --keys and --dump";
+    return nullptr;
+  }
   if (!setUpTerminfo(type, fileno(out))) {
     error = std::string("cannot use the terminal type ") + (type ? type : "in $TERM");
     return nullptr;
   }
   // A terminal that cannot place the cursor (TERM=dumb) would show only garbage.
   if (currentCapabilities().cursorAddress.empty()) {
-    const char* named = type ? type : std::getenv("TERM");
-    error = std::string("the terminal type ") + (named ? named : "(none)") +
+    error = std::string("the terminal type ") + named +
             " cannot place the cursor; run in a terminal such as xterm-256color, tmux-256color or "
             "screen-256color (TERM=xterm-256color), or headless with --keys and --dump";
     releaseTerminfo();

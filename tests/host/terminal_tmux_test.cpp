@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/paint/cell_look.hpp"
 #include "host/paint/terminal_capabilities.hpp"
@@ -328,13 +329,23 @@ TEST(TmuxPaneTicksDue, KeepTheTicksComing) {
   std::filesystem::remove(printed);
 }
 
-// A terminal type that cannot place the cursor is refused in words, before
-// anything is drawn.
+// A terminal type that cannot place the cursor, or none at all, is refused in
+// words that say what to set, before anything is drawn.
 TEST(TmuxPaneDumbTerminal, IsRefusedWithALineNamingTheType) {
   if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
-  txtest::TmuxPane pane("host_tests_dumb", txtest::PaneProgram{.commandLine = "TERM=dumb " HOSTPROBE_PATH});
-  ASSERT_TRUE(pane.waitFor("EXIT=1")) << pane.screen();
-  EXPECT_NE(pane.screen().find("the terminal type dumb cannot place the cursor"), std::string::npos) << pane.screen();
+  struct Case {
+    std::string environment;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"TERM=dumb ", "the terminal type dumb cannot place the cursor"},
+      {"env -u TERM ", "TERM is not set; set it to"},
+  };
+  for (const Case& c : cases) {
+    txtest::TmuxPane pane("host_tests_dumb", txtest::PaneProgram{.commandLine = c.environment + HOSTPROBE_PATH});
+    ASSERT_TRUE(pane.waitFor("EXIT=1")) << pane.screen();
+    EXPECT_NE(pane.screen().find(c.says), std::string::npos) << c.environment << "\n" << pane.screen();
+  }
 }
 
 // Mouse reports are asked for only while a program shows the mouse cursor:

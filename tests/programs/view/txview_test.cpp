@@ -85,8 +85,9 @@ TEST_F(TxView, CommandLineOpensTheScreenAskedForOrSaysWhyNot) {
       {"NOTES.TXT", 2, "H:\\NOTES.TXT is not a help file (error -1)"},
       {"BROKEN.HLP", 2, "H:\\BROKEN.HLP is not a help file (error -1)"},
       {"EMPTY.HLP", 2, "H:\\EMPTY.HLP holds no screens (error -2)"},
-      {"MISSING.HLP", 2, "H:\\MISSING.HLP cannot be opened: file not found (error 53)"},
-      {"nowhere/BOOK.HLP", 2, "txview: nowhere/BOOK.HLP: cannot be opened: no such folder"},
+      {"MISSING.HLP", 2, "txview: MISSING.HLP: no such file\n"},
+      {"sub", 2, "txview: sub: is a folder, not a file\n"},
+      {"nowhere/BOOK.HLP", 2, "txview: nowhere/BOOK.HLP: no such folder\n"},
       {"'long name.help'", 2, "is not a DOS file name"},
       {"", 2, "Usage: txview"},
       {"--keys", 2, "txview: --keys needs a value"},
@@ -100,6 +101,14 @@ TEST_F(TxView, CommandLineOpensTheScreenAskedForOrSaysWhyNot) {
       EXPECT_EQ(ran.output.find("\u2592"), std::string::npos) << "no window drawn: " << c.arguments;
     }
   }
+}
+
+// What Linux can tell about the file is said on standard error alone.
+TEST_F(TxView, AMissingFileIsSaidOnStandardError) {
+  txtest::ShellRun ran = txtest::RunShell("cd '" + folder_.path().string() + "' && '" + std::string(TXVIEW_PATH) +
+                                          "' --keys 'tick:2' --dump - missing.hlp 2>/dev/null");
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.output, "");
 }
 
 TEST_F(TxView, ErrorsAreOneLine) {
@@ -201,7 +210,7 @@ TEST_F(TxView, ControlCharactersReachTheShellSpelledOut) {
        "txview: x\\x1B]0;o\\x07.hlp: \"x\\x1B]0;o\\x07.hlp\" is not a DOS file name (8 characters, a dot and 3); "
        "copy or link it to one\n"},
       {"\"$(printf 'no\\033]0;o\\007where')/BOOK.HLP\"", 2,
-       "txview: no\\x1B]0;o\\x07where/BOOK.HLP: cannot be opened: no such folder\n"},
+       "txview: no\\x1B]0;o\\x07where/BOOK.HLP: no such folder\n"},
       {"\"$(printf -- '--\\302\\2332J')\" BOOK.HLP", 2, "txview: unknown option --\\xC2\\x9B2J\nTry txview --help\n"},
       {"--list HOSTILE.HLP", 0, "    1  TRAP             Safe\\x0DOwned\\x08!\u25BA item\n"},
       {"--search y HOSTILE.HLP", 0, "    1  TRAP             x\\x0Ay\n"},
