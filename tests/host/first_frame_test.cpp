@@ -1,0 +1,26 @@
+// A viewer's first screen reaches a real terminal (a pseudo-terminal) as one
+// frame: one write of at most 2,000 bytes, at 80 x 25 and 120 x 40, never a
+// half-drawn screen followed by the rest.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "bench/pty_session.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(FirstFrame, IsOneWriteOfTheWholeScreen) {
+  for (txbench::PtySize size : {txbench::PtySize{25, 80}, txbench::PtySize{40, 120}}) {
+    txbench::PtySession session({TX_TXLIB_PATH}, std::filesystem::temp_directory_path().string(), size);
+    ASSERT_TRUE(session.ok());
+    txbench::Clock::time_point last;
+    ASSERT_TRUE(session.waitForFrame("PgUp goes back; Esc leaves.", 10s, last)) << size.columns;
+    EXPECT_EQ(session.writeCalls(), 1) << size.columns << " columns";
+    EXPECT_LE(session.bytesRead(), 2000u) << size.columns << " columns";
+  }
+}
+
+}  // namespace
