@@ -27,10 +27,14 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/docs/man/txexe.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME txexem.1)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/man/txtsr.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME txtsrm.1)
 
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/help-source.md
-              ${CMAKE_SOURCE_DIR}/docs/manual/tarvix.txt
+# The documents, rewritten to name what is installed (cmake/InstalledDocs.cmake),
+# the manual, the example help source and the package's copyright file.
+install(CODE "set(TX_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")
+              set(TX_BINARY_DIR \"${CMAKE_BINARY_DIR}\")
+              set(TX_DOCDIR \"${CMAKE_INSTALL_DOCDIR}\")
+              include(\"${CMAKE_SOURCE_DIR}/cmake/InstalledDocs.cmake\")")
+install(FILES ${CMAKE_SOURCE_DIR}/docs/manual/tarvix.txt ${CMAKE_SOURCE_DIR}/docs/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/host/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME host.md)
 install(FILES ${CMAKE_SOURCE_DIR}/help/tarvix.txh DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The Debian package: `cpack -G DEB` in a build folder (./tx package).

@@ -76,8 +76,18 @@ else
   fault "the installed txmanual cannot bind the manual"
 fi
 
-for doc in README.md help-source.md tarvix.txt host.md; do
-  [ -s "$prefix/share/doc/tarvix/$doc" ] || fault "no share/doc/tarvix/$doc"
+docs=$prefix/share/doc/tarvix
+for doc in README.md help-source.md tarvix.txt host.md adding-a-program.md copyright examples/tarvix.txh; do
+  [ -s "$docs/$doc" ] || fault "no share/doc/tarvix/$doc"
+done
+# The installed documents name installed programs, and each document they
+# name in backquotes is installed beside them.
+for doc in "$docs"/*.md; do
+  grep -n 'build/bin' "$doc" >/dev/null && fault "$(basename "$doc") names build/bin: $(grep -m1 'build/bin' "$doc")"
+  for named in $(grep -oE '`[A-Za-z0-9_/-]+\.(md|txt|txh)`' "$doc" | tr -d '`' | sort -u); do
+    case $named in */*.md | *.md | tarvix.txt | examples/*) [ -e "$docs/$named" ] ||
+      fault "$(basename "$doc") names $named, which is not installed";; esac
+  done
 done
 
 [ "$faults" -eq 0 ] && echo "check_installed: $prefix: ${#programs[@]} programs, all sound"

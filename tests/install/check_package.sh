@@ -19,7 +19,7 @@ for library in libc6 libunicorn2 libvterm0; do
 done
 files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for f in ./usr/bin/txlib ./usr/bin/txhc ./usr/share/man/man1/txlib.1 ./usr/share/doc/tarvix/help-source.md \
-         ./usr/share/doc/tarvix/tarvix.txt ./usr/lib/tarvix/txdocs; do
+         ./usr/share/doc/tarvix/tarvix.txt ./usr/share/doc/tarvix/copyright ./usr/lib/tarvix/txdocs; do
   grep -qx "$f" <<<"$files" || fault "the package lacks $f"
 done
 grep -E '^\./(usr/)?(tests|include)/|standin|txexample' <<<"$files" && fault "the package holds files it should not"
@@ -28,6 +28,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/unpacked"
 "$here/check_installed.sh" "$scratch/unpacked/usr" "$version" || faults=$((faults + 1))
+grep -q '/usr/bin/txlib' "$scratch/unpacked/usr/share/doc/tarvix/README.md" ||
+  fault "the installed README does not name /usr/bin/txlib"
 
 if [ "$(id -u)" -eq 0 ]; then
   root=$scratch/root
