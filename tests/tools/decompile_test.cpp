@@ -5,7 +5,7 @@
 #include "tests/support/help_book.hpp"
 #include "tests/tools/tool_fixture.hpp"
 #include "tools/txhc/decompiler.hpp"
-#include "tools/txhc/help_file_reading.hpp"
+#include "helpfile/help_data_reading.hpp"
 #include "tools/txhc/help_source_parser.hpp"
 #include "tools/txhc/shown_screens.hpp"
 
@@ -14,9 +14,9 @@ namespace {
 
 helpfile::HelpSource Read(const std::vector<uint8_t>& file) {
   helpfile::HelpSource help;
-  auto headerPos = txhc::LocateHelpData(file);
+  auto headerPos = helpfile::LocateHelpData(file);
   EXPECT_TRUE(headerPos.has_value());
-  EXPECT_EQ(txhc::ReadHelpSource(file, headerPos.value_or(0), help), "");
+  EXPECT_EQ(helpfile::ReadHelpSource(file, headerPos.value_or(0), help), "");
   return help;
 }
 

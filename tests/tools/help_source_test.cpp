@@ -3,7 +3,7 @@
 
 #include "helpfile/help_data_writer.hpp"
 #include "helpfile/text_expansion.hpp"
-#include "tools/txhc/help_file_reading.hpp"
+#include "helpfile/help_data_reading.hpp"
 #include "tools/txhc/host_files.hpp"
 #include "tools/txhc/help_source_parser.hpp"
 #include "tools/txhc/shown_screens.hpp"
@@ -280,7 +280,7 @@ TEST(HelpSource, WhatTheFileCannotHoldIsRefusedAtItsLine) {
       // What is written reads back whole.
       std::vector<uint8_t> file = helpfile::WriteHelpData(parsed.help, 0);
       helpfile::HelpSource back;
-      ASSERT_EQ(txhc::ReadHelpSource(file, 0, back), "") << c.what;
+      ASSERT_EQ(helpfile::ReadHelpSource(file, 0, back), "") << c.what;
       EXPECT_EQ(txhc::ShownScreens(back), txhc::ShownScreens(parsed.help)) << c.what;
       continue;
     }

@@ -1,0 +1,253 @@
+// The session's loop and the keys of the text, which is where the editor
+// starts and where every other mode returns.
+#include "programs/editor/editor.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "pc/keyboard/keys.hpp"
+#include "programs/editor/screen_set.hpp"
+
+namespace editor {
+
+namespace keys = pc::keys;
+
+Editor::Editor(screen::Kit& kit, DocumentFiles& files, std::string fileName, OpenedDocument document,
+               std::vector<uint16_t> background)
+    : kit_(kit),
+      files_(files),
+      fileName_(std::move(fileName)),
+      document_(std::move(document)),
+      screens_(document_.screens),
+      background_(std::move(background)) {
+  document_.screens.clear();
+  message_ = document_.isNew ? "new file; F1 shows the keys" : "F1 shows the keys";
+}
+
+int Editor::run(pc::Machine& machine) {
+  draw();
+  while (!leaving_) {
+    EditorKey k = ReadEditorKey(machine);
+    if (k.none()) continue;
+    message_.clear();
+    key(k);
+    if (!leaving_) draw();
+  }
+  return history_.atSavedState() ? 0 : 1;
+}
+
+void Editor::key(const EditorKey& k) {
+  switch (mode_) {
+    case Mode::Prompt: return promptKey(k);
+    case Mode::Confirm: return confirmKey(k);
+    case Mode::Keys: mode_ = before_; return;
+    default: break;
+  }
+  if (commandKey(k)) return;
+  switch (mode_) {
+    case Mode::Text: return textKey(k);
+    case Mode::Window: return windowKey(k);
+    case Mode::Colours: return colourKey(k);
+    case Mode::List: return listKey(k);
+    default: return;
+  }
+}
+
+// The keys that work alike in the text, the window, the colours and the list.
+bool Editor::commandKey(const EditorKey& k) {
+  if (k.is(keys::kF1)) {
+    before_ = mode_;
+    mode_ = Mode::Keys;
+  } else if (k.is(keys::kF2) || k.ctrlLetter('S')) {
+    save();
+  } else if (k.is(keys::kF3)) {
+    mode_ = mode_ == Mode::List ? Mode::Text : Mode::List;
+    listSelected_ = place_.screen;
+    typedToFind_.clear();
+  } else if (k.is(keys::kF4)) {
+    mode_ = mode_ == Mode::Window ? Mode::Text : Mode::Window;
+  } else if (k.is(keys::kF6)) {
+    mode_ = mode_ == Mode::Colours ? Mode::Text : Mode::Colours;
+    colourPicked_ = ColourOf(screen(), colourEdited_);
+  } else if (k.is(keys::kF10)) {
+    leave();
+  } else if (k.ctrlLetter('Z')) {
+    undo();
+  } else if (k.ctrlLetter('Y')) {
+    redo();
+  } else if (mode_ != Mode::List && k.is(keys::kPgDn)) {
+    goToScreen(place_.screen % static_cast<int>(screens_.size()) + 1);
+  } else if (mode_ != Mode::List && k.is(keys::kPgUp)) {
+    goToScreen(place_.screen == 1 ? static_cast<int>(screens_.size()) : place_.screen - 1);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void Editor::textKey(const EditorKey& k) {
+  TextPlace at = textPlace();
+  if (k.text()) {
+    changeScreen([&](EditScreen& s) { return TypeCharacter(s, at, static_cast<char>(k.character), overtype_); });
+  } else if (k.scan == keys::kEnter && k.character == '\r') {
+    changeScreen([&](EditScreen& s) { return SplitLine(s, at); });
+  } else if (k.scan == keys::kBackspace && !k.extended()) {
+    changeScreen([&](EditScreen& s) { return DeleteBefore(s, at); });
+  } else if (k.is(keys::kDel)) {
+    changeScreen([&](EditScreen& s) { return DeleteCharacter(s, at); });
+  } else if (k.is(keys::kIns)) {
+    overtype_ = !overtype_;
+    return;
+  } else if (k.scan == keys::kEsc) {
+    if (markStart_ != 0) {
+      markStart_ = 0;
+      message_ = "no link marked";
+    } else {
+      leave();
+    }
+    return;
+  } else if (k.ctrlLetter('L')) {
+    return makeLink();
+  } else if (k.ctrlLetter('F')) {
+    return followLink();
+  } else if (k.ctrlLetter('U')) {
+    int link = screen().linkAt(place_.line, place_.column);
+    if (link < 0) {
+      message_ = "no link under the cursor";
+      return;
+    }
+    changeScreen([link](EditScreen& s) {
+      s.links.erase(s.links.begin() + link);
+      return std::string();
+    });
+    return;
+  } else {
+    return cursorKey(k);
+  }
+  setTextPlace(at);
+}
+
+void Editor::cursorKey(const EditorKey& k) {
+  int room = std::max(1, screen().lineRoom());
+  int lines = static_cast<int>(screen().lines.size());
+  if (k.is(keys::kUp)) place_.line = std::max(1, place_.line - 1);
+  else if (k.is(keys::kDown)) place_.line = std::min(lines, place_.line + 1);
+  else if (k.is(keys::kLeft)) place_.column = std::max(1, place_.column - 1);
+  else if (k.is(keys::kRight)) place_.column = std::min(room, place_.column + 1);
+  else if (k.is(keys::kHome)) place_.column = 1;
+  else if (k.is(keys::kEnd)) place_.column = std::min(room, static_cast<int>(screen().lines[place_.line - 1].size()) + 1);
+}
+
+void Editor::setTextPlace(TextPlace at) {
+  place_.line = at.line;
+  place_.column = at.column;
+  keepPlaceInside();
+}
+
+void Editor::keepPlaceInside() {
+  place_.screen = std::clamp(place_.screen, 1, static_cast<int>(screens_.size()));
+  place_.line = std::clamp(place_.line, 1, std::max(1, static_cast<int>(screen().lines.size())));
+  place_.column = std::clamp(place_.column, 1, std::max(1, screen().lineRoom()));
+}
+
+void Editor::goToScreen(int screenNumber) {
+  place_ = {screenNumber, 1, 1};
+  markStart_ = 0;
+  keepPlaceInside();
+}
+
+void Editor::changeScreen(const std::function<std::string(EditScreen&)>& change) {
+  EditScreen before = screen();
+  std::string problem = change(screen());
+  if (!problem.empty()) {
+    screen() = std::move(before);
+    message_ = problem;
+    return;
+  }
+  if (screen() == before) return;
+  history_.screenChanged(std::move(before), place_);
+}
+
+// The screen shown stays shown when the change renumbers it.
+void Editor::changeAll(const std::function<std::string(std::vector<EditScreen>&)>& change) {
+  std::vector<EditScreen> before = screens_;
+  std::string shown = screen().name;
+  std::string problem = change(screens_);
+  if (!problem.empty()) {
+    screens_ = std::move(before);
+    message_ = problem;
+    return;
+  }
+  history_.allChanged(std::move(before), place_);
+  if (int found = ScreenNamed(screens_, shown); found != 0) place_.screen = found;
+  keepPlaceInside();
+}
+
+void Editor::undo() {
+  if (!history_.undo(screens_, place_)) message_ = "nothing to undo";
+  keepPlaceInside();
+}
+
+void Editor::redo() {
+  if (!history_.redo(screens_, place_)) message_ = "nothing to redo";
+  keepPlaceInside();
+}
+
+void Editor::save() {
+  std::vector<uint8_t> bytes = DocumentBytes(document_, screens_);
+  uint16_t error = files_.replaceWhole(fileName_, bytes);
+  if (error != 0) {
+    message_ = "not saved: " + DosErrorWords(error);
+    return;
+  }
+  history_.markSaved();
+  message_ = "saved, " + std::to_string(bytes.size()) + " bytes";
+}
+
+// Unchanged since opened or saved (a new file never changed writes nothing).
+void Editor::leave() {
+  if (history_.atSavedState()) {
+    leaving_ = true;
+    return;
+  }
+  before_ = mode_;
+  mode_ = Mode::Confirm;
+  confirmQuestion_ = "Save the changes?  Y: save and leave   N: leave without saving   Esc: go on";
+  confirmed_ = [this](char answer) {
+    if (answer == 'Y') {
+      save();
+      leaving_ = history_.atSavedState();
+    } else if (answer == 'N') {
+      leaving_ = true;
+    }
+  };
+}
+
+void Editor::confirmKey(const EditorKey& k) {
+  char answer = static_cast<char>(k.character >= 'a' && k.character <= 'z' ? k.character - 32 : k.character);
+  if (answer != 'Y' && answer != 'N' && k.scan != keys::kEsc) return;
+  mode_ = before_;
+  if (k.scan != keys::kEsc) confirmed_(answer);
+}
+
+void Editor::ask(std::string question, std::string answer, std::function<void(const std::string&)> done) {
+  if (mode_ != Mode::Prompt) before_ = mode_;
+  mode_ = Mode::Prompt;
+  prompt_ = {std::move(question), std::move(answer), std::move(done)};
+}
+
+void Editor::promptKey(const EditorKey& k) {
+  if (k.scan == keys::kEsc && !k.text()) {
+    mode_ = before_;
+  } else if (k.scan == keys::kEnter && k.character == '\r') {
+    mode_ = before_;
+    Prompt asked = std::move(prompt_);
+    asked.done(asked.answer);
+  } else if (k.scan == keys::kBackspace && !k.extended()) {
+    if (!prompt_.answer.empty()) prompt_.answer.pop_back();
+  } else if (k.text() && prompt_.answer.size() < 60) {
+    prompt_.answer += static_cast<char>(k.character);
+  }
+}
+
+}  // namespace editor
