@@ -122,7 +122,8 @@ void Editor::drawStatus(const viewer::ScreenView& shown) {
     int link = s.linkAt(place_.line, place_.column);
     if (mode_ == Mode::Text && link >= 0) {
       int target = s.links[static_cast<size_t>(link)].target;
-      text += "  link to " + screens_[static_cast<size_t>(target - 1)].name;
+      bool known = target >= 1 && target <= static_cast<int>(screens_.size());
+      text += "  link to " + (known ? screens_[static_cast<size_t>(target - 1)].name : "no screen " + std::to_string(target));
     }
   }
   kit_.PrintAt(Fitted(text, kScreenColumns), statusRow(shown), 1, kStatusAttr);

@@ -163,7 +163,7 @@ void Editor::placeLink(int target) {
   PendingLink link = *pendingLink_;
   pendingLink_.reset();
   changeScreen([&](EditScreen& s) {
-    s.links.push_back({.line = link.line, .column = link.column, .length = link.length, .target = target});
+    s.links.push_back({.line = link.line, .column = link.column, .length = link.length, .target = target, .empty = false, .text = ""});
     std::stable_sort(s.links.begin(), s.links.end(), [](const EditLink& a, const EditLink& b) {
       return std::pair(a.line, a.column) < std::pair(b.line, b.column);
     });
@@ -177,7 +177,12 @@ void Editor::followLink() {
     message_ = "no link under the cursor";
     return;
   }
-  goToScreen(screen().links[static_cast<size_t>(link)].target);
+  int target = screen().links[static_cast<size_t>(link)].target;
+  if (target < 1 || target > static_cast<int>(screens_.size())) {
+    message_ = "the link leads to no screen of the file (" + std::to_string(target) + ")";
+    return;
+  }
+  goToScreen(target);
 }
 
 }  // namespace editor

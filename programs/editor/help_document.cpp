@@ -26,12 +26,14 @@ EditScreen ScreenOf(const helpfile::ScreenSource& source, const std::vector<help
   for (const std::string& stored : source.storedLines) lines.push_back(helpfile::ComposeLine(stored, source.head.width));
   lines.resize(source.head.lines, std::string(source.head.width, ' '));
   for (const helpfile::LinkSlot& slot : source.slots) {
-    EditLink link{.line = slot.line, .column = slot.column};
+    EditLink link{.line = slot.line, .column = slot.column, .length = 0, .target = 0, .empty = true, .text = ""};
     if (slot.linkNo != 0 && slot.linkNo <= links.size()) {
+      link.empty = false;
       const helpfile::LinkSource& entry = links[slot.linkNo - 1u];
       helpfile::PlaceLinkText(lines, slot, entry.text);
       link.length = static_cast<int>(entry.text.size());
       link.target = entry.target;
+      link.text = entry.text;
     }
     screen.links.push_back(link);
   }
@@ -39,8 +41,20 @@ EditScreen ScreenOf(const helpfile::ScreenSource& source, const std::vector<help
   return screen;
 }
 
+// Whether the link's text is the line's characters under it: it lies
+// within the window and no other link lies over any of its characters.
+bool TextOnTheLine(const EditScreen& screen, const EditLink& link) {
+  if (link.line < 1 || link.line > static_cast<int>(screen.lines.size())) return false;
+  if (link.column < 1 || link.column - 1 + link.length > screen.head.width) return false;
+  for (const EditLink& other : screen.links) {
+    if (&other == &link || other.line != link.line || other.length == 0) continue;
+    if (other.column < link.column + link.length && link.column < other.column + other.length) return false;
+  }
+  return true;
+}
+
 std::string LinkText(const EditScreen& screen, const EditLink& link) {
-  if (link.line < 1 || link.line > static_cast<int>(screen.lines.size())) return "";
+  if (!TextOnTheLine(screen, link)) return link.text;
   std::string line = screen.lines[static_cast<size_t>(link.line - 1)];
   line.resize(std::max(line.size(), static_cast<size_t>(link.column - 1 + link.length)), ' ');
   return line.substr(static_cast<size_t>(link.column - 1), static_cast<size_t>(link.length));
@@ -96,11 +110,13 @@ helpfile::HelpSource HelpSourceOf(const std::vector<EditScreen>& screens) {
     source.name = screen.name;
     for (const std::string& line : screen.lines) source.storedLines.push_back(helpfile::EncodeText(line).value_or(""));
     source.storedLines.resize(screen.head.lines);
-    std::vector<EditLink> links = screen.links;
-    std::stable_sort(links.begin(), links.end(), InReadingOrder);
-    for (const EditLink& link : links) {
+    std::vector<const EditLink*> links;
+    for (const EditLink& link : screen.links) links.push_back(&link);
+    std::stable_sort(links.begin(), links.end(), [](const EditLink* a, const EditLink* b) { return InReadingOrder(*a, *b); });
+    for (const EditLink* placed : links) {
+      const EditLink& link = *placed;
       helpfile::LinkSlot slot{static_cast<uint8_t>(link.column), static_cast<uint8_t>(link.line), 0};
-      if (link.target != 0) {
+      if (!link.empty) {
         auto key = std::make_pair(static_cast<uint16_t>(link.target), LinkText(screen, link));
         auto [entry, fresh] = linkNumbers.emplace(key, static_cast<uint16_t>(help.links.size() + 1));
         if (fresh) help.links.push_back({key.first, key.second});

@@ -23,7 +23,12 @@ struct EditLink {
   int line = 1;    // from 1
   int column = 1;  // from 1, within the line
   int length = 0;  // characters of the line the link covers; 0 for an empty slot
-  int target = 0;  // screen number from 1; 0 for an empty slot
+  int target = 0;  // screen number from 1 (a file may hold others: they are kept)
+  bool empty = false;  // an empty slot: a place on the line with no link
+  // The text the file gave it: kept for a link whose text the line cannot
+  // give (one that starts before column 1, runs past the window's edge or
+  // lies under another); any other link's text is the line's characters.
+  std::string text;
 
   bool operator==(const EditLink&) const = default;
 };

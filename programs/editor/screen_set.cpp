@@ -13,7 +13,7 @@ template <typename Renumber>
 void Retarget(std::vector<EditScreen>& screens, Renumber renumber) {
   for (EditScreen& screen : screens) {
     for (EditLink& link : screen.links) {
-      if (link.target != 0) link.target = renumber(link.target);
+      if (!link.empty) link.target = renumber(link.target);
     }
   }
 }
@@ -89,7 +89,7 @@ std::vector<PlacedLink> LinksTo(const std::vector<EditScreen>& screens, int scre
   std::vector<PlacedLink> found;
   for (size_t s = 0; s < screens.size(); ++s) {
     for (size_t k = 0; k < screens[s].links.size(); ++k) {
-      if (screens[s].links[k].target == screen) found.push_back({static_cast<int>(s + 1), static_cast<int>(k)});
+      if (!screens[s].links[k].empty && screens[s].links[k].target == screen) found.push_back({static_cast<int>(s + 1), static_cast<int>(k)});
     }
   }
   return found;

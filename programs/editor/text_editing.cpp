@@ -24,7 +24,7 @@ void ShiftLinks(EditScreen& screen, int line, int column, int by) {
     if (link.column >= column) link.column += by;
     else if (link.length > 0 && column < link.column + link.length) link.length += by;
   }
-  std::erase_if(screen.links, [](const EditLink& l) { return l.target != 0 && l.length <= 0; });
+  std::erase_if(screen.links, [](const EditLink& l) { return !l.empty && l.length <= 0; });
 }
 
 // Lines below `line` move by `by` lines, with their links.

@@ -1,0 +1,124 @@
+// txed as an author runs it, headless: a help file built from nothing with
+// keys, byte for byte the compiler's; a bound program saved back into itself;
+// leaving with changes; a capture behind the window; files it refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/help_book.hpp"
+#include "tests/support/host_folder.hpp"
+#include "tests/support/shell_command.hpp"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// The rows of a dump's text part.
+std::vector<std::string> DumpRows(const std::filesystem::path& dump) {
+  std::ifstream in(dump);
+  std::vector<std::string> rows;
+  for (std::string line; rows.size() < 25 && std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+class TxEd : public ::testing::Test {
+ protected:
+  txtest::ShellRun run(const std::string& arguments) {
+    return txtest::RunShell("cd '" + folder_.path().string() + "' && '" TXED_PATH "' " + arguments + " 2>&1");
+  }
+  std::filesystem::path file(const std::string& name) const { return folder_.path() / name; }
+  txtest::HostFolder folder_;
+};
+
+TEST_F(TxEd, KeysBuildAHelpFileFromNothingAsTheCompilerWritesIt) {
+  WriteText(file("same.txh"),
+            "WINDOW 15 6 50 10\nBOX -2\nCOLORS 31 27 30\nAUTOLINK OFF\n\n"
+            "SCREEN CONTENTS\nTEXT\nHello\n[Keys>KEYS]\nEND\n\n"
+            "SCREEN KEYS\nWINDOW 10 4 50 10\nBOX 2\nCOLORS 31 27 30\nTEXT\nTab selects.\nEND\n");
+  txtest::ShellRun compiled = txtest::RunShell("cd '" + folder_.path().string() + "' && '" TXHC_PATH "' same.txh WANT.HLP");
+  ASSERT_EQ(compiled.status, 0) << compiled.output;
+  // Line 2's phrase marked with Ctrl-L at its ends, its target made with Ins;
+  // the second screen's window moved and its shadow taken away in window mode.
+  txtest::ShellRun ran = run("--keys '\"Hello\" Enter \"Keys\" Home C-l Right Right Right C-l Ins Enter "
+                             "PgDn \"Tab selects.\" F4 Up Up Left Left Left Left Left s Enter F2 Esc' NEW.HLP");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(Bytes(file("NEW.HLP")), Bytes(file("WANT.HLP")));
+}
+
+TEST_F(TxEd, ABoundProgramIsSavedBackIntoItselfWithItsHotKey) {
+  txtest::HelpBook book;
+  book.screens.push_back({.name = "ONE", .left = 10, .top = 4, .width = 30, .text = {"first"}});
+  std::vector<uint8_t> program(700, 0x90);
+  folder_.write("BOUND.EXE", txtest::BoundProgramBytes(program, book, 0x063B, "Ctrl-LeftShift-F1"));
+  std::vector<uint8_t> before = Bytes(file("BOUND.EXE"));
+  txtest::ShellRun same = run("--keys 'F2 Esc' BOUND.EXE");
+  EXPECT_EQ(same.status, 0) << same.output;
+  EXPECT_EQ(Bytes(file("BOUND.EXE")), before);
+  txtest::ShellRun edited = run("--keys 'End \"!\" F2 Esc' BOUND.EXE");
+  EXPECT_EQ(edited.status, 0) << edited.output;
+  book.screens[0].text = {"first!"};
+  EXPECT_EQ(Bytes(file("BOUND.EXE")), txtest::BoundProgramBytes(program, book, 0x063B, "Ctrl-LeftShift-F1"));
+  // Nothing is left beside it: no new file, no old one set aside.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
+}
+
+TEST_F(TxEd, LeavingWithChangesAsksAndNoLeavesTheFileAsItWas) {
+  txtest::HelpBook book;
+  book.screens.push_back({.name = "ONE", .left = 10, .top = 4, .width = 30, .text = {"first"}});
+  folder_.write("BOOK.HLP", txtest::HelpFileBytes(book));
+  std::vector<uint8_t> before = Bytes(file("BOOK.HLP"));
+  txtest::ShellRun asked = run("--keys '\"xyz\" Esc' --dump asked.txt BOOK.HLP");
+  EXPECT_EQ(asked.status, 3);  // the question waits for its answer
+  EXPECT_NE(DumpRows(file("asked.txt"))[24].find("Save the changes?"), std::string::npos);
+  txtest::ShellRun no = run("--keys '\"xyz\" Esc n' BOOK.HLP");
+  EXPECT_EQ(no.status, 1);
+  EXPECT_EQ(Bytes(file("BOOK.HLP")), before);
+  txtest::ShellRun undone = run("--keys '\"xyz\" C-z C-z C-z Esc' BOOK.HLP");
+  EXPECT_EQ(undone.status, 0) << "three keys undone leave nothing to ask about";
+}
+
+TEST_F(TxEd, ACaptureStandsBehindTheWindowAsItWasSaved) {
+  std::vector<uint8_t> capture = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F};
+  for (int cell = 0; cell < 2000; ++cell) {
+    capture.push_back(static_cast<uint8_t>('A' + cell % 26));
+    capture.push_back(0x07);
+  }
+  folder_.write("TOP.BLD", capture);
+  txtest::ShellRun ran = run("--keys '' --dump shown.txt --background TOP.BLD NEW.HLP");
+  EXPECT_EQ(ran.status, 3) << ran.output;
+  std::vector<std::string> rows = DumpRows(file("shown.txt"));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[0], "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZAB");
+  EXPECT_EQ(rows[4].substr(0, 14), "IJKLMNOPQRSTUV");  // row 5 (cell 320 on), left of the window at column 15
+}
+
+TEST_F(TxEd, FilesItCannotEditAreNamedWithTheReason) {
+  folder_.write("NOTES.TXT", std::vector<uint8_t>(300, 'x'));
+  struct Case {
+    std::string arguments;
+    std::string says;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"NOTES.TXT", "E:\\NOTES.TXT is neither a help file nor a program with help bound into it"},
+           {"nofolder/NEW.HLP", "txed: nofolder/NEW.HLP: no such folder"},
+           {"--background NONE.BLD NEW.HLP", "F:\\NONE.BLD cannot be read: file not found"},
+           {"--background NOTES.TXT NEW.HLP", "F:\\NOTES.TXT is not a screen capture (.BLD, 4007 bytes)"}}) {
+    txtest::ShellRun ran = run("--keys '' " + c.arguments);
+    EXPECT_EQ(ran.status, 2) << c.arguments;
+    EXPECT_NE(ran.output.find(c.says), std::string::npos) << c.arguments << ": " << ran.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(file("NEW.HLP")));
+}
+
+}  // namespace
