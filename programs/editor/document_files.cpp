@@ -109,6 +109,16 @@ uint16_t DocumentFiles::writeWhole(std::string_view file, std::span<const uint8_
   return error != 0 ? error : closed;
 }
 
+uint16_t DocumentFiles::writeBeside(std::string_view of, std::span<const uint8_t> bytes, std::string& made) {
+  uint16_t handle = 0;
+  if (uint16_t error = createBeside(of, '$', made, handle)) return error;
+  uint16_t error = writeAll(handle, bytes);
+  uint16_t closed = calls_.close(handle);
+  if (error == 0) error = closed;
+  if (error != 0) calls_.remove(name(made, 0));
+  return error;
+}
+
 uint16_t DocumentFiles::remove(std::string_view file) { return calls_.remove(name(file, 0)); }
 
 bool DocumentFiles::exists(std::string_view file) {

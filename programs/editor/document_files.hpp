@@ -30,6 +30,8 @@ class DocumentFiles {
   uint16_t replaceWhole(std::string_view name, std::span<const uint8_t> bytes);
   // Writes a file of that name whatever stood there (the editor's own side files).
   uint16_t writeWhole(std::string_view name, std::span<const uint8_t> bytes);
+  // A new file beside `of` holding bytes; its name in `made`.
+  uint16_t writeBeside(std::string_view of, std::span<const uint8_t> bytes, std::string& made);
   uint16_t remove(std::string_view name);
   bool exists(std::string_view name);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "helpfile/help_data_writer.hpp"
 #include "pc/keyboard/keys.hpp"
 #include "programs/editor/screen_set.hpp"
 
@@ -13,13 +14,14 @@ namespace editor {
 namespace keys = pc::keys;
 
 Editor::Editor(screen::Kit& kit, DocumentFiles& files, std::string fileName, OpenedDocument document,
-               std::vector<uint16_t> background)
+               std::vector<uint16_t> background, Preview preview)
     : kit_(kit),
       files_(files),
       fileName_(std::move(fileName)),
       document_(std::move(document)),
       screens_(document_.screens),
-      background_(std::move(background)) {
+      background_(std::move(background)),
+      preview_(std::move(preview)) {
   document_.screens.clear();
   message_ = document_.isNew ? "new file; F1 shows the keys" : "F1 shows the keys";
 }
@@ -48,6 +50,7 @@ void Editor::key(const EditorKey& k) {
     case Mode::Text: return textKey(k);
     case Mode::Window: return windowKey(k);
     case Mode::Colours: return colourKey(k);
+    case Mode::Glyphs: return glyphKey(k);
     case Mode::List: return listKey(k);
     default: return;
   }
@@ -69,6 +72,10 @@ bool Editor::commandKey(const EditorKey& k) {
   } else if (k.is(keys::kF6)) {
     mode_ = mode_ == Mode::Colours ? Mode::Text : Mode::Colours;
     colourPicked_ = ColourOf(screen(), colourEdited_);
+  } else if (k.is(keys::kF5)) {
+    preview();
+  } else if (k.is(keys::kF9)) {
+    mode_ = mode_ == Mode::Glyphs ? Mode::Text : Mode::Glyphs;
   } else if (k.is(keys::kF10)) {
     leave();
   } else if (k.ctrlLetter('Z')) {
@@ -191,6 +198,21 @@ void Editor::undo() {
 void Editor::redo() {
   if (!history_.redo(screens_, place_)) message_ = "nothing to redo";
   keepPlaceInside();
+}
+
+// The unsaved screens in a file of their own beside the document, shown by
+// the viewer routine from the screen being edited, over the background.
+void Editor::preview() {
+  std::vector<uint8_t> bytes = helpfile::WriteHelpData(HelpSourceOf(screens_), 0);
+  std::string file;
+  if (uint16_t error = files_.writeBeside(fileName_, bytes, file)) {
+    message_ = "no preview: " + DosErrorWords(error);
+    return;
+  }
+  kit_.RestoreRect(1, 1, kScreenRows, kScreenColumns, background_);
+  int error = preview_(file, place_.screen);
+  files_.remove(file);
+  message_ = error == 0 ? "back from the preview" : "the preview failed: error " + std::to_string(error);
 }
 
 void Editor::save() {

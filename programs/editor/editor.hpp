@@ -20,14 +20,18 @@ namespace editor {
 
 class Editor {
  public:
+  // Shows a help file's screen with the viewer routine, over the screen as
+  // it stands, until Esc; its error code.
+  using Preview = std::function<int(const std::string& file, int screen)>;
+
   Editor(screen::Kit& kit, DocumentFiles& files, std::string fileName, OpenedDocument document,
-         std::vector<uint16_t> background);
+         std::vector<uint16_t> background, Preview preview);
 
   // Edits until the user leaves; the exit code (0 saved or unchanged, 1 left without saving).
   int run(pc::Machine& machine);
 
  private:
-  enum class Mode { Text, Window, Colours, List, Prompt, Confirm, Keys };
+  enum class Mode { Text, Window, Colours, Glyphs, List, Prompt, Confirm, Keys };
 
   // The answer a prompt waits for, and what is done with it.
   struct Prompt {
@@ -43,6 +47,7 @@ class Editor {
   void cursorKey(const EditorKey& k);
   void windowKey(const EditorKey& k);
   void colourKey(const EditorKey& k);
+  void glyphKey(const EditorKey& k);
   void listKey(const EditorKey& k);
   void promptKey(const EditorKey& k);
   void confirmKey(const EditorKey& k);
@@ -59,6 +64,7 @@ class Editor {
   void makeLink();
   void placeLink(int target);
   void followLink();
+  void preview();
   void listChange(const EditorKey& k);
 
   // ---- drawing ----
@@ -67,6 +73,7 @@ class Editor {
   void drawStatus(const viewer::ScreenView& view);
   void drawList();
   void drawColours();
+  void drawGlyphs();
   void drawKeys();
   int statusRow(const viewer::ScreenView& view) const;
   void placeCursor(const viewer::ScreenView& view);
@@ -83,6 +90,7 @@ class Editor {
   OpenedDocument document_;
   std::vector<EditScreen> screens_;
   std::vector<uint16_t> background_;
+  Preview preview_;
   UndoHistory history_;
   EditPlace place_;
   Mode mode_ = Mode::Text;
@@ -98,6 +106,7 @@ class Editor {
   std::string typedToFind_;
   WindowColour colourEdited_ = WindowColour::Text;
   int colourPicked_ = 0;
+  int glyphPicked_ = 0x01;
   int markStart_ = 0;  // the column where a link being marked starts; 0 when none
   // A phrase marked as a link, waiting in the list for its target.
   struct PendingLink {

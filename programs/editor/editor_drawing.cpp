@@ -60,7 +60,7 @@ const char* ColourName(WindowColour which) {
 }
 
 const char* const kKeyLines[] = {
-    "Text     letters type; Alt with the number keys types any of the 256",
+    "Text     letters type; Alt with the number keys types any character",
     "         Ins insert/overtype   Enter splits   Bksp and Del join lines",
     "         Ctrl-L marks a phrase as a link (at its first, then its last",
     "         character)   Ctrl-F follows the link   Ctrl-U removes it",
@@ -70,6 +70,8 @@ const char* const kKeyLines[] = {
     "Window   F4, then arrows move it, Shift-arrows size it,",
     "         B box type   S shadow   A auto linking   Enter done",
     "Colours  F6, then arrows pick, Tab box/text/link, Enter takes",
+    "Glyphs   F9, then arrows pick any of the 256 characters, Enter types",
+    "Preview  F5 shows the screens with the viewer itself; Esc comes back",
     "File     F2 or Ctrl-S saves   Ctrl-Z undo   Ctrl-Y redo",
     "         Esc or F10 leaves (asks when there are changes)",
     "",
@@ -93,6 +95,7 @@ void Editor::draw() {
   if (shown.slotCount > 0 && shown.link(1).length > 0) core.PaintLink(shown, 1, shown.selectAttr);
   if (mode_ == Mode::List) drawList();
   if (mode_ == Mode::Colours) drawColours();
+  if (mode_ == Mode::Glyphs) drawGlyphs();
   if (mode_ == Mode::Keys) drawKeys();
   drawStatus(shown);
   placeCursor(shown);
@@ -178,6 +181,19 @@ void Editor::drawColours() {
       std::string swatch = attribute == colourPicked_ ? "[\xFE]" : " \xFE ";
       kit_.PrintAt(swatch, top + 2 + background, left + 2 + foreground * 3, attribute);
     }
+  }
+}
+
+// The 256 characters, sixteen to a row, the one picked in the bar's colour.
+void Editor::drawGlyphs() {
+  const int top = 3, left = 22, bottom = top + 18, right = left + 35;
+  kit_.FillRect(top, left, bottom, right, kPanelAttr, kActivePage);
+  kit_.DrawBox(top, left, bottom, right, 1, kPanelAttr, kActivePage);
+  std::string title = " Character " + std::to_string(glyphPicked_) + "   Enter: type it ";
+  kit_.PrintAt(title, top, left + 2, kPanelAttr);
+  for (int code = 0; code < 256; ++code) {
+    std::string glyph(1, static_cast<char>(code));
+    kit_.PrintAt(glyph, top + 2 + code / 16, left + 2 + (code % 16) * 2, code == glyphPicked_ ? kPickedAttr : kPanelAttr);
   }
 }
 

@@ -66,6 +66,24 @@ void Editor::colourKey(const EditorKey& k) {
   }
 }
 
+// Arrows walk the 16 x 16 characters of the code page; Enter types the one
+// picked at the cursor and keeps the picker up.
+void Editor::glyphKey(const EditorKey& k) {
+  int row = glyphPicked_ >> 4, column = glyphPicked_ & 15;
+  if (k.is(keys::kLeft)) column = (column + 15) % 16;
+  else if (k.is(keys::kRight)) column = (column + 1) % 16;
+  else if (k.is(keys::kUp)) row = (row + 15) % 16;
+  else if (k.is(keys::kDown)) row = (row + 1) % 16;
+  glyphPicked_ = row << 4 | column;
+  if (k.scan == keys::kEnter && k.character == '\r') {
+    TextPlace at = textPlace();
+    changeScreen([&](EditScreen& s) { return TypeCharacter(s, at, static_cast<char>(glyphPicked_), overtype_); });
+    setTextPlace(at);
+  } else if (k.scan == keys::kEsc) {
+    mode_ = Mode::Text;
+  }
+}
+
 void Editor::listKey(const EditorKey& k) {
   int count = static_cast<int>(screens_.size());
   if (k.is(keys::kUp)) listSelected_ = std::max(1, listSelected_ - 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "programs/editor/editor.hpp"
+#include "viewer/tx_view_ovr.hpp"
 #include "screen/kit.hpp"
 #include "screen/program.hpp"
 
@@ -14,6 +15,8 @@ namespace {
 // The program's data: its output line, then the transfer area of its file calls.
 constexpr uint16_t kLineAt = 0x0000;
 constexpr uint16_t kLineCapacity = 0x0200;
+constexpr uint16_t kRoutineTransferAt = 0x0200;
+constexpr uint16_t kRoutineTransferSize = 0x0200;
 constexpr uint16_t kTransferAt = 0x0400;
 constexpr uint16_t kTransferSize = 0xF000;
 constexpr int kExitBadFile = 2;
@@ -71,7 +74,17 @@ int TxEd::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   screen::CursorState dosCursor = kit.GetCursor();
   std::vector<uint16_t> dosScreen(kCells);
   kit.SaveRect(1, 1, kScreenRows, kScreenColumns, dosScreen);
-  int code = Editor(kit, files, file, std::move(document), std::move(background)).run(machine);
+  viewer::RoutineHost host{machine, kit,
+                           {.transfer = {kRoutineTransferAt, process.dataSeg},
+                            .transferSize = kRoutineTransferSize,
+                            .criticalHandler = {0x0000, process.codeSeg}}};
+  auto preview = [&](const std::string& help, int screen) {
+    int16_t erFlag = 0;
+    const int16_t shown = static_cast<int16_t>(screen), posFlag = 0, own = -1;
+    viewer::TxViewOvrM(host, help, shown, erFlag, posFlag, own, own, own);
+    return static_cast<int>(erFlag);
+  };
+  int code = Editor(kit, files, file, std::move(document), std::move(background), preview).run(machine);
   kit.RestoreRect(1, 1, kScreenRows, kScreenColumns, dosScreen);
   kit.SetCursor(dosCursor);
   return code;

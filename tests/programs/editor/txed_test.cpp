@@ -101,6 +101,11 @@ TEST_F(TxEd, ACaptureStandsBehindTheWindowAsItWasSaved) {
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0], "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZAB");
   EXPECT_EQ(rows[4].substr(0, 14), "IJKLMNOPQRSTUV");  // row 5 (cell 320 on), left of the window at column 15
+  // Remembered for the file until --no-background.
+  run("--keys '' --dump again.txt NEW.HLP");
+  EXPECT_EQ(DumpRows(file("again.txt")), rows);
+  run("--keys '' --dump shaded.txt --no-background NEW.HLP");
+  EXPECT_NE(DumpRows(file("shaded.txt"))[0], rows[0]);
 }
 
 TEST_F(TxEd, FilesItCannotEditAreNamedWithTheReason) {
