@@ -108,6 +108,36 @@ TEST_F(TxEd, ACaptureStandsBehindTheWindowAsItWasSaved) {
   EXPECT_NE(DumpRows(file("shaded.txt"))[0], rows[0]);
 }
 
+// The rows of a dump without the last: its text and its attributes.
+std::vector<std::string> ScreenAbove25(const std::filesystem::path& dump) {
+  std::ifstream in(dump);
+  std::vector<std::string> rows, kept;
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  for (size_t k = 0; k < rows.size(); ++k) {
+    if (k < 24 || (k >= 26 && k < 50)) kept.push_back(rows[k]);
+  }
+  return kept;
+}
+
+// The author's way: capture a program's screen, draw the help over it in the
+// editor, bind it into the resident viewer, pop it up over the same program:
+// the editor showed every cell the pop-up shows.
+TEST_F(TxEd, TheWindowOverACaptureIsThePopUpOverTheProgram) {
+  const std::string program = "--run \"printf 'hello ERFLAG world\\n'; sleep 3\" ";
+  const std::string in = "cd '" + folder_.path().string() + "' && ";
+  txtest::RunShell(in + "'" TXSAVE_PATH "' " + program + "--keys 'tick:10 C-PrtSc tick:5 \"SHOT\" Enter tick:5'");
+  ASSERT_TRUE(std::filesystem::exists(file("SHOT.BLD")));
+  run("--keys '\"A window over\" Enter \"the program\" F4 Down Down Right s Enter F2 Esc' HELP.HLP");
+  run("--keys '' --dump edited.txt --background SHOT.BLD HELP.HLP");
+  txtest::ShellRun bound = txtest::RunShell(in + "'" TXBIND_PATH "' '" TXTSRM_PATH "' HELP.HLP myhelp --hot-key 063B");
+  ASSERT_EQ(bound.status, 0) << bound.output;
+  txtest::RunShell(in + "./myhelp --no-mouse " + program + "--keys 'tick:10 C-S-F1 tick:5' --dump popped.txt");
+  std::vector<std::string> edited = ScreenAbove25(file("edited.txt"));
+  ASSERT_EQ(edited.size(), 48u);
+  EXPECT_NE(edited[0].find("hello ERFLAG world"), std::string::npos);
+  EXPECT_EQ(edited, ScreenAbove25(file("popped.txt")));
+}
+
 TEST_F(TxEd, FilesItCannotEditAreNamedWithTheReason) {
   folder_.write("NOTES.TXT", std::vector<uint8_t>(300, 'x'));
   struct Case {
