@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "helpfile/help_data_writer.hpp"
-#include "tools/txhc/decompiler.hpp"
+#include "helpfile/source/decompiler.hpp"
 #include "helpfile/help_data_reading.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   helpfile::HelpSource help;
   if (!helpfile::ReadHelpSource(file, *headerPos, help).empty()) return 0;
   std::vector<std::string> warnings;
-  txhc::DecompileHelpSource(help, warnings);
+  helpsource::DecompileHelpSource(help, warnings);
   helpfile::WriteHelpData(help, 0);
   return 0;
 }

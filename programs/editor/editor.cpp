@@ -78,6 +78,8 @@ bool Editor::commandKey(const EditorKey& k) {
     mode_ = mode_ == Mode::Glyphs ? Mode::Text : Mode::Glyphs;
   } else if (k.is(keys::kF10)) {
     leave();
+  } else if (k.ctrlLetter('W')) {
+    writeSource();
   } else if (k.ctrlLetter('Z')) {
     undo();
   } else if (k.ctrlLetter('Y')) {
@@ -213,6 +215,21 @@ void Editor::preview() {
   int error = preview_(file, place_.screen);
   files_.remove(file);
   message_ = error == 0 ? "back from the preview" : "the preview failed: error " + std::to_string(error);
+}
+
+// The screens as help source, to a file the user names (the compiler turns
+// it into the bytes Save writes).
+void Editor::writeSource() {
+  ask("Write the help source to:", WithExtension(fileName_, "TXH"), [this](const std::string& given) {
+    std::string name = UpperName(given);
+    if (name == fileName_ && !document_.isSource) {
+      message_ = "that is the file being edited: give the source another name";
+      return;
+    }
+    std::vector<uint8_t> bytes = SourceBytes(screens_);
+    uint16_t error = files_.replaceWhole(name, bytes);
+    message_ = error == 0 ? "source written to " + name : "source not written: " + DosErrorWords(error);
+  });
 }
 
 void Editor::save() {

@@ -58,6 +58,7 @@ class Editor {
   void undo();
   void redo();
   void save();
+  void writeSource();
   void leave();
   void ask(std::string question, std::string answer, std::function<void(const std::string&)> done);
   void goToScreen(int screen);

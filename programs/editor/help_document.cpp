@@ -21,10 +21,12 @@ std::string Trimmed(std::string line) {
 EditScreen ScreenOf(const helpfile::ScreenSource& source, const std::vector<helpfile::LinkSource>& links) {
   EditScreen screen;
   screen.head = source.head;
+  // A compiled source's head leaves these to the writer: they are its lines and slots.
+  screen.head.lines = static_cast<uint8_t>(source.storedLines.size());
+  screen.head.slotCount = static_cast<uint8_t>(source.slots.size());
   screen.name = source.name;
   std::vector<std::string> lines;
   for (const std::string& stored : source.storedLines) lines.push_back(helpfile::ComposeLine(stored, source.head.width));
-  lines.resize(source.head.lines, std::string(source.head.width, ' '));
   for (const helpfile::LinkSlot& slot : source.slots) {
     EditLink link{.line = slot.line, .column = slot.column, .length = 0, .target = 0, .empty = true, .text = ""};
     if (slot.linkNo != 0 && slot.linkNo <= links.size()) {
@@ -110,6 +112,7 @@ helpfile::HelpSource HelpSourceOf(const std::vector<EditScreen>& screens) {
     source.name = screen.name;
     for (const std::string& line : screen.lines) source.storedLines.push_back(helpfile::EncodeText(line).value_or(""));
     source.storedLines.resize(screen.head.lines);
+    source.head.slotCount = static_cast<uint8_t>(screen.links.size());
     std::vector<const EditLink*> links;
     for (const EditLink& link : screen.links) links.push_back(&link);
     std::stable_sort(links.begin(), links.end(), [](const EditLink* a, const EditLink* b) { return InReadingOrder(*a, *b); });

@@ -97,6 +97,8 @@ std::string DeleteCharacter(EditScreen& screen, TextPlace at) {
 std::string DeleteBefore(EditScreen& screen, TextPlace& at) {
   if (at.column > 1) {
     --at.column;
+    // Past the line's end there is only blank: the cursor moves back.
+    if (at.column > static_cast<int>(Line(screen, at.line).size())) return "";
     return DeleteCharacter(screen, at);
   }
   if (at.line == 1) return "";

@@ -60,6 +60,7 @@ int TxEd::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   DocumentFiles files(machine, {kTransferAt, process.dataSeg}, kTransferSize);
   OpenedDocument document;
   if (std::string problem = OpenDocument(files, file, document); !problem.empty()) {
+    for (const std::string& line : document.sourceErrors) say(line);
     say(file + " " + problem);
     return kExitBadFile;
   }

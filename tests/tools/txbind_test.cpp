@@ -11,8 +11,8 @@
 #include "programs/kinds/kinds.hpp"
 #include "tests/tools/tool_fixture.hpp"
 #include "helpfile/help_data_reading.hpp"
-#include "tools/txhc/help_source_parser.hpp"
-#include "tools/txhc/shown_screens.hpp"
+#include "helpfile/source/help_source_parser.hpp"
+#include "helpfile/source/shown_screens.hpp"
 #include "tests/support/shell_command.hpp"
 
 namespace txtest {
@@ -71,7 +71,7 @@ TEST_F(Txbind, BoundCopyReadsBackAsTheSameScreens) {
   helpfile::HelpSource original, back;
   ASSERT_EQ(helpfile::ReadHelpSource(help_, 0, original), "");
   ASSERT_EQ(helpfile::ReadHelpSource(bound, trailer.headerPos, back), "");
-  EXPECT_EQ(txhc::ShownScreens(back), txhc::ShownScreens(original));
+  EXPECT_EQ(helpsource::ShownScreens(back), helpsource::ShownScreens(original));
   auto header = helpfile::FileHeader::decode(std::span<const uint8_t>(bound).subspan(viewer.size()).first<66>());
   EXPECT_EQ(helpfile::Read32(bound, header.screenEntryPos(1)), viewer.size() + 66);
   EXPECT_EQ(header.nameIndexPos, helpfile::Read32(help_, 54) + viewer.size());

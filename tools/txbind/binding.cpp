@@ -9,7 +9,7 @@
 #include "helpfile/records.hpp"
 #include "programs/kinds/kinds.hpp"
 #include "helpfile/help_data_reading.hpp"
-#include "tools/txhc/shown_screens.hpp"
+#include "helpfile/source/shown_screens.hpp"
 
 namespace txbind {
 
@@ -159,7 +159,7 @@ std::string BindHelpFile(const BindRequest& request, std::vector<uint8_t>& out) 
 
   helpfile::HelpSource readBack;
   problem = helpfile::ReadHelpSource(bound, programLength, readBack);
-  if (!problem.empty() || txhc::ShownScreens(readBack) != txhc::ShownScreens(source)) {
+  if (!problem.empty() || helpsource::ShownScreens(readBack) != helpsource::ShownScreens(source)) {
     return "HELPFILE's tables overlap, so its positions cannot be moved";
   }
   out = std::move(bound);

@@ -13,8 +13,8 @@
 #include "programs/editor/text_editing.hpp"
 #include "programs/editor/undo_history.hpp"
 #include "programs/editor/window_editing.hpp"
-#include "tools/txhc/decompiler.hpp"
-#include "tools/txhc/help_source_parser.hpp"
+#include "helpfile/source/decompiler.hpp"
+#include "helpfile/source/help_source_parser.hpp"
 
 namespace {
 
@@ -26,14 +26,14 @@ std::string ReadText(const std::filesystem::path& file) {
 }
 
 std::vector<uint8_t> CompiledBundledHelp() {
-  txhc::ParsedSource parsed = txhc::ParseHelpSource(ReadText(std::string(TX_SOURCE_DIR) + "/help/tarvix.txh"));
+  helpsource::ParsedSource parsed = helpsource::ParseHelpSource(ReadText(std::string(TX_SOURCE_DIR) + "/help/tarvix.txh"));
   EXPECT_TRUE(parsed.errors.empty());
   return helpfile::WriteHelpData(parsed.help, 0);
 }
 
 std::string Decompiled(const helpfile::HelpSource& help) {
   std::vector<std::string> warnings;
-  return txhc::DecompileHelpSource(help, warnings);
+  return helpsource::DecompileHelpSource(help, warnings);
 }
 
 TEST(EditorSaving, TheBundledHelpSavesAsTheCompilerWritesIt) {
@@ -114,6 +114,7 @@ TEST(EditorText, TypingDeletingSplittingAndJoiningMoveTheLinks) {
       {"del before a link moves it back", {"ab xyz"}, {link}, del, {1, 1}, {"b xyz"}, {Link(1, 3, 3, 2)}, {1, 1}},
       {"del at the end joins the next line", {"ab", "cd", ""}, {Link(2, 1, 2, 2)}, del, {1, 3},
        {"abcd", "", ""}, {Link(1, 3, 2, 2)}, {1, 3}},
+      {"bksp past the end only moves back", {"ab", "cd"}, {}, bksp, {1, 5}, {"ab", "cd"}, {}, {1, 4}},
       {"bksp at column 1 joins the line above", {"ab", "cd", ""}, {}, bksp, {2, 1}, {"abcd", "", ""}, {}, {1, 3}},
       {"enter splits and the link goes down", {"ab xyz", ""}, {link}, enter, {1, 3},
        {"ab", " xyz"}, {Link(2, 2, 3, 2)}, {2, 1}},

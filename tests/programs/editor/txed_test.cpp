@@ -138,6 +138,28 @@ TEST_F(TxEd, TheWindowOverACaptureIsThePopUpOverTheProgram) {
   EXPECT_EQ(edited, ScreenAbove25(file("popped.txt")));
 }
 
+// A help source opens compiled, with the compiler's messages when it has
+// errors; saved, it is source again (compiled, the same bytes); Ctrl-W writes
+// the source of a help file.
+TEST_F(TxEd, ASourceOpensCompiledAndSavesAsSource) {
+  const std::string in = "cd '" + folder_.path().string() + "' && ";
+  std::filesystem::copy_file(std::string(TX_SOURCE_DIR) + "/help/tarvix.txh", file("TARVIX.TXH"));
+  ASSERT_EQ(txtest::RunShell(in + "'" TXHC_PATH "' TARVIX.TXH WANT.HLP").status, 0);
+  EXPECT_EQ(run("--keys 'End \" \" Bksp F2 Esc' TARVIX.TXH").status, 0);
+  EXPECT_EQ(txtest::RunShell(in + "'" TXHC_PATH "' TARVIX.TXH AGAIN.HLP").status, 0);
+  EXPECT_EQ(Bytes(file("AGAIN.HLP")), Bytes(file("WANT.HLP")));
+
+  EXPECT_EQ(run("--keys 'C-w Bksp Bksp Bksp \"SRC\" Enter Esc' WANT.HLP").status, 0);
+  ASSERT_EQ(txtest::RunShell(in + "'" TXHC_PATH "' WANT.SRC FROMSRC.HLP").status, 0);
+  EXPECT_EQ(Bytes(file("FROMSRC.HLP")), Bytes(file("WANT.HLP")));
+
+  WriteText(file("BAD.TXH"), "SCREEN X\nTEXT\n[a>NOPE]\nEND\n");
+  txtest::ShellRun bad = run("--keys '' BAD.TXH");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.output.find("E:\\BAD.TXH:3: link to unknown screen \"NOPE\""), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("E:\\BAD.TXH has 2 errors in its source; nothing opened"), std::string::npos);
+}
+
 TEST_F(TxEd, FilesItCannotEditAreNamedWithTheReason) {
   folder_.write("NOTES.TXT", std::vector<uint8_t>(300, 'x'));
   struct Case {
