@@ -95,6 +95,7 @@ bool Editor::commandKey(const EditorKey& k) {
 }
 
 void Editor::textKey(const EditorKey& k) {
+  if (blockKey(k)) return;
   TextPlace at = textPlace();
   if (k.text()) {
     changeScreen([&](EditScreen& s) { return TypeCharacter(s, at, static_cast<char>(k.character), overtype_); });
@@ -134,6 +135,58 @@ void Editor::textKey(const EditorKey& k) {
     return cursorKey(k);
   }
   setTextPlace(at);
+}
+
+std::optional<TextBlock> Editor::block() const {
+  if (!blockAnchor_) return std::nullopt;
+  return BlockBetween(*blockAnchor_, textPlace());
+}
+
+// Shift with the cursor keys marks a block from where the cursor was;
+// Ctrl-C copies it, Ctrl-X cuts it, Ctrl-V pastes the last one at the
+// cursor; a character typed fills the block with it, Del or Bksp blanks it.
+bool Editor::blockKey(const EditorKey& k) {
+  bool moves = k.scan == keys::kUp || k.scan == keys::kDown || k.scan == keys::kLeft || k.scan == keys::kRight ||
+               k.scan == keys::kHome || k.scan == keys::kEnd;
+  if (moves && k.shift() && (k.extended() || (k.character >= '0' && k.character <= '9'))) {
+    if (!blockAnchor_) blockAnchor_ = textPlace();
+    cursorKey({.character = 0, .scan = k.scan, .shifts = 0});
+    return true;
+  }
+  if (k.ctrlLetter('V')) {
+    if (clipboard_.empty()) {
+      message_ = "nothing copied yet: mark a block with Shift and the arrows, then Ctrl-C";
+      return true;
+    }
+    bool cut = false;
+    changeScreen([&](EditScreen& s) {
+      cut = PasteBlock(s, textPlace(), clipboard_);
+      return std::string();
+    });
+    if (cut) message_ = "the block was cut at the window's edge";
+    return true;
+  }
+  std::optional<TextBlock> marked = block();
+  if (!marked) return false;
+  char fill = 0;
+  if (k.ctrlLetter('C') || k.ctrlLetter('X')) {
+    clipboard_ = CopyBlock(screen(), *marked);
+    message_ = "block of " + std::to_string(clipboard_.size()) + " lines copied";
+    if (k.ctrlLetter('C')) return true;
+    fill = ' ';
+  } else if (k.text()) {
+    fill = static_cast<char>(k.character);
+  } else if (k.is(keys::kDel) || (k.scan == keys::kBackspace && !k.extended())) {
+    fill = ' ';
+  } else {
+    blockAnchor_.reset();  // any other key leaves the block and does what it does
+    return k.scan == keys::kEsc;
+  }
+  changeScreen([&](EditScreen& s) {
+    FillBlock(s, *marked, fill);
+    return std::string();
+  });
+  return true;
 }
 
 void Editor::cursorKey(const EditorKey& k) {

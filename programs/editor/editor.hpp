@@ -45,6 +45,8 @@ class Editor {
   void textKey(const EditorKey& k);
   bool commandKey(const EditorKey& k);  // keys of every mode but the prompts; true when taken
   void cursorKey(const EditorKey& k);
+  bool blockKey(const EditorKey& k);  // true when taken
+  std::optional<TextBlock> block() const;
   void windowKey(const EditorKey& k);
   void colourKey(const EditorKey& k);
   void glyphKey(const EditorKey& k);
@@ -116,6 +118,8 @@ class Editor {
     int length = 0;
   };
   std::optional<PendingLink> pendingLink_;
+  std::optional<TextPlace> blockAnchor_;  // the other corner of the block marked
+  std::vector<std::string> clipboard_;    // the block copied last
 };
 
 }  // namespace editor

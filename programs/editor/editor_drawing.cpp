@@ -64,6 +64,8 @@ const char* const kKeyLines[] = {
     "         Ins insert/overtype   Enter splits   Bksp and Del join lines",
     "         Ctrl-L marks a phrase as a link (at its first, then its last",
     "         character)   Ctrl-F follows the link   Ctrl-U removes it",
+    "Blocks   Shift with the arrows marks one; Ctrl-C copy, Ctrl-X cut,",
+    "         Ctrl-V paste; a character fills it, Del blanks it",
     "Screens  PgDn/PgUp next/previous   F3 the list of screens",
     "List     Enter go to   Ins add   F7 copy   F8 rename   Del delete",
     "         Ctrl-Up/Ctrl-Down move   letters find a screen by name",
@@ -94,6 +96,11 @@ void Editor::draw() {
   core.DrawWindow(shown, background_, false);
   // Link 1 on its bar, as the viewer first shows the screen.
   if (shown.slotCount > 0 && shown.link(1).length > 0) core.PaintLink(shown, 1, shown.selectAttr);
+  if (std::optional<TextBlock> marked = block(); marked && (mode_ == Mode::Text || mode_ == Mode::Glyphs)) {
+    int reverse = (shown.textColor & 0x07) << 4 | (shown.textColor >> 4 & 0x07);
+    kit_.PaintRect(shown.boxTop + marked->top, shown.boxLeft + 1 + marked->left, shown.boxTop + marked->bottom,
+                   shown.boxLeft + 1 + marked->right, reverse);
+  }
   if (mode_ == Mode::List) drawList();
   if (mode_ == Mode::Colours) drawColours();
   if (mode_ == Mode::Glyphs) drawGlyphs();

@@ -75,7 +75,13 @@ void Editor::glyphKey(const EditorKey& k) {
   else if (k.is(keys::kUp)) row = (row + 15) % 16;
   else if (k.is(keys::kDown)) row = (row + 1) % 16;
   glyphPicked_ = row << 4 | column;
-  if (k.scan == keys::kEnter && k.character == '\r') {
+  if (k.scan == keys::kEnter && k.character == '\r' && block()) {
+    TextBlock marked = *block();
+    changeScreen([&](EditScreen& s) {
+      FillBlock(s, marked, static_cast<char>(glyphPicked_));
+      return std::string();
+    });
+  } else if (k.scan == keys::kEnter && k.character == '\r') {
     TextPlace at = textPlace();
     changeScreen([&](EditScreen& s) { return TypeCharacter(s, at, static_cast<char>(glyphPicked_), overtype_); });
     setTextPlace(at);

@@ -42,6 +42,43 @@ bool LastLineEmpty(const EditScreen& screen) {
 
 }  // namespace
 
+TextBlock BlockBetween(TextPlace a, TextPlace b) {
+  return {std::min(a.line, b.line), std::min(a.column, b.column), std::max(a.line, b.line), std::max(a.column, b.column)};
+}
+
+std::vector<std::string> CopyBlock(const EditScreen& screen, const TextBlock& block) {
+  std::vector<std::string> rows;
+  for (int line = block.top; line <= block.bottom; ++line) {
+    rows.push_back(LineText(screen, line, block.right).substr(static_cast<size_t>(block.left - 1),
+                                                              static_cast<size_t>(block.right - block.left + 1)));
+  }
+  return rows;
+}
+
+void FillBlock(EditScreen& screen, const TextBlock& block, char c) {
+  std::string row(static_cast<size_t>(block.right - block.left + 1), c);
+  PasteBlock(screen, {block.top, block.left}, std::vector<std::string>(static_cast<size_t>(block.bottom - block.top + 1), row));
+}
+
+bool PasteBlock(EditScreen& screen, TextPlace at, const std::vector<std::string>& rows) {
+  bool cut = false;
+  int room = screen.lineRoom();
+  for (size_t k = 0; k < rows.size(); ++k) {
+    int line = at.line + static_cast<int>(k);
+    if (line > static_cast<int>(screen.lines.size())) {
+      cut = true;
+      break;
+    }
+    std::string text = LineText(screen, line, room);
+    int fits = std::max(0, std::min(static_cast<int>(rows[k].size()), room - at.column + 1));
+    cut = cut || fits < static_cast<int>(rows[k].size());
+    text.replace(static_cast<size_t>(at.column - 1), static_cast<size_t>(fits), rows[k], 0, static_cast<size_t>(fits));
+    Trim(text);
+    Line(screen, line) = text;
+  }
+  return cut;
+}
+
 std::string LineText(const EditScreen& screen, int line, int length) {
   std::string text = screen.lines[static_cast<size_t>(line - 1)];
   text.resize(std::max<size_t>(text.size(), static_cast<size_t>(length)), ' ');

@@ -134,6 +134,19 @@ TEST(EditorText, TypingDeletingSplittingAndJoiningMoveTheLinks) {
   }
 }
 
+TEST(EditorText, BlocksCopyPasteAndFillRectanglesCutAtTheWindowsEdge) {
+  EditScreen s = Screen({"abcdef", "ghijkl", "", ""});
+  TextBlock block = BlockBetween({2, 4}, {1, 2});
+  EXPECT_EQ(CopyBlock(s, block), (std::vector<std::string>{"bcd", "hij"}));
+  EXPECT_FALSE(PasteBlock(s, {3, 3}, CopyBlock(s, block)));
+  EXPECT_EQ(s.lines, (std::vector<std::string>{"abcdef", "ghijkl", "  bcd", "  hij"}));
+  EXPECT_TRUE(PasteBlock(s, {4, 9}, {"xyz", "uvw"}));  // two columns and one line too many
+  EXPECT_EQ(s.lines[3], "  hij   xy");
+  FillBlock(s, BlockBetween({1, 1}, {2, 2}), ' ');
+  EXPECT_EQ(s.lines[0], "  cdef");
+  EXPECT_EQ(s.lines[1], "  ijkl");
+}
+
 TEST(EditorWindow, StaysOnTheScreenWithItsShadowAndHoldsItsText) {
   EditScreen s = Screen({"0123456789", ""});
   s.head.left = 66;  // 66 + 12 + 1 = 79, the shadow's two columns to 81
