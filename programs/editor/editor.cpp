@@ -24,9 +24,11 @@ Editor::Editor(screen::Kit& kit, DocumentFiles& files, std::string fileName, Ope
       preview_(std::move(preview)) {
   document_.screens.clear();
   message_ = document_.isNew ? "new file; F1 shows the keys" : "F1 shows the keys";
+  recoveryName_ = WithExtension(fileName_, "TX$");
 }
 
 int Editor::run(pc::Machine& machine) {
+  offerRecovery();
   draw();
   while (!leaving_) {
     EditorKey k = ReadEditorKey(machine);
@@ -35,7 +37,45 @@ int Editor::run(pc::Machine& machine) {
     key(k);
     if (!leaving_) draw();
   }
+  if (ownsRecovery_ && history_.atSavedState()) files_.remove(recoveryName_);
   return history_.atSavedState() ? 0 : 1;
+}
+
+namespace {
+constexpr int kChangesPerRecovery = 20;
+}  // namespace
+
+// A recovery copy found at the start is offered before anything else.
+void Editor::offerRecovery() {
+  if (!files_.exists(recoveryName_)) {
+    ownsRecovery_ = true;
+    return;
+  }
+  confirm("Unsaved changes of a run that ended are kept: R takes them, D deletes, Esc waits",
+          "RD", [this](char answer) {
+            if (answer == 'R') {
+              OpenedDocument recovered;
+              if (!OpenDocument(files_, recoveryName_, recovered).empty() || recovered.isNew) {
+                message_ = "the recovery copy cannot be read; it is left as it is";
+                return;
+              }
+              changeAll([&](std::vector<EditScreen>& s) {
+                s = std::move(recovered.screens);
+                return std::string();
+              });
+              message_ = "the changes of the run that ended are back; F2 saves them";
+            } else {
+              files_.remove(recoveryName_);
+            }
+            ownsRecovery_ = true;
+          });
+}
+
+// After every change: every few changes, the recovery copy.
+void Editor::changed() {
+  if (!ownsRecovery_ || ++changesUnrecovered_ < kChangesPerRecovery) return;
+  changesUnrecovered_ = 0;
+  files_.writeWhole(recoveryName_, helpfile::WriteHelpData(HelpSourceOf(screens_), 0));
 }
 
 void Editor::key(const EditorKey& k) {
@@ -52,6 +92,7 @@ void Editor::key(const EditorKey& k) {
     case Mode::Colours: return colourKey(k);
     case Mode::Glyphs: return glyphKey(k);
     case Mode::List: return listKey(k);
+    case Mode::Links: return linksKey(k);
     default: return;
   }
 }
@@ -78,6 +119,9 @@ bool Editor::commandKey(const EditorKey& k) {
     mode_ = mode_ == Mode::Glyphs ? Mode::Text : Mode::Glyphs;
   } else if (k.is(keys::kF10)) {
     leave();
+  } else if (k.is(keys::kF7) && mode_ != Mode::List) {
+    mode_ = mode_ == Mode::Links ? Mode::Text : Mode::Links;
+    linkSelected_ = 0;
   } else if (k.ctrlLetter('W')) {
     writeSource();
   } else if (k.ctrlLetter('Z')) {
@@ -228,6 +272,7 @@ void Editor::changeScreen(const std::function<std::string(EditScreen&)>& change)
   }
   if (screen() == before) return;
   history_.screenChanged(std::move(before), place_);
+  changed();
 }
 
 // The screen shown stays shown when the change renumbers it.
@@ -241,17 +286,20 @@ void Editor::changeAll(const std::function<std::string(std::vector<EditScreen>&)
     return;
   }
   history_.allChanged(std::move(before), place_);
+  changed();
   if (int found = ScreenNamed(screens_, shown); found != 0) place_.screen = found;
   keepPlaceInside();
 }
 
 void Editor::undo() {
   if (!history_.undo(screens_, place_)) message_ = "nothing to undo";
+  else changed();
   keepPlaceInside();
 }
 
 void Editor::redo() {
   if (!history_.redo(screens_, place_)) message_ = "nothing to redo";
+  else changed();
   keepPlaceInside();
 }
 
@@ -293,6 +341,8 @@ void Editor::save() {
     return;
   }
   history_.markSaved();
+  if (ownsRecovery_) files_.remove(recoveryName_);
+  changesUnrecovered_ = 0;
   message_ = "saved, " + std::to_string(bytes.size()) + " bytes";
 }
 
@@ -302,22 +352,29 @@ void Editor::leave() {
     leaving_ = true;
     return;
   }
-  before_ = mode_;
-  mode_ = Mode::Confirm;
-  confirmQuestion_ = "Save the changes?  Y: save and leave   N: leave without saving   Esc: go on";
-  confirmed_ = [this](char answer) {
+  confirm("Save the changes?  Y: save and leave   N: leave without saving   Esc: go on", "YN", [this](char answer) {
     if (answer == 'Y') {
       save();
       leaving_ = history_.atSavedState();
-    } else if (answer == 'N') {
+    } else {
+      if (ownsRecovery_) files_.remove(recoveryName_);  // the changes were given up
       leaving_ = true;
     }
-  };
+  });
+}
+
+void Editor::confirm(std::string question, std::string letters, std::function<void(char)> done) {
+  before_ = mode_;
+  mode_ = Mode::Confirm;
+  confirmQuestion_ = std::move(question);
+  confirmLetters_ = std::move(letters);
+  confirmed_ = std::move(done);
 }
 
 void Editor::confirmKey(const EditorKey& k) {
   char answer = static_cast<char>(k.character >= 'a' && k.character <= 'z' ? k.character - 32 : k.character);
-  if (answer != 'Y' && answer != 'N' && k.scan != keys::kEsc) return;
+  bool listed = answer != 0 && confirmLetters_.find(answer) != std::string::npos;
+  if (!listed && k.scan != keys::kEsc) return;
   mode_ = before_;
   if (k.scan != keys::kEsc) confirmed_(answer);
 }

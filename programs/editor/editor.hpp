@@ -10,6 +10,7 @@
 #include "programs/editor/document_files.hpp"
 #include "programs/editor/editor_key.hpp"
 #include "programs/editor/opened_document.hpp"
+#include "programs/editor/screen_set.hpp"
 #include "programs/editor/text_editing.hpp"
 #include "programs/editor/undo_history.hpp"
 #include "programs/editor/window_editing.hpp"
@@ -31,7 +32,7 @@ class Editor {
   int run(pc::Machine& machine);
 
  private:
-  enum class Mode { Text, Window, Colours, Glyphs, List, Prompt, Confirm, Keys };
+  enum class Mode { Text, Window, Colours, Glyphs, List, Links, Prompt, Confirm, Keys };
 
   // The answer a prompt waits for, and what is done with it.
   struct Prompt {
@@ -51,6 +52,9 @@ class Editor {
   void colourKey(const EditorKey& k);
   void glyphKey(const EditorKey& k);
   void listKey(const EditorKey& k);
+  void linksKey(const EditorKey& k);
+  // The links of the screen shown, then those that lead to it: where each stands.
+  std::vector<PlacedLink> linkEntries() const;
   void promptKey(const EditorKey& k);
   void confirmKey(const EditorKey& k);
 
@@ -61,6 +65,9 @@ class Editor {
   void redo();
   void save();
   void writeSource();
+  void changed();
+  void offerRecovery();
+  void confirm(std::string question, std::string letters, std::function<void(char)> done);
   void leave();
   void ask(std::string question, std::string answer, std::function<void(const std::string&)> done);
   void goToScreen(int screen);
@@ -75,6 +82,7 @@ class Editor {
   viewer::ScreenView view() const;
   void drawStatus(const viewer::ScreenView& view);
   void drawList();
+  void drawLinks();
   void drawColours();
   void drawGlyphs();
   void drawKeys();
@@ -103,8 +111,10 @@ class Editor {
   std::string message_;
   Prompt prompt_;
   std::string confirmQuestion_;
+  std::string confirmLetters_;
   std::function<void(char)> confirmed_;
   int listSelected_ = 1;
+  int linkSelected_ = 0;
   int listTop_ = 1;
   std::string typedToFind_;
   WindowColour colourEdited_ = WindowColour::Text;
@@ -120,6 +130,13 @@ class Editor {
   std::optional<PendingLink> pendingLink_;
   std::optional<TextPlace> blockAnchor_;  // the other corner of the block marked
   std::vector<std::string> clipboard_;    // the block copied last
+  // The recovery copy beside the file: the screens as they stood every few
+  // changes, so that a run that ends without saving loses little. Written
+  // only while this run owns the name (no such file at the start, or the
+  // user chose what to do with the one found).
+  std::string recoveryName_;
+  bool ownsRecovery_ = false;
+  int changesUnrecovered_ = 0;
 };
 
 }  // namespace editor

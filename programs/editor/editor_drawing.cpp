@@ -64,6 +64,7 @@ const char* const kKeyLines[] = {
     "         Ins insert/overtype   Enter splits   Bksp and Del join lines",
     "         Ctrl-L marks a phrase as a link (at its first, then its last",
     "         character)   Ctrl-F follows the link   Ctrl-U removes it",
+    "         F7 lists the screen's links and the links that lead to it",
     "Blocks   Shift with the arrows marks one; Ctrl-C copy, Ctrl-X cut,",
     "         Ctrl-V paste; a character fills it, Del blanks it",
     "Screens  PgDn/PgUp next/previous   F3 the list of screens",
@@ -102,6 +103,7 @@ void Editor::draw() {
                    shown.boxLeft + 1 + marked->right, reverse);
   }
   if (mode_ == Mode::List) drawList();
+  if (mode_ == Mode::Links) drawLinks();
   if (mode_ == Mode::Colours) drawColours();
   if (mode_ == Mode::Glyphs) drawGlyphs();
   if (mode_ == Mode::Keys) drawKeys();
@@ -172,6 +174,31 @@ void Editor::drawList() {
     kit_.PrintAt(Fitted(line, kListRight - kListLeft - 1), kListTop + 1 + row, kListLeft + 1,
                  number == listSelected_ ? kPickedAttr : kPanelAttr);
   }
+}
+
+// The screen's links (where, the text, the target) and below them the links
+// of other screens that lead to it.
+void Editor::drawLinks() {
+  kit_.FillRect(kListTop, kListLeft, kListBottom, kListRight, kPanelAttr, kActivePage);
+  kit_.DrawBox(kListTop, kListLeft, kListBottom, kListRight, 2, kPanelAttr, kActivePage);
+  kit_.PrintAt(" Links of " + screen().name + " and links to it: Enter goes there ", kListTop, kListLeft + 2, kPanelAttr);
+  std::vector<PlacedLink> entries = linkEntries();
+  int first = std::max(0, linkSelected_ - kListRows + 1);
+  for (int row = 0; row < kListRows && first + row < static_cast<int>(entries.size()); ++row) {
+    const PlacedLink& entry = entries[static_cast<size_t>(first + row)];
+    const EditScreen& on = screens_[static_cast<size_t>(entry.screen - 1)];
+    const EditLink& link = on.links[static_cast<size_t>(entry.link)];
+    std::string text = LineText(on, link.line, link.column - 1 + link.length)
+                           .substr(static_cast<size_t>(std::max(0, link.column - 1)), static_cast<size_t>(link.length));
+    bool known = link.target >= 1 && link.target <= static_cast<int>(screens_.size());
+    std::string target = known ? screens_[static_cast<size_t>(link.target - 1)].name : "no screen";
+    std::string line = entry.screen == place_.screen
+                           ? " here, line " + std::to_string(link.line) + ": " + Fitted(text, 30) + " -> " + target
+                           : " from " + Fitted(on.name, 20) + " line " + std::to_string(link.line) + ": " + text;
+    kit_.PrintAt(Fitted(line, kListRight - kListLeft - 1), kListTop + 1 + row, kListLeft + 1,
+                 first + row == linkSelected_ ? kPickedAttr : kPanelAttr);
+  }
+  if (entries.empty()) kit_.PrintAt(" no links here, and none lead here", kListTop + 1, kListLeft + 1, kPanelAttr);
 }
 
 // Eight rows of backgrounds, sixteen columns of foregrounds; the swatch

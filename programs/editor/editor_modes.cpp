@@ -154,6 +154,33 @@ void Editor::listChange(const EditorKey& k) {
   }
 }
 
+std::vector<PlacedLink> Editor::linkEntries() const {
+  std::vector<PlacedLink> entries;
+  for (size_t k = 0; k < screen().links.size(); ++k) {
+    if (!screen().links[k].empty) entries.push_back({place_.screen, static_cast<int>(k)});
+  }
+  for (const PlacedLink& to : LinksTo(screens_, place_.screen)) {
+    if (to.screen != place_.screen) entries.push_back(to);
+  }
+  return entries;
+}
+
+// Up and Down pick a link; Enter goes to it: to the place of a link on this
+// screen, to the screen and place of a link that leads here.
+void Editor::linksKey(const EditorKey& k) {
+  int count = static_cast<int>(linkEntries().size());
+  if (k.is(keys::kUp)) linkSelected_ = std::max(0, linkSelected_ - 1);
+  else if (k.is(keys::kDown)) linkSelected_ = std::min(std::max(0, count - 1), linkSelected_ + 1);
+  else if (k.scan == keys::kEsc) mode_ = Mode::Text;
+  else if (k.scan == keys::kEnter && k.character == '\r' && count > 0) {
+    PlacedLink chosen = linkEntries()[static_cast<size_t>(linkSelected_)];
+    const EditLink& link = screens_[static_cast<size_t>(chosen.screen - 1)].links[static_cast<size_t>(chosen.link)];
+    place_ = {chosen.screen, link.line, std::max(1, link.column)};
+    keepPlaceInside();
+    mode_ = Mode::Text;
+  }
+}
+
 // Ctrl-L at the first and then at the last character of a phrase marks it;
 // the list then asks for its target (Ins: a new screen named after it).
 void Editor::makeLink() {

@@ -160,6 +160,38 @@ TEST_F(TxEd, ASourceOpensCompiledAndSavesAsSource) {
   EXPECT_NE(bad.output.find("E:\\BAD.TXH has 2 errors in its source; nothing opened"), std::string::npos);
 }
 
+// A run that ends without saving leaves its changes in a recovery copy
+// (every 20 changes); the next run offers them, and saving takes the copy away.
+TEST_F(TxEd, ARunEndedWithoutSavingIsOfferedBack) {
+  txtest::HelpBook book;
+  book.screens.push_back({.name = "ONE", .left = 10, .top = 4, .width = 40, .text = {""}});
+  folder_.write("BOOK.HLP", txtest::HelpFileBytes(book));
+  std::vector<uint8_t> before = Bytes(file("BOOK.HLP"));
+  EXPECT_EQ(run("--keys '\"abcdefghijklmnopqrstuvwxyz\"' BOOK.HLP").status, 3);  // ended, not saved
+  EXPECT_EQ(Bytes(file("BOOK.HLP")), before);
+  ASSERT_TRUE(std::filesystem::exists(file("BOOK.TX$")));
+  run("--keys '' --dump offered.txt BOOK.HLP");
+  EXPECT_EQ(DumpRows(file("offered.txt"))[24].substr(0, 36), "Unsaved changes of a run that ended ");
+  EXPECT_EQ(run("--keys 'r F2 Esc' BOOK.HLP").status, 0);
+  book.screens[0].text = {"abcdefghijklmnopqrst"};
+  EXPECT_EQ(Bytes(file("BOOK.HLP")), txtest::HelpFileBytes(book));
+  EXPECT_FALSE(std::filesystem::exists(file("BOOK.TX$")));
+}
+
+// The links list: the screen's own links and those leading to it; Enter
+// goes to the one picked.
+TEST_F(TxEd, TheLinksListLeadsToALinkThatLeadsHere) {
+  txtest::HelpBook book;
+  book.screens.push_back({.name = "ONE", .left = 10, .top = 4, .width = 40, .text = {"", "see two"}, .links = {{2, 5, 1}}});
+  book.screens.push_back({.name = "TWO", .left = 12, .top = 6, .width = 40, .text = {"back to one"}, .links = {{1, 9, 2}}});
+  book.links = {{2, "two"}, {1, "one"}};
+  folder_.write("BOOK.HLP", txtest::HelpFileBytes(book));
+  run("--keys 'PgDn F7 Down Enter' --dump went.txt BOOK.HLP");
+  std::string status = DumpRows(file("went.txt"))[24];
+  EXPECT_EQ(status.substr(0, 26), "1/2 ONE  line 2 col 5  INS") << status;
+  EXPECT_NE(status.find("link to TWO"), std::string::npos) << status;
+}
+
 TEST_F(TxEd, FilesItCannotEditAreNamedWithTheReason) {
   folder_.write("NOTES.TXT", std::vector<uint8_t>(300, 'x'));
   struct Case {
