@@ -31,6 +31,10 @@ int Editor::run(pc::Machine& machine) {
   offerRecovery();
   draw();
   while (!leaving_) {
+    if (mouse_ && pollMouse()) {
+      draw();
+      continue;
+    }
     EditorKey k = ReadEditorKey(machine);
     if (k.none()) continue;
     message_.clear();

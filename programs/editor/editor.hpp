@@ -28,6 +28,10 @@ class Editor {
   Editor(screen::Kit& kit, DocumentFiles& files, std::string fileName, OpenedDocument document,
          std::vector<uint16_t> background, Preview preview);
 
+  // With a mouse driver: a click places the cursor, picks a colour, a
+  // character or a screen.
+  void useMouse() { mouse_ = true; }
+
   // Edits until the user leaves; the exit code (0 saved or unchanged, 1 left without saving).
   int run(pc::Machine& machine);
 
@@ -43,6 +47,8 @@ class Editor {
 
   // ---- the modes' keys ----
   void key(const EditorKey& k);
+  bool pollMouse();  // true when a click did something
+  void click(int row, int column);
   void textKey(const EditorKey& k);
   bool commandKey(const EditorKey& k);  // keys of every mode but the prompts; true when taken
   void cursorKey(const EditorKey& k);
@@ -79,6 +85,7 @@ class Editor {
 
   // ---- drawing ----
   void draw();
+  void drawAll();
   viewer::ScreenView view() const;
   void drawStatus(const viewer::ScreenView& view);
   void drawList();
@@ -107,6 +114,7 @@ class Editor {
   Mode mode_ = Mode::Text;
   Mode before_ = Mode::Text;  // the mode a prompt or the key list returns to
   bool overtype_ = false;
+  bool mouse_ = false;
   bool leaving_ = false;
   std::string message_;
   Prompt prompt_;

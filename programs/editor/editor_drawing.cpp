@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "programs/editor/editor.hpp"
+#include "programs/editor/editor_layout.hpp"
 #include "programs/editor/screen_set.hpp"
 #include "viewer/viewer_core.hpp"
 
@@ -17,8 +18,6 @@ constexpr int kPickedAttr = 0x70;
 constexpr uint16_t kCursorOff = 0x2000;
 constexpr uint16_t kLineCursor = 0x0607;
 constexpr uint16_t kBlockCursor = 0x0007;
-constexpr int kListTop = 2, kListBottom = 23, kListLeft = 2, kListRight = 79;
-constexpr int kListRows = kListBottom - kListTop - 1;
 
 std::string Fitted(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -92,6 +91,12 @@ viewer::ScreenView Editor::view() const {
 }
 
 void Editor::draw() {
+  if (mouse_) kit_.MouseHide();
+  drawAll();
+  if (mouse_) kit_.MouseShow();
+}
+
+void Editor::drawAll() {
   viewer::ScreenView shown = view();
   viewer::ViewerCore core(kit_, viewer::kRoutineOptions);
   core.DrawWindow(shown, background_, false);
@@ -204,7 +209,7 @@ void Editor::drawLinks() {
 // Eight rows of backgrounds, sixteen columns of foregrounds; the swatch
 // picked is bracketed.
 void Editor::drawColours() {
-  const int top = 7, left = 14, bottom = 17, right = 65;
+  const int top = kColoursTop, left = kColoursLeft, bottom = kColoursBottom, right = kColoursRight;
   kit_.FillRect(top, left, bottom, right, kPanelAttr, kActivePage);
   kit_.DrawBox(top, left, bottom, right, 1, kPanelAttr, kActivePage);
   std::string title = std::string(" ") + ColourName(colourEdited_) + " colour " + std::to_string(colourPicked_) +
@@ -221,7 +226,7 @@ void Editor::drawColours() {
 
 // The 256 characters, sixteen to a row, the one picked in the bar's colour.
 void Editor::drawGlyphs() {
-  const int top = 3, left = 22, bottom = top + 18, right = left + 35;
+  const int top = kGlyphsTop, left = kGlyphsLeft, bottom = kGlyphsBottom, right = kGlyphsRight;
   kit_.FillRect(top, left, bottom, right, kPanelAttr, kActivePage);
   kit_.DrawBox(top, left, bottom, right, 1, kPanelAttr, kActivePage);
   std::string title = " Character " + std::to_string(glyphPicked_) + "   Enter: type it ";

@@ -4,6 +4,7 @@
 
 #include "pc/keyboard/keys.hpp"
 #include "programs/editor/editor.hpp"
+#include "programs/editor/editor_layout.hpp"
 #include "programs/editor/screen_set.hpp"
 
 namespace editor {
@@ -11,8 +12,6 @@ namespace editor {
 namespace keys = pc::keys;
 
 namespace {
-
-constexpr int kListRows = 20;  // screens shown at once in the list
 
 }  // namespace
 
@@ -151,6 +150,46 @@ void Editor::listChange(const EditorKey& k) {
     int to = selected + (k.is(kCtrlUp) ? -1 : 1);
     changeAll([&](std::vector<EditScreen>& s) { return MoveScreen(s, selected, to); });
     if (message_.empty()) listSelected_ = to;
+  }
+}
+
+bool Editor::pollMouse() {
+  int status = 0, presses = 0, x = 0, y = 0;
+  kit_.MousePresses(screen::kLeftButton, status, presses, x, y);
+  if (presses == 0) return false;
+  int column = 0, row = 0, buttons = 0;
+  kit_.MouseState(column, row, buttons);
+  message_.clear();
+  click(row, column);
+  return true;
+}
+
+// Where a click lands: a swatch, a character, a screen of the list, or a
+// place in the window's text.
+void Editor::click(int row, int column) {
+  if (mode_ == Mode::Colours) {
+    int background = row - kColoursTop - 2, foreground = (column - kColoursLeft - 2) / 3;
+    if (background < 0 || background > 7 || column < kColoursLeft + 2 || foreground > 15) return;
+    colourPicked_ = background << 4 | foreground;
+    colourKey({.character = '\r', .scan = keys::kEnter, .shifts = 0});
+  } else if (mode_ == Mode::Glyphs) {
+    int code = (row - kGlyphsTop - 2) * 16 + (column - kGlyphsLeft - 2) / 2;
+    if (row < kGlyphsTop + 2 || row > kGlyphsTop + 17 || column < kGlyphsLeft + 2 || column > kGlyphsLeft + 33) return;
+    glyphPicked_ = code;
+    glyphKey({.character = '\r', .scan = keys::kEnter, .shifts = 0});
+  } else if (mode_ == Mode::List) {
+    int number = listTop_ + row - kListTop - 1;
+    if (row <= kListTop || row >= kListBottom || number > static_cast<int>(screens_.size())) return;
+    bool again = number == listSelected_;
+    listSelected_ = number;
+    if (again) listKey({.character = '\r', .scan = keys::kEnter, .shifts = 0});
+  } else if (mode_ == Mode::Text) {
+    viewer::ScreenView shown = view();
+    int line = row - shown.boxTop, at = column - shown.boxLeft - 1;
+    if (line < 1 || line > shown.lines || at < 1 || at > screen().lineRoom()) return;
+    blockAnchor_.reset();
+    place_.line = line;
+    place_.column = at;
   }
 }
 

@@ -85,7 +85,13 @@ int TxEd::main(pc::Machine& machine, const pc::ProcessInfo& process) {
     viewer::TxViewOvrM(host, help, shown, erFlag, posFlag, own, own, own);
     return static_cast<int>(erFlag);
   };
-  int code = Editor(kit, files, file, std::move(document), std::move(background), preview).run(machine);
+  Editor editor(kit, files, file, std::move(document), std::move(background), preview);
+  if (kit.MouseInit() != 0) {
+    kit.MouseTextCursor(-2, -2);
+    editor.useMouse();
+  }
+  int code = editor.run(machine);
+  kit.MouseHide();
   kit.RestoreRect(1, 1, kScreenRows, kScreenColumns, dosScreen);
   kit.SetCursor(dosCursor);
   return code;

@@ -192,6 +192,19 @@ TEST_F(TxEd, TheLinksListLeadsToALinkThatLeadsHere) {
   EXPECT_NE(status.find("link to TWO"), std::string::npos) << status;
 }
 
+// A click places the cursor in the text; in the colour picker (F6) it gives
+// the window the swatch clicked: row 10 is background 1, column 58 foreground 14.
+TEST_F(TxEd, ClicksPlaceTheCursorAndPickAColour) {
+  run("--keys 'click:8,20 tick:2 \"Z\" F6 click:10,58 tick:2 F2 Esc' KEYS.HLP");
+  run("--keys '' --dump shown.txt KEYS.HLP");
+  std::vector<std::string> rows = DumpRows(file("shown.txt"));
+  EXPECT_NE(rows[7].find("\u2551    Z    "), std::string::npos) << rows[7];  // line 2, column 4 of the window at 15, 6
+  std::ifstream in(file("shown.txt"));
+  std::vector<std::string> all;
+  for (std::string line; std::getline(in, line);) all.push_back(line);
+  EXPECT_EQ(all[26 + 7].substr(2 * 15, 4), "1E1E") << "text colour 1Eh";
+}
+
 TEST_F(TxEd, FilesItCannotEditAreNamedWithTheReason) {
   folder_.write("NOTES.TXT", std::vector<uint8_t>(300, 'x'));
   struct Case {
