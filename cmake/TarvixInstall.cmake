@@ -5,7 +5,7 @@
 
 # The programs of the emulated PC a user runs, and the tools. The example host
 # program is for developers reading the source and is not installed.
-set(TX_INSTALLED_PROGRAMS txexe txexem txtsr txtsrm txsave txdos txhc txbind txmanual)
+set(TX_INSTALLED_PROGRAMS txexe txexem txtsr txtsrm txsave txdos txed txhc txbind txmanual)
 if(TARGET txview)
   list(APPEND TX_INSTALLED_PROGRAMS txview)
 endif()
@@ -17,7 +17,7 @@ install(TARGETS txdocs RUNTIME DESTINATION lib/tarvix)
 
 # A man page for every installed program; a page that covers two programs
 # (TXEXE and TXEXEM, TXTSR and TXTSRM) is installed under both names.
-set(man_pages txexe txtsr txsave txdos txdocs txlib demohlp txhc txbind txmanual)
+set(man_pages txexe txtsr txsave txdos txed txdocs txlib demohlp txhc txbind txmanual)
 if(TARGET txview)
   list(APPEND man_pages txview)
 endif()

@@ -9,7 +9,7 @@
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "helpfile/records.hpp"
 #include "tools/txbind/binding.hpp"
-#include "tools/txhc/help_file_reading.hpp"
+#include "helpfile/help_data_reading.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   txfuzz::FuzzBytes in(data, size);
@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   request.help = in.rest();
   std::vector<uint8_t> bound;
   if (!txbind::BindHelpFile(request, bound).empty()) return 0;
-  auto trailer = txhc::BoundTrailerOf(bound);
+  auto trailer = helpfile::BoundTrailerOf(bound);
   txfuzz::Check(trailer.has_value(), "a bound copy ends in a trailer");
   txfuzz::Check(trailer->headerPos == request.viewer.size(), "the help data begins right behind the program");
   helpfile::HelpSource help;
-  txfuzz::Check(txhc::ReadHelpSource(bound, trailer->headerPos, help).empty(), "the bound help data reads back");
+  txfuzz::Check(helpfile::ReadHelpSource(bound, trailer->headerPos, help).empty(), "the bound help data reads back");
   return 0;
 }

@@ -5,17 +5,17 @@
 #include <cstdlib>
 
 #include "helpfile/help_data_writer.hpp"
-#include "tools/txhc/decompiler.hpp"
-#include "tools/txhc/help_file_reading.hpp"
+#include "helpfile/source/decompiler.hpp"
+#include "helpfile/help_data_reading.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> file(data, size);
-  auto headerPos = txhc::LocateHelpData(file);
+  auto headerPos = helpfile::LocateHelpData(file);
   if (!headerPos) return 0;
   helpfile::HelpSource help;
-  if (!txhc::ReadHelpSource(file, *headerPos, help).empty()) return 0;
+  if (!helpfile::ReadHelpSource(file, *headerPos, help).empty()) return 0;
   std::vector<std::string> warnings;
-  txhc::DecompileHelpSource(help, warnings);
+  helpsource::DecompileHelpSource(help, warnings);
   helpfile::WriteHelpData(help, 0);
   return 0;
 }

@@ -4,23 +4,23 @@
 #include "fuzz/support/check.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
 #include "helpfile/help_data_writer.hpp"
-#include "tools/txhc/decompiler.hpp"
-#include "tools/txhc/help_file_reading.hpp"
-#include "tools/txhc/help_source_parser.hpp"
+#include "helpfile/source/decompiler.hpp"
+#include "helpfile/help_data_reading.hpp"
+#include "helpfile/source/help_source_parser.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string source = txfuzz::AsText({data, size});
-  txhc::ParsedSource parsed = txhc::ParseHelpSource(source);
+  helpsource::ParsedSource parsed = helpsource::ParseHelpSource(source);
   if (!parsed.errors.empty()) return 0;
   std::vector<uint8_t> file = helpfile::WriteHelpData(parsed.help, 0);
-  if (txhc::BoundTrailerOf(file)) return 0;  // txhc refuses to write such a file
-  auto headerPos = txhc::LocateHelpData(file);
+  if (helpfile::BoundTrailerOf(file)) return 0;  // txhc refuses to write such a file
+  auto headerPos = helpfile::LocateHelpData(file);
   txfuzz::Check(headerPos == 0u, "compiled help data is found at position 0");
   helpfile::HelpSource read;
-  txfuzz::Check(txhc::ReadHelpSource(file, 0, read).empty(), "compiled help data reads back");
+  txfuzz::Check(helpfile::ReadHelpSource(file, 0, read).empty(), "compiled help data reads back");
   txfuzz::Check(read.screens.size() == parsed.help.screens.size(), "every screen reads back");
   std::vector<std::string> warnings;
-  std::string again = txhc::DecompileHelpSource(read, warnings);
-  if (warnings.empty()) txfuzz::Check(txhc::ParseHelpSource(again).errors.empty(), "decompiled source compiles");
+  std::string again = helpsource::DecompileHelpSource(read, warnings);
+  if (warnings.empty()) txfuzz::Check(helpsource::ParseHelpSource(again).errors.empty(), "decompiled source compiles");
   return 0;
 }

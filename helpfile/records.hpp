@@ -93,6 +93,7 @@ struct ScreenHead {
   uint8_t slotCount = 0;
   uint8_t autoLink = 0;
 
+  bool operator==(const ScreenHead&) const = default;
   static ScreenHead decode(std::span<const uint8_t, kSize> bytes);
   std::array<uint8_t, kSize> encode() const;
 };

@@ -35,6 +35,14 @@ uint16_t DosFileCalls::create(pc::FarPtr name, uint16_t attributes, uint16_t& ha
   return error;
 }
 
+uint16_t DosFileCalls::createNew(pc::FarPtr name, uint16_t attributes, uint16_t& handle) {
+  pc::Regs r = WithName(0x5B, 0, name);
+  r.cx = attributes;
+  uint16_t error = call(r);
+  if (error == 0) handle = r.ax;
+  return error;
+}
+
 uint16_t DosFileCalls::open(pc::FarPtr name, uint8_t access, uint16_t& handle) {
   pc::Regs r = WithName(0x3D, access, name);
   uint16_t error = call(r);

@@ -34,6 +34,7 @@ class DosFileCalls {
 
   uint16_t create(pc::FarPtr name, uint16_t attributes, uint16_t& handle);                  // 3Ch
   uint16_t open(pc::FarPtr name, uint8_t access, uint16_t& handle);                         // 3Dh
+  uint16_t createNew(pc::FarPtr name, uint16_t attributes, uint16_t& handle);               // 5Bh: fails if it exists
   uint16_t close(uint16_t handle);                                                          // 3Eh
   uint16_t read(uint16_t handle, pc::FarPtr into, uint16_t count, uint16_t& got);           // 3Fh
   uint16_t write(uint16_t handle, pc::FarPtr from, uint16_t count, uint16_t& written);      // 40h

@@ -68,6 +68,27 @@ int16_t ScreenToShow(int screen, const helpfile::FileHeader& header) {
   return static_cast<int16_t>(inTable ? screen : 1);
 }
 
+ScreenView ViewOfRecord(const helpfile::ScreenRecord& record, std::span<const helpfile::LinkEntry> entries,
+                        std::span<const std::string> linkTexts, const Placement& placement,
+                        const ColourOverrides& overrides, const CoreOptions& options) {
+  const helpfile::ScreenHead& head = record.head;
+  ScreenView view;
+  view.lines = static_cast<uint16_t>(std::min<int>(head.lines, options.maxLines));
+  view.width = head.width;
+  view.boxType = head.boxType;
+  view.autoLink = head.autoLink;
+  PlaceWindow(view, head, placement);
+  for (size_t k = 0; k < view.lines; ++k) view.text.push_back(helpfile::ComposeLine(record.lines[k], view.width));
+  size_t slotsKept = std::min({record.slots.size(), static_cast<size_t>(options.maxLinks), entries.size()});
+  for (size_t n = 0; n < slotsKept; ++n) {
+    view.links.push_back(LoadLink(record.slots[n], entries[n], linkTexts[n], view.text));
+  }
+  view.slotCount = static_cast<uint16_t>(view.links.size());
+  view.highlighted = 0;
+  SetColours(view, head, overrides);
+  return view;
+}
+
 ScreenView ViewerCore::LoadScreen(const HelpFile& file, int screen, const Placement& placement,
                                   const ColourOverrides& overrides) {
   hideCursor();
@@ -76,28 +97,13 @@ ScreenView ViewerCore::LoadScreen(const HelpFile& file, int screen, const Placem
       helpfile::ReadScreenEntry(*file.files, file.handle, file.header, ScreenToShow(screen, file.header), ignored);
   // The whole record is read, lines past those the viewer holds included.
   helpfile::ScreenRecord record = helpfile::ReadScreenRecord(*file.files, file.handle, entry, ignored);
-  const helpfile::ScreenHead& head = record.head;
-
-  ScreenView view;
-  view.lines = static_cast<uint16_t>(std::min<int>(head.lines, options_.maxLines));
-  view.width = head.width;
-  view.boxType = head.boxType;
-  view.autoLink = head.autoLink;
-  PlaceWindow(view, head, placement);
-  for (size_t k = 0; k < view.lines; ++k) view.text.push_back(helpfile::ComposeLine(record.lines[k], view.width));
   size_t slotsKept = std::min(record.slots.size(), static_cast<size_t>(options_.maxLinks));
   std::vector<uint16_t> linkNumbers;
   for (size_t n = 0; n < slotsKept; ++n) linkNumbers.push_back(record.slots[n].linkNo);
   std::vector<helpfile::LinkEntry> entries =
       helpfile::ReadLinkEntries(*file.files, file.handle, file.header, linkNumbers, ignored);
   std::vector<std::string> linkTexts = helpfile::ReadLinkTexts(*file.files, file.handle, entries, ignored);
-  for (size_t n = 0; n < slotsKept; ++n) {
-    view.links.push_back(LoadLink(record.slots[n], entries[n], linkTexts[n], view.text));
-  }
-  view.slotCount = static_cast<uint16_t>(view.links.size());
-  view.highlighted = 0;
-  SetColours(view, head, overrides);
-  return view;
+  return ViewOfRecord(record, entries, linkTexts, placement, overrides, options_);
 }
 
 }  // namespace viewer

@@ -6,6 +6,7 @@
 // viewer routine empties it for every call, a resident viewer keeps it).
 #include <span>
 
+#include "helpfile/records.hpp"
 #include "screen/kit.hpp"
 #include "viewer/options.hpp"
 #include "viewer/viewer_state.hpp"
@@ -52,6 +53,12 @@ class ViewerCore {
   screen::Kit& kit_;
   CoreOptions options_;
 };
+
+// The view LoadScreen makes of a screen's records, for records held in
+// memory (an editor's screen): entries[n] and linkTexts[n] belong to slot n.
+ScreenView ViewOfRecord(const helpfile::ScreenRecord& record, std::span<const helpfile::LinkEntry> entries,
+                        std::span<const std::string> linkTexts, const Placement& placement,
+                        const ColourOverrides& overrides, const CoreOptions& options);
 
 // ---- selection and history, on the state alone ----
 

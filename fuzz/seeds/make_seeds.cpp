@@ -14,7 +14,7 @@
 #include "helpfile/text_expansion.hpp"
 #include "programs/kinds/kinds.hpp"
 #include "tests/support/help_book.hpp"
-#include "tools/txhc/help_source_parser.hpp"
+#include "helpfile/source/help_source_parser.hpp"
 #include "tools/txmanual/manual_image.hpp"
 
 namespace kinds {
@@ -155,7 +155,7 @@ void HelpSourceSeeds(const std::filesystem::path& dir, const std::string& demo) 
 }
 
 void DecompileSeeds(const std::filesystem::path& dir, const std::string& demo) {
-  txhc::ParsedSource parsed = txhc::ParseHelpSource(demo);
+  helpsource::ParsedSource parsed = helpsource::ParseHelpSource(demo);
   Write(dir, "seed-demo", helpfile::WriteHelpData(parsed.help, 0));
   Write(dir, "seed-linked", txtest::HelpFileBytes(LinkedBook()));
   Write(dir, "seed-bound", txtest::BoundProgramBytes(Program(), LinkedBook(), 0x063B, "Ctrl-LeftShift-F1"));

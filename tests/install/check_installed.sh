@@ -9,7 +9,7 @@ prefix=$1 version=$2
 faults=0
 fault() { echo "check_installed: $*" >&2; faults=$((faults + 1)); }
 
-programs=(txexe txexem txtsr txtsrm txsave txdos txdocs txlib demohlp txhc txbind txmanual)
+programs=(txexe txexem txtsr txtsrm txsave txdos txed txdocs txlib demohlp txhc txbind txmanual)
 [ -e "$prefix/bin/txview" ] && programs+=(txview)
 
 # Exactly the programs, nothing else (no example program, no test stand-ins).

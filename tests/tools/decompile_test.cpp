@@ -4,19 +4,19 @@
 #include "programs/kinds/kinds.hpp"
 #include "tests/support/help_book.hpp"
 #include "tests/tools/tool_fixture.hpp"
-#include "tools/txhc/decompiler.hpp"
-#include "tools/txhc/help_file_reading.hpp"
-#include "tools/txhc/help_source_parser.hpp"
-#include "tools/txhc/shown_screens.hpp"
+#include "helpfile/source/decompiler.hpp"
+#include "helpfile/help_data_reading.hpp"
+#include "helpfile/source/help_source_parser.hpp"
+#include "helpfile/source/shown_screens.hpp"
 
 namespace txtest {
 namespace {
 
 helpfile::HelpSource Read(const std::vector<uint8_t>& file) {
   helpfile::HelpSource help;
-  auto headerPos = txhc::LocateHelpData(file);
+  auto headerPos = helpfile::LocateHelpData(file);
   EXPECT_TRUE(headerPos.has_value());
-  EXPECT_EQ(txhc::ReadHelpSource(file, headerPos.value_or(0), help), "");
+  EXPECT_EQ(helpfile::ReadHelpSource(file, headerPos.value_or(0), help), "");
   return help;
 }
 
@@ -25,11 +25,11 @@ helpfile::HelpSource Read(const std::vector<uint8_t>& file) {
 std::string ExpectRoundTrip(const std::vector<uint8_t>& file) {
   helpfile::HelpSource original = Read(file);
   std::vector<std::string> warnings;
-  std::string source = txhc::DecompileHelpSource(original, warnings);
+  std::string source = helpsource::DecompileHelpSource(original, warnings);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
-  auto parsed = txhc::ParseHelpSource(source);
+  auto parsed = helpsource::ParseHelpSource(source);
   EXPECT_TRUE(parsed.errors.empty()) << parsed.errors.front().message << "\n" << source;
-  EXPECT_EQ(txhc::ScreenDifferences(txhc::ShownScreens(original), txhc::ShownScreens(parsed.help)),
+  EXPECT_EQ(helpsource::ScreenDifferences(helpsource::ShownScreens(original), helpsource::ShownScreens(parsed.help)),
             std::vector<std::string>())
       << source;
   return source;
@@ -84,11 +84,11 @@ TEST(Decompile, NamesThatNeedEscapes) {
 TEST(Decompile, TheDemonstrationSourceComesBackByteForByte) {
   std::vector<uint8_t> source;
   ASSERT_EQ(txhc::ReadHostFile(TX_DEMO_SOURCE, source), "");
-  auto parsed = txhc::ParseHelpSource(std::string(source.begin(), source.end()));
+  auto parsed = helpsource::ParseHelpSource(std::string(source.begin(), source.end()));
   ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front().line << ": " << parsed.errors.front().message;
   std::vector<uint8_t> file = helpfile::WriteHelpData(parsed.help, 0);
   std::string decompiled = ExpectRoundTrip(file);
-  auto again = txhc::ParseHelpSource(decompiled);
+  auto again = helpsource::ParseHelpSource(decompiled);
   EXPECT_EQ(helpfile::WriteHelpData(again.help, 0), file);
 }
 
@@ -98,7 +98,7 @@ TEST(Decompile, WarnsWhereTheSourceCannotSayWhatTheFileHolds) {
   book.links = {{1, "bcdefgh"}};
   helpfile::HelpSource help = Read(HelpFileBytes(book));
   std::vector<std::string> warnings;
-  txhc::DecompileHelpSource(help, warnings);
+  helpsource::DecompileHelpSource(help, warnings);
   ASSERT_GE(warnings.size(), 2u);
   EXPECT_NE(warnings[0].find("screen 1 (S): a link on line 1 at column 3 overlaps the link before it"),
             std::string::npos)

@@ -3,14 +3,14 @@
 
 #include "helpfile/help_data_writer.hpp"
 #include "helpfile/text_expansion.hpp"
-#include "tools/txhc/help_file_reading.hpp"
+#include "helpfile/help_data_reading.hpp"
 #include "tools/txhc/host_files.hpp"
-#include "tools/txhc/help_source_parser.hpp"
-#include "tools/txhc/shown_screens.hpp"
+#include "helpfile/source/help_source_parser.hpp"
+#include "helpfile/source/shown_screens.hpp"
 
 namespace {
 
-using txhc::ParseHelpSource;
+using helpsource::ParseHelpSource;
 
 constexpr const char* kTwoScreens =
     "; defaults\n"
@@ -36,7 +36,7 @@ constexpr const char* kTwoScreens =
 TEST(HelpSource, ScreensTakeDefaultsAndTheirOwnSettings) {
   auto parsed = ParseHelpSource(kTwoScreens);
   ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front().message;
-  auto screens = txhc::ShownScreens(parsed.help);
+  auto screens = helpsource::ShownScreens(parsed.help);
   ASSERT_EQ(screens.size(), 2u);
   const auto& first = screens[0];
   EXPECT_EQ(first.name, "FIRST PAGE");
@@ -54,12 +54,12 @@ TEST(HelpSource, ScreensTakeDefaultsAndTheirOwnSettings) {
 TEST(HelpSource, LinksShowTheirTextInPlaceAndLeadByName) {
   auto parsed = ParseHelpSource(kTwoScreens);
   ASSERT_TRUE(parsed.errors.empty());
-  auto first = txhc::ShownScreens(parsed.help)[0];
+  auto first = helpsource::ShownScreens(parsed.help)[0];
   EXPECT_EQ(first.text[0], " Go to the second or back.    ");
   EXPECT_EQ(first.text[1], std::string(30, ' '));
   EXPECT_EQ(first.text[2], "   Second                     ");
   EXPECT_EQ(first.text[5], std::string(30, ' '));  // padded to the window's lines
-  std::vector<txhc::ShownLink> links = {{1, 8, false, 2, "the second"}, {1, 22, false, 1, "back"},
+  std::vector<helpsource::ShownLink> links = {{1, 8, false, 2, "the second"}, {1, 22, false, 1, "back"},
                                         {3, 4, false, 2, "Second"}};
   EXPECT_EQ(first.links, links);
   // One link table entry per target and text, in the order they are placed.
@@ -71,7 +71,7 @@ TEST(HelpSource, LinksShowTheirTextInPlaceAndLeadByName) {
 TEST(HelpSource, EscapesAndCodePageCharacters) {
   auto parsed = ParseHelpSource(kTwoScreens);
   ASSERT_TRUE(parsed.errors.empty());
-  auto second = txhc::ShownScreens(parsed.help)[1];
+  auto second = helpsource::ShownScreens(parsed.help)[1];
   EXPECT_EQ(second.text[0], std::string("[x] \xB3 ") + '\0' + "\xFF" + std::string(12, ' '));
 }
 
@@ -79,10 +79,10 @@ TEST(HelpSource, EmptySlotsAndTheEndLineEscape) {
   auto parsed = ParseHelpSource(
       "WINDOW 1 1 20 3\nSCREEN A\nTEXT\nab[>]cd\n[#45]ND\nEND   \nSCREEN B\nTEXT\n   \nEND\n");
   ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front().message;
-  auto a = txhc::ShownScreens(parsed.help)[0];
+  auto a = helpsource::ShownScreens(parsed.help)[0];
   EXPECT_EQ(a.text[0].substr(0, 5), "abcd ");
   EXPECT_EQ(a.text[1].substr(0, 4), "END ");
-  std::vector<txhc::ShownLink> links = {{1, 3, true, 0, ""}};
+  std::vector<helpsource::ShownLink> links = {{1, 3, true, 0, ""}};
   EXPECT_EQ(a.links, links);
   EXPECT_EQ(parsed.help.screens[1].storedLines, std::vector<std::string>(3, ""));
 }
@@ -98,7 +98,7 @@ TEST(HelpSource, StoredLinesAreEncodedAndNamesIndexed) {
 TEST(HelpSource, AcceptsCarriageReturnsAndAByteOrderMark) {
   auto parsed = ParseHelpSource("\xEF\xBB\xBFWINDOW 1 1 10 1\r\nSCREEN X\r\nTEXT\r\nhi\r\nEND\r\n");
   ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front().message;
-  EXPECT_EQ(txhc::ShownScreens(parsed.help)[0].text[0], "hi        ");
+  EXPECT_EQ(helpsource::ShownScreens(parsed.help)[0].text[0], "hi        ");
 }
 
 struct ErrorCase {
@@ -280,8 +280,8 @@ TEST(HelpSource, WhatTheFileCannotHoldIsRefusedAtItsLine) {
       // What is written reads back whole.
       std::vector<uint8_t> file = helpfile::WriteHelpData(parsed.help, 0);
       helpfile::HelpSource back;
-      ASSERT_EQ(txhc::ReadHelpSource(file, 0, back), "") << c.what;
-      EXPECT_EQ(txhc::ShownScreens(back), txhc::ShownScreens(parsed.help)) << c.what;
+      ASSERT_EQ(helpfile::ReadHelpSource(file, 0, back), "") << c.what;
+      EXPECT_EQ(helpsource::ShownScreens(back), helpsource::ShownScreens(parsed.help)) << c.what;
       continue;
     }
     ASSERT_EQ(parsed.errors.size(), 1u) << c.what << ": " << (parsed.errors.empty() ? "no error" : parsed.errors[1].message);
@@ -297,7 +297,7 @@ TEST(HelpSource, TheDocumentedExampleCompiles) {
   size_t start = text.find("```", text.find("## An example")) + 4;
   auto parsed = ParseHelpSource(text.substr(start, text.find("```", start) - start));
   ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front().line << ": " << parsed.errors.front().message;
-  auto screens = txhc::ShownScreens(parsed.help);
+  auto screens = helpsource::ShownScreens(parsed.help);
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_EQ(screens[2].text[1].substr(0, 14), "  \xBA  Tarvix  \xBA");
   EXPECT_EQ(screens[2].links[0].target, 1);

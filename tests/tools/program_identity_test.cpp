@@ -8,7 +8,7 @@
 #include "helpfile/program_identity.hpp"
 #include "programs/kinds/kinds.hpp"
 #include "tests/tools/tool_fixture.hpp"
-#include "tools/txhc/help_file_reading.hpp"
+#include "helpfile/help_data_reading.hpp"
 #include "tests/support/shell_command.hpp"
 
 namespace txtest {
@@ -116,13 +116,13 @@ TEST(BoundAtBuildTime, ProgramsReadTheirNewNameField) {
   EXPECT_EQ(Output(TX_TESTS_DIR "/tstlib"), "|TXEXEM  |TSTLIB      |\n");
 
   std::vector<uint8_t> demo = FileBytes(TX_TESTS_DIR "/tstdemo");
-  auto trailer = txhc::BoundTrailerOf(demo);
+  auto trailer = helpfile::BoundTrailerOf(demo);
   ASSERT_TRUE(trailer.has_value());
   EXPECT_EQ(trailer->hotKey, 0x063B);
   EXPECT_EQ(std::string(trailer->hotKeyName.begin(), trailer->hotKeyName.begin() + 18), "Ctrl-LeftShift-F1 ");
   EXPECT_EQ(trailer->headerPos, FileBytes(TX_TESTS_DIR "/tx_standin_txtsrm").size());
   helpfile::HelpSource help;
-  ASSERT_EQ(txhc::ReadHelpSource(demo, trailer->headerPos, help), "");
+  ASSERT_EQ(helpfile::ReadHelpSource(demo, trailer->headerPos, help), "");
   ASSERT_FALSE(help.screens.empty());
   EXPECT_EQ(help.screens[0].name, "CONTENTS");
 }

@@ -10,9 +10,9 @@
 #include "helpfile/little_endian.hpp"
 #include "programs/kinds/kinds.hpp"
 #include "tests/tools/tool_fixture.hpp"
-#include "tools/txhc/help_file_reading.hpp"
-#include "tools/txhc/help_source_parser.hpp"
-#include "tools/txhc/shown_screens.hpp"
+#include "helpfile/help_data_reading.hpp"
+#include "helpfile/source/help_source_parser.hpp"
+#include "helpfile/source/shown_screens.hpp"
 #include "tests/support/shell_command.hpp"
 
 namespace txtest {
@@ -69,9 +69,9 @@ TEST_F(Txbind, BoundCopyReadsBackAsTheSameScreens) {
 
   // Every position moved by the program's length; screen 1 right behind the header.
   helpfile::HelpSource original, back;
-  ASSERT_EQ(txhc::ReadHelpSource(help_, 0, original), "");
-  ASSERT_EQ(txhc::ReadHelpSource(bound, trailer.headerPos, back), "");
-  EXPECT_EQ(txhc::ShownScreens(back), txhc::ShownScreens(original));
+  ASSERT_EQ(helpfile::ReadHelpSource(help_, 0, original), "");
+  ASSERT_EQ(helpfile::ReadHelpSource(bound, trailer.headerPos, back), "");
+  EXPECT_EQ(helpsource::ShownScreens(back), helpsource::ShownScreens(original));
   auto header = helpfile::FileHeader::decode(std::span<const uint8_t>(bound).subspan(viewer.size()).first<66>());
   EXPECT_EQ(helpfile::Read32(bound, header.screenEntryPos(1)), viewer.size() + 66);
   EXPECT_EQ(header.nameIndexPos, helpfile::Read32(help_, 54) + viewer.size());

@@ -8,8 +8,8 @@
 #include "helpfile/program_identity.hpp"
 #include "helpfile/records.hpp"
 #include "programs/kinds/kinds.hpp"
-#include "tools/txhc/help_file_reading.hpp"
-#include "tools/txhc/shown_screens.hpp"
+#include "helpfile/help_data_reading.hpp"
+#include "helpfile/source/shown_screens.hpp"
 
 namespace txbind {
 
@@ -47,7 +47,7 @@ std::optional<helpfile::ProgramIdentity> IdentityOf(std::span<const uint8_t> fil
 }
 
 bool IsStrippedCopy(std::span<const uint8_t> file, const helpfile::ProgramIdentity& identity) {
-  return identity.nameField != helpfile::kDeliveredNameField && !txhc::BoundTrailerOf(file);
+  return identity.nameField != helpfile::kDeliveredNameField && !helpfile::BoundTrailerOf(file);
 }
 
 // What HELPFILE is when it is no help file: help source, a program, or bytes.
@@ -70,11 +70,11 @@ std::string NotAHelpFile(std::span<const uint8_t> help) {
 }
 
 std::string CheckHelpFile(std::span<const uint8_t> help, helpfile::HelpSource& source) {
-  if (!txhc::HasHeaderAt(help, 0)) return NotAHelpFile(help);
+  if (!helpfile::HasHeaderAt(help, 0)) return NotAHelpFile(help);
   if (help.size() >= BindTrailer::kSize && BindTrailer::decode(help.last<BindTrailer::kSize>()).isTrailer()) {
     return "HELPFILE ends with a bind trailer: it is a bound program, or a viewer would take it for one";
   }
-  std::string problem = txhc::ReadHelpSource(help, 0, source);
+  std::string problem = helpfile::ReadHelpSource(help, 0, source);
   if (!problem.empty()) return "HELPFILE cannot be read: " + problem;
   if (source.screens.empty()) return "HELPFILE has no screens";
   return "";
@@ -95,7 +95,7 @@ std::string CheckViewer(std::span<const uint8_t> viewer, helpfile::ProgramIdenti
     return "VIEWER is " + std::string(kinds::KindName(kind)) + ", which " + what +
            "; help files bind into TXEXE, TXEXEM, TXTSR or TXTSRM";
   }
-  if (txhc::BoundTrailerOf(viewer)) return "VIEWER is a bound copy already; bind into the viewer as delivered";
+  if (helpfile::BoundTrailerOf(viewer)) return "VIEWER is a bound copy already; bind into the viewer as delivered";
   return "";
 }
 
@@ -158,8 +158,8 @@ std::string BindHelpFile(const BindRequest& request, std::vector<uint8_t>& out) 
   bound.insert(bound.end(), trailerBytes.begin(), trailerBytes.end());
 
   helpfile::HelpSource readBack;
-  problem = txhc::ReadHelpSource(bound, programLength, readBack);
-  if (!problem.empty() || txhc::ShownScreens(readBack) != txhc::ShownScreens(source)) {
+  problem = helpfile::ReadHelpSource(bound, programLength, readBack);
+  if (!problem.empty() || helpsource::ShownScreens(readBack) != helpsource::ShownScreens(source)) {
     return "HELPFILE's tables overlap, so its positions cannot be moved";
   }
   out = std::move(bound);

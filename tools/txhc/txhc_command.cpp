@@ -7,9 +7,9 @@
 #include "helpfile/help_data_writer.hpp"
 #include "tools/messages/safe_messages.hpp"
 #include "tools/output_file/output_file.hpp"
-#include "tools/txhc/decompiler.hpp"
-#include "tools/txhc/help_file_reading.hpp"
-#include "tools/txhc/help_source_parser.hpp"
+#include "helpfile/source/decompiler.hpp"
+#include "helpfile/help_data_reading.hpp"
+#include "helpfile/source/help_source_parser.hpp"
 #include "tools/txhc/host_files.hpp"
 
 namespace txhc {
@@ -61,8 +61,8 @@ int Compile(const std::string& input, const std::string& output, std::ostream& o
     err << "txhc: " << problem << "\n";
     return 1;
   }
-  ParsedSource parsed = ParseHelpSource(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  for (const SourceError& e : parsed.errors) {
+  helpsource::ParsedSource parsed = helpsource::ParseHelpSource(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  for (const helpsource::SourceError& e : parsed.errors) {
     err << input << (e.line != 0 ? ":" + std::to_string(e.line) : "") << ": " << e.message << "\n";
   }
   if (!parsed.errors.empty()) {
@@ -71,7 +71,7 @@ int Compile(const std::string& input, const std::string& output, std::ostream& o
     return 1;
   }
   std::vector<uint8_t> help = helpfile::WriteHelpData(parsed.help, 0);
-  if (BoundTrailerOf(help)) {
+  if (helpfile::BoundTrailerOf(help)) {
     err << "txhc: " << input << ": the help file would end like a bound viewer program (FBh FCh 52 bytes before "
         << "its end) and be misread; change a link text near the end of the source; nothing written\n";
     return 1;
@@ -86,19 +86,19 @@ int Decompile(const std::string& input, const std::string& output, std::ostream&
     err << "txhc: " << problem << "\n";
     return 1;
   }
-  auto headerPos = LocateHelpData(bytes);
+  auto headerPos = helpfile::LocateHelpData(bytes);
   if (!headerPos) {
     err << "txhc: " << input << ": not a help file, nor a viewer program with a help file bound into it\n";
     return 1;
   }
   helpfile::HelpSource help;
-  problem = ReadHelpSource(bytes, *headerPos, help);
+  problem = helpfile::ReadHelpSource(bytes, *headerPos, help);
   if (!problem.empty()) {
     err << "txhc: " << input << ": " << problem << "\n";
     return 1;
   }
   std::vector<std::string> warnings;
-  std::string source = DecompileHelpSource(help, warnings);
+  std::string source = helpsource::DecompileHelpSource(help, warnings);
   for (const std::string& w : warnings) err << "txhc: " << input << ": warning: " << w << "\n";
   return Write(input, output, std::vector<uint8_t>(source.begin(), source.end()), out, err);
 }

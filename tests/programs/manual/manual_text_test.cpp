@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/txhc/help_source_parser.hpp"
+#include "helpfile/source/help_source_parser.hpp"
 #include "tools/txmanual/manual_source.hpp"
 
 namespace txdocstest {
@@ -76,8 +76,8 @@ TEST_F(ManualTextTest, TheHelpSourceExampleCompiles) {
     }
   }
   ASSERT_NE(example, "");
-  txhc::ParsedSource parsed = txhc::ParseHelpSource(example);
-  for (const txhc::SourceError& e : parsed.errors) ADD_FAILURE() << "line " << e.line << ": " << e.message;
+  helpsource::ParsedSource parsed = helpsource::ParseHelpSource(example);
+  for (const helpsource::SourceError& e : parsed.errors) ADD_FAILURE() << "line " << e.line << ": " << e.message;
   EXPECT_EQ(parsed.help.screens.size(), 3u);
 }
 

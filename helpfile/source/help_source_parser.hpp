@@ -8,7 +8,7 @@
 
 #include "helpfile/help_data_writer.hpp"
 
-namespace txhc {
+namespace helpsource {
 
 struct SourceError {
   int line = 0;  // from 1; 0 for the source as a whole
@@ -22,4 +22,4 @@ struct ParsedSource {
 
 ParsedSource ParseHelpSource(std::string_view source);
 
-}  // namespace txhc
+}  // namespace helpsource

@@ -9,7 +9,7 @@
 
 #include "helpfile/help_data_writer.hpp"
 
-namespace txhc {
+namespace helpsource {
 
 struct ShownLink {
   int line = 0;
@@ -37,4 +37,4 @@ std::vector<ShownScreen> ShownScreens(const helpfile::HelpSource& help);
 // they are the same.
 std::vector<std::string> ScreenDifferences(const std::vector<ShownScreen>& a, const std::vector<ShownScreen>& b);
 
-}  // namespace txhc
+}  // namespace helpsource

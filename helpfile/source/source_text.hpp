@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace txhc {
+namespace helpsource {
 
 // The code points of one line of UTF-8; no value when it is not valid UTF-8.
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
@@ -19,4 +19,4 @@ std::optional<uint8_t> Cp437Byte(char32_t c);
 // Appends the glyph of a byte as UTF-8.
 void AppendGlyph(std::string& out, uint8_t byte);
 
-}  // namespace txhc
+}  // namespace helpsource

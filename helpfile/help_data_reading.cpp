@@ -1,17 +1,11 @@
-#include "tools/txhc/help_file_reading.hpp"
+#include "helpfile/help_data_reading.hpp"
 
 #include "helpfile/little_endian.hpp"
 
-namespace txhc {
+namespace helpfile {
 
 namespace {
 
-using helpfile::BindTrailer;
-using helpfile::FileHeader;
-using helpfile::LinkEntry;
-using helpfile::LinkSlot;
-using helpfile::ScreenEntry;
-using helpfile::ScreenHead;
 
 std::string Hex(uint64_t value) {
   static const char digits[] = "0123456789ABCDEF";
@@ -128,4 +122,4 @@ std::string ReadHelpSource(std::span<const uint8_t> file, uint32_t headerPos, he
   return reader.error();
 }
 
-}  // namespace txhc
+}  // namespace helpfile

@@ -1,10 +1,10 @@
-#include "tools/txhc/source_text.hpp"
+#include "helpfile/source/source_text.hpp"
 
 #include <array>
 
 #include "pc/script/cp437.hpp"
 
-namespace txhc {
+namespace helpsource {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::optional<uint8_t> Cp437Byte(char32_t c) {
 
 void AppendGlyph(std::string& out, uint8_t byte) { pc::appendUtf8(out, pc::cp437Glyph(byte)); }
 
-}  // namespace txhc
+}  // namespace helpsource

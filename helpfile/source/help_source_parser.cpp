@@ -1,4 +1,4 @@
-#include "tools/txhc/help_source_parser.hpp"
+#include "helpfile/source/help_source_parser.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "helpfile/text_expansion.hpp"
-#include "tools/txhc/source_markup.hpp"
-#include "tools/txhc/source_text.hpp"
+#include "helpfile/source/source_markup.hpp"
+#include "helpfile/source/source_text.hpp"
 
-namespace txhc {
+namespace helpsource {
 
 namespace {
 
@@ -519,4 +519,4 @@ void Parser::assemble() {
 
 ParsedSource ParseHelpSource(std::string_view source) { return Parser().parse(source); }
 
-}  // namespace txhc
+}  // namespace helpsource

@@ -10,14 +10,14 @@
 #include "helpfile/help_data_writer.hpp"
 #include "helpfile/records.hpp"
 
-namespace txhc {
+namespace helpfile {
 
 // True when a FileHeader with its magic number lies at this position.
 bool HasHeaderAt(std::span<const uint8_t> file, uint32_t headerPos);
 
 // The trailer of a bound program: its signature ends the file and its
 // header position leads to a FileHeader. No value otherwise.
-std::optional<helpfile::BindTrailer> BoundTrailerOf(std::span<const uint8_t> file);
+std::optional<BindTrailer> BoundTrailerOf(std::span<const uint8_t> file);
 
 // Where the help data begins: 0 in a help file, the trailer's header
 // position in a bound program; no value when the file holds no help data.
@@ -28,4 +28,4 @@ std::optional<uint32_t> LocateHelpData(std::span<const uint8_t> file);
 // on success, else what makes the data unreadable.
 std::string ReadHelpSource(std::span<const uint8_t> file, uint32_t headerPos, helpfile::HelpSource& help);
 
-}  // namespace txhc
+}  // namespace helpfile

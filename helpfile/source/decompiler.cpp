@@ -1,13 +1,13 @@
-#include "tools/txhc/decompiler.hpp"
+#include "helpfile/source/decompiler.hpp"
 
 #include <algorithm>
 
 #include "helpfile/screen_reading.hpp"
-#include "tools/txhc/help_source_parser.hpp"
-#include "tools/txhc/shown_screens.hpp"
-#include "tools/txhc/source_markup.hpp"
+#include "helpfile/source/help_source_parser.hpp"
+#include "helpfile/source/shown_screens.hpp"
+#include "helpfile/source/source_markup.hpp"
 
-namespace txhc {
+namespace helpsource {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::string DecompileHelpSource(const helpfile::HelpSource& help, std::vector<st
   return out;
 }
 
-}  // namespace txhc
+}  // namespace helpsource

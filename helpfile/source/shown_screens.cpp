@@ -1,8 +1,8 @@
-#include "tools/txhc/shown_screens.hpp"
+#include "helpfile/source/shown_screens.hpp"
 
 #include "helpfile/screen_reading.hpp"
 
-namespace txhc {
+namespace helpsource {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::vector<std::string> ScreenDifferences(const std::vector<ShownScreen>& a, co
   return out;
 }
 
-}  // namespace txhc
+}  // namespace helpsource

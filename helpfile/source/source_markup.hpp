@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace txhc {
+namespace helpsource {
 
 struct MarkedLink {
   int column = 0;      // from 1, in the line as shown
@@ -33,4 +33,4 @@ std::string LineSource(std::string_view bytes);
 std::string LinkSource(std::string_view text, std::string_view target);
 std::string NameSource(std::string_view name);
 
-}  // namespace txhc
+}  // namespace helpsource

@@ -1,11 +1,11 @@
-#include "tools/txhc/source_markup.hpp"
+#include "helpfile/source/source_markup.hpp"
 
 #include <cstdint>
 #include <optional>
 
-#include "tools/txhc/source_text.hpp"
+#include "helpfile/source/source_text.hpp"
 
-namespace txhc {
+namespace helpsource {
 
 namespace {
 
@@ -207,4 +207,4 @@ std::string NameSource(std::string_view name) {
   return out;
 }
 
-}  // namespace txhc
+}  // namespace helpsource

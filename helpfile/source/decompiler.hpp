@@ -9,8 +9,8 @@
 
 #include "helpfile/help_data_writer.hpp"
 
-namespace txhc {
+namespace helpsource {
 
 std::string DecompileHelpSource(const helpfile::HelpSource& help, std::vector<std::string>& warnings);
 
-}  // namespace txhc
+}  // namespace helpsource
