@@ -205,6 +205,31 @@ TEST_F(TxEd, ClicksPlaceTheCursorAndPickAColour) {
   EXPECT_EQ(all[26 + 7].substr(2 * 15, 4), "1E1E") << "text colour 1Eh";
 }
 
+// SIGKILL at any moment of a save leaves the old file whole under its name,
+// or (between the two renames) set aside beside it, and never a damaged one.
+TEST_F(TxEd, AKillDuringASaveNeverLeavesADamagedFile) {
+  txtest::HelpBook book;
+  for (int n = 1; n <= 20000; ++n) {  // 1.7 MB: a save takes tens of milliseconds
+    book.screens.push_back({.name = "S" + std::to_string(n), .left = 10, .top = 4, .width = 60,
+                            .text = {"screen " + std::to_string(n) + " of a large book, with words to make it long"}});
+  }
+  folder_.write("BOOK.HLP", txtest::HelpFileBytes(book));
+  const std::vector<uint8_t> old = Bytes(file("BOOK.HLP"));
+  book.screens[0].text = {"Xscreen 1 of a large book, with words to make it long"};
+  const std::vector<uint8_t> saved = txtest::HelpFileBytes(book);
+  for (int delay = 0; delay < 240; delay += 8) {
+    std::string seconds = std::to_string(delay / 1000.0);
+    txtest::RunShell("cd '" + folder_.path().string() + "' && ('" TXED_PATH "' --keys '\"X\" F2 Esc' BOOK.HLP & "
+                     "pid=$!; sleep " + seconds + "; kill -9 $pid; wait) >/dev/null 2>&1");
+    bool whole = std::filesystem::exists(file("BOOK.HLP"));
+    std::vector<uint8_t> now = whole ? Bytes(file("BOOK.HLP")) : Bytes(file("BOOK.~00"));
+    EXPECT_TRUE(now == old || now == saved) << "killed after " << delay << " ms";
+    // Back to the old file, its side files gone, for the next round.
+    folder_.write("BOOK.HLP", old);
+    for (const char* side : {"BOOK.~00", "BOOK.$00", "BOOK.TX$"}) std::filesystem::remove(file(side));
+  }
+}
+
 TEST_F(TxEd, FilesItCannotEditAreNamedWithTheReason) {
   folder_.write("NOTES.TXT", std::vector<uint8_t>(300, 'x'));
   struct Case {
