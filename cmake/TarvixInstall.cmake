@@ -5,7 +5,8 @@
 
 # The programs of the emulated PC a user runs, and the tools. The example host
 # program is for developers reading the source and is not installed.
-set(TX_INSTALLED_PROGRAMS txexe txexem txtsr txtsrm txsave txdos txed txhc txbind txmanual)
+# txed is installed with its help bound (apps/CMakeLists.txt).
+set(TX_INSTALLED_PROGRAMS txexe txexem txtsr txtsrm txsave txdos txhc txbind txmanual)
 if(TARGET txview)
   list(APPEND TX_INSTALLED_PROGRAMS txview)
 endif()

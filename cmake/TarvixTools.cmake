@@ -35,9 +35,12 @@ endfunction()
 # binds the same help into a stripped copy of the viewer as well, and
 # `cmake --install` puts that copy in bin/.
 function(tx_bind_help)
-  cmake_parse_arguments(B "INSTALL" "OUTPUT;VIEWER;SOURCE;HOT_KEY;HOT_KEY_NAME;DESTINATION" "" ${ARGN})
+  cmake_parse_arguments(B "INSTALL" "OUTPUT;TARGET;VIEWER;SOURCE;HOT_KEY;HOT_KEY_NAME;DESTINATION" "" ${ARGN})
   if(NOT B_OUTPUT OR NOT B_VIEWER OR NOT B_SOURCE)
     message(FATAL_ERROR "tx_bind_help needs OUTPUT, VIEWER and SOURCE")
+  endif()
+  if(NOT B_TARGET)
+    set(B_TARGET ${B_OUTPUT})  # the target's name, when OUTPUT is also a program's
   endif()
   get_filename_component(source ${B_SOURCE} ABSOLUTE)
   set(help ${CMAKE_CURRENT_BINARY_DIR}/${B_OUTPUT}.hlp)
@@ -62,7 +65,7 @@ function(tx_bind_help)
     DEPENDS ${help} ${B_VIEWER} txbind
     COMMENT "Binding ${B_OUTPUT}"
     VERBATIM)
-  add_custom_target(${B_OUTPUT} ALL DEPENDS ${bound})
+  add_custom_target(${B_TARGET} ALL DEPENDS ${bound})
   if(B_INSTALL)
     tx_stripped_program(${B_VIEWER} stripped)
     set(installed ${TX_INSTALL_STAGE}/bin/${B_OUTPUT})
@@ -72,7 +75,7 @@ function(tx_bind_help)
       DEPENDS ${help} ${stripped} ${B_VIEWER}_stripped txbind
       COMMENT "Binding ${B_OUTPUT} for installing"
       VERBATIM)
-    add_custom_target(${B_OUTPUT}_installed ALL DEPENDS ${installed})
+    add_custom_target(${B_TARGET}_installed ALL DEPENDS ${installed})
     install(PROGRAMS ${installed} DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endfunction()

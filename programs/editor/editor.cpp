@@ -35,7 +35,7 @@ int Editor::run(pc::Machine& machine) {
       draw();
       continue;
     }
-    EditorKey k = ReadEditorKey(machine);
+    EditorKey k = ReadEditorKey(machine, pressed_);
     if (k.none()) continue;
     message_.clear();
     key(k);
@@ -104,8 +104,7 @@ void Editor::key(const EditorKey& k) {
 // The keys that work alike in the text, the window, the colours and the list.
 bool Editor::commandKey(const EditorKey& k) {
   if (k.is(keys::kF1)) {
-    before_ = mode_;
-    mode_ = Mode::Keys;
+    showHelp();
   } else if (k.is(keys::kF2) || k.ctrlLetter('S')) {
     save();
   } else if (k.is(keys::kF3)) {
@@ -318,6 +317,7 @@ void Editor::preview() {
   }
   kit_.RestoreRect(1, 1, kScreenRows, kScreenColumns, background_);
   int error = preview_(file, place_.screen);
+  if (pressed_) pressed_->forget();
   files_.remove(file);
   message_ = error == 0 ? "back from the preview" : "the preview failed: error " + std::to_string(error);
 }
@@ -335,6 +335,35 @@ void Editor::writeSource() {
     uint16_t error = files_.replaceWhole(name, bytes);
     message_ = error == 0 ? "source written to " + name : "source not written: " + DosErrorWords(error);
   });
+}
+
+namespace {
+
+// The screens of the editor's own help, in their order in its source.
+enum HelpScreen { kHelpContents = 1, kHelpText, kHelpWindow, kHelpColours, kHelpList, kHelpLinks, kHelpBlocks, kHelpGlyphs };
+
+}  // namespace
+
+// The editor's own help, at the screen for the part the user is in, shown
+// by the viewer routine over the editor's screen; the list of keys where no
+// help is bound to the program.
+void Editor::showHelp() {
+  int screenShown = kHelpContents;
+  switch (mode_) {
+    case Mode::Text: screenShown = blockAnchor_ ? kHelpBlocks : kHelpText; break;
+    case Mode::Window: screenShown = kHelpWindow; break;
+    case Mode::Colours: screenShown = kHelpColours; break;
+    case Mode::Glyphs: screenShown = kHelpGlyphs; break;
+    case Mode::List: screenShown = kHelpList; break;
+    case Mode::Links: screenShown = kHelpLinks; break;
+    default: break;
+  }
+  bool shown = !ownHelp_.empty() && preview_(ownHelp_, screenShown) == 0;
+  if (pressed_) pressed_->forget();
+  if (!shown) {
+    before_ = mode_;
+    mode_ = Mode::Keys;
+  }
 }
 
 void Editor::save() {

@@ -11,6 +11,7 @@
 #include "programs/editor/editor_key.hpp"
 #include "programs/editor/opened_document.hpp"
 #include "programs/editor/screen_set.hpp"
+#include "programs/editor/shift_at_press.hpp"
 #include "programs/editor/text_editing.hpp"
 #include "programs/editor/undo_history.hpp"
 #include "programs/editor/window_editing.hpp"
@@ -31,6 +32,9 @@ class Editor {
   // With a mouse driver: a click places the cursor, picks a colour, a
   // character or a screen.
   void useMouse() { mouse_ = true; }
+  void noteShifts(ShiftAtPress* pressed) { pressed_ = pressed; }
+  // The program file that carries the editor's own help, for F1.
+  void useOwnHelp(std::string programFile) { ownHelp_ = std::move(programFile); }
 
   // Edits until the user leaves; the exit code (0 saved or unchanged, 1 left without saving).
   int run(pc::Machine& machine);
@@ -81,6 +85,7 @@ class Editor {
   void placeLink(int target);
   void followLink();
   void preview();
+  void showHelp();
   void listChange(const EditorKey& k);
 
   // ---- drawing ----
@@ -109,12 +114,14 @@ class Editor {
   std::vector<EditScreen> screens_;
   std::vector<uint16_t> background_;
   Preview preview_;
+  std::string ownHelp_;
   UndoHistory history_;
   EditPlace place_;
   Mode mode_ = Mode::Text;
   Mode before_ = Mode::Text;  // the mode a prompt or the key list returns to
   bool overtype_ = false;
   bool mouse_ = false;
+  ShiftAtPress* pressed_ = nullptr;
   bool leaving_ = false;
   std::string message_;
   Prompt prompt_;

@@ -1,6 +1,7 @@
 #include "programs/editor/editor_key.hpp"
 
 #include "pc/keyboard/keys.hpp"
+#include "programs/editor/shift_at_press.hpp"
 
 namespace editor {
 
@@ -11,7 +12,7 @@ bool EditorKey::text() const {
   return character != 0x7F || scan != pc::keys::kBackspace;
 }
 
-EditorKey ReadEditorKey(pc::Machine& machine) {
+EditorKey ReadEditorKey(pc::Machine& machine, ShiftAtPress* pressed) {
   pc::Regs ready;
   ready.setAh(0x11);
   machine.interrupt(0x16, ready);
@@ -26,7 +27,10 @@ EditorKey ReadEditorKey(pc::Machine& machine) {
   pc::Regs shifts;
   shifts.setAh(0x02);
   machine.interrupt(0x16, shifts);
-  return {.character = take.al(), .scan = take.ah(), .shifts = shifts.al()};
+  EditorKey key{.character = take.al(), .scan = take.ah(), .shifts = shifts.al()};
+  bool cursorKey = IsCursorScan(key.scan) && (key.extended() || (key.character >= '0' && key.character <= '9'));
+  if (pressed && cursorKey) key.shifts |= pressed->takeOldest();
+  return key;
 }
 
 }  // namespace editor

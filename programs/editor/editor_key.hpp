@@ -29,9 +29,12 @@ struct EditorKey {
   bool text() const;
 };
 
+class ShiftAtPress;
+
 // The next key without waiting (none() when there is none, and DOS is
-// then let be idle through INT 28h).
-EditorKey ReadEditorKey(pc::Machine& machine);
+// then let be idle through INT 28h). A cursor key gets the shift keys held
+// when it was pressed, where `pressed` noted them.
+EditorKey ReadEditorKey(pc::Machine& machine, ShiftAtPress* pressed);
 
 // Translated scan codes the BIOS gives for keys with Ctrl.
 constexpr uint8_t kCtrlLeft = 0x73, kCtrlRight = 0x74, kCtrlUp = 0x8D, kCtrlDown = 0x91;

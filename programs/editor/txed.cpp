@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "programs/editor/editor.hpp"
+#include "programs/editor/shift_at_press.hpp"
 #include "viewer/tx_view_ovr.hpp"
 #include "screen/kit.hpp"
 #include "screen/program.hpp"
@@ -20,6 +21,7 @@ constexpr uint16_t kRoutineTransferSize = 0x0200;
 constexpr uint16_t kTransferAt = 0x0400;
 constexpr uint16_t kTransferSize = 0xF000;
 constexpr int kExitBadFile = 2;
+constexpr uint16_t kShiftHookAt = 0x0040;  // in the code: the critical-error handler is at 0
 
 constexpr uint8_t kShade = 0xB1;
 constexpr uint8_t kShadeAttr = 113;
@@ -90,6 +92,9 @@ int TxEd::main(pc::Machine& machine, const pc::ProcessInfo& process) {
     kit.MouseTextCursor(-2, -2);
     editor.useMouse();
   }
+  editor.useOwnHelp(screen::GetProgramPath(machine, process.psp));
+  ShiftAtPress pressed(machine, {kShiftHookAt, process.codeSeg});
+  editor.noteShifts(&pressed);
   int code = editor.run(machine);
   kit.MouseHide();
   kit.RestoreRect(1, 1, kScreenRows, kScreenColumns, dosScreen);

@@ -12,7 +12,7 @@
 
 namespace kinds {
 
-enum class ProgramKind { kUnknown, kTxExe, kTxExeM, kTxTsr, kTxTsrM, kTxDocs, kTxSave };
+enum class ProgramKind { kUnknown, kTxExe, kTxExeM, kTxTsr, kTxTsrM, kTxDocs, kTxSave, kTxEd };
 
 // What a program file of a kind is.
 enum class Shows {
@@ -20,6 +20,7 @@ enum class Shows {
   kHelpResident,    // a resident viewer of the help bound to it
   kManual,          // the manual viewer, of the manual bound to it
   kNothingBound,    // a program that carries no bound data
+  kOwnHelp,         // a program that shows the help bound to it as its own (the editor's F1)
 };
 
 struct KindRow {
@@ -37,6 +38,7 @@ inline constexpr std::array kKinds{
     KindRow{ProgramKind::kTxTsrM, "TXTSRM  ", Shows::kHelpResident},
     KindRow{ProgramKind::kTxDocs, "TXDOCS  ", Shows::kManual},
     KindRow{ProgramKind::kTxSave, "TXSAVE  ", Shows::kNothingBound},
+    KindRow{ProgramKind::kTxEd, "TXED    ", Shows::kOwnHelp},
 };
 
 // The kind field of a kind (blanks for kUnknown), and the kind a field names.
@@ -63,11 +65,13 @@ constexpr std::string_view KindName(ProgramKind kind) {
 // The kind of a program file found by its identity block.
 constexpr ProgramKind KindOf(const helpfile::ProgramIdentity& identity) { return KindOfField(identity.kindField); }
 
-// The stand-alone and the resident viewers show help files; the manual
-// viewer shows a manual.
+// The stand-alone and the resident viewers show help files, and the editor
+// its own; the manual viewer shows a manual.
 constexpr bool ShowsHelpFiles(ProgramKind kind) {
   for (const KindRow& row : kKinds) {
-    if (row.kind == kind) return row.shows == Shows::kHelpStandAlone || row.shows == Shows::kHelpResident;
+    if (row.kind == kind) {
+      return row.shows == Shows::kHelpStandAlone || row.shows == Shows::kHelpResident || row.shows == Shows::kOwnHelp;
+    }
   }
   return false;
 }

@@ -230,6 +230,25 @@ TEST_F(TxEd, AKillDuringASaveNeverLeavesADamagedFile) {
   }
 }
 
+// F1 shows the editor's own help, bound to it, at the screen for the part
+// the cursor is in; Esc comes back to that part.
+TEST_F(TxEd, F1ShowsTheHelpOfThePartTheUserIsIn) {
+  struct Case {
+    std::string keys;
+    std::string title;
+  };
+  for (const Case& c : std::vector<Case>{{"F1", "Typing the text"},
+                                         {"F4 F1", "The window"},
+                                         {"F3 F1", "The list of screens"},
+                                         {"S-Right F1", "Blocks"}}) {
+    run("--keys '" + c.keys + "' --dump help.txt NEW.HLP");
+    std::vector<std::string> rows = DumpRows(file("help.txt"));
+    EXPECT_NE(rows[4].find(c.title), std::string::npos) << c.keys << ": " << rows[4];
+  }
+  run("--keys 'F4 F1 Esc' --dump back.txt NEW.HLP");
+  EXPECT_NE(DumpRows(file("back.txt"))[24].find("WINDOW: arrows move"), std::string::npos);
+}
+
 TEST_F(TxEd, FilesItCannotEditAreNamedWithTheReason) {
   folder_.write("NOTES.TXT", std::vector<uint8_t>(300, 'x'));
   struct Case {
