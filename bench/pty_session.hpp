@@ -53,6 +53,8 @@ class PtySession {
   void drain(Clock::duration span);
 
   uint64_t bytesRead() const { return bytes_; }
+  // When the last byte came.
+  Clock::time_point lastByte() const { return lastByte_; }
   // Everything read so far, as the program wrote it.
   const std::string& received() const { return received_; }
   const ReferenceTerminal& screen() const { return screen_; }
