@@ -148,7 +148,7 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
         screen_.child()->mouse(e.mouse);
         return;
       }
-      for (const pc::HardwareEvent& m : mouse_.eventsFor(e.mouse)) machine.queue(m);
+      for (const pc::HardwareEvent& m : mouse_.eventsFor(onScreen(e.mouse, machine))) machine.queue(m);
       return;
     case TerminalEvent::Kind::Key:
       queueStroke(machine, keyStrokeForCapability(e.key));
@@ -190,6 +190,14 @@ bool TerminalHost::feedPasted(pc::Machine& machine) {
     queueStroke(machine, keyStrokeForCharacter(c == '\n' ? '\r' : c));
   }
   return true;
+}
+
+// A report of the terminal's cells as one of the PC screen's cells, where
+// the painter placed the screen; beside it, the nearest cell on its edge.
+MouseReport TerminalHost::onScreen(const MouseReport& report, const pc::Machine& machine) {
+  int columns = pc::displayedScreen(machine).columns;
+  ScreenPlace::Cell cell = screen_.painter().place().cellAt(report.row, report.column, columns);
+  return {cell.row, cell.column, report.state};
 }
 
 void TerminalHost::queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke) {

@@ -11,8 +11,8 @@
 
 namespace host {
 
-// Takes the cursor to (row, column), leaving renditions off first where the
-// terminal cannot move with them on (no msgr).
+// Takes the cursor to the terminal's cell (row, column), leaving renditions
+// off first where the terminal cannot move with them on (no msgr).
 void moveBrush(const TerminalCapabilities& caps, Brush& brush, int row, int column, bool printsNext,
                std::string& out);
 

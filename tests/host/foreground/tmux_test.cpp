@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -131,8 +132,8 @@ TEST_F(TmuxForeground, TheChildsColoursReachTheTerminalAsTheyAre) {
 
 // A terminal larger than the PC screen cannot take the child's bytes (they
 // wrap, erase and scroll at the 80th column): the painter shows the mirrored
-// screen at its top left, in the PC's 16 colours. Back at the screen's size,
-// the child's own look comes back.
+// screen centred, in the PC's 16 colours. Back at the screen's size, the
+// child's own look comes back.
 TEST_F(TmuxForeground, InALargerTerminalThePainterShowsThePcScreen) {
   txtest::TmuxPane pane("foreground_tests",
                         Demohlp("sleep 1; printf \"\\033[38;5;208morange\\033[0m\\n\"; sleep 30"));
@@ -140,7 +141,12 @@ TEST_F(TmuxForeground, InALargerTerminalThePainterShowsThePcScreen) {
   ASSERT_TRUE(pane.waitFor("orange")) << pane.screen();
   std::string larger = SettledCapture(pane);
   EXPECT_EQ(larger.find("38;5;208"), std::string::npos) << larger;
-  EXPECT_EQ(larger.substr(0, 1), "\033") << larger;  // the top left corner, in a colour of the PC
+  // The PC screen and the hint line below it in the middle: the screen's
+  // top left corner on row 3, column 11, in a colour of the PC.
+  std::istringstream lines(larger);
+  std::string line;
+  for (int r = 0; r < 3; ++r) std::getline(lines, line);
+  EXPECT_TRUE(line.starts_with(std::string(10, ' ') + "\033")) << larger;
   EXPECT_NE(larger.find("orange"), std::string::npos);
   pane.resize(80, 25);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
