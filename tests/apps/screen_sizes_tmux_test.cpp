@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"txview at 160 x 45", kTxview, kTxlib, "Contents", "", "", "Contents", 160, 45, 160, 45, 9, 40, 0, 25},
         SizeCase{"txview at 160 x 45, a link followed", kTxview, kTxlib, "Contents", "", "Tab Enter", "The viewer routine",
                  160, 45, 160, 45, 9, 40, 0, 25},
+        SizeCase{"txview at 160 x 45 with --top-left", kTxview, "--top-left " + kTxlib, "Contents", "", "", "Contents",
+                 160, 45, 160, 45, 0, 0, 0, 25},
         SizeCase{"txview resized to 121 x 30", kTxview, kTxlib, "Contents", "", "Tab", "Contents", 80, 25, 121, 30, 2, 20, 0,
                  25},
         SizeCase{"txview at 80 x 24", kTxview, kTxlib, "Contents", "", "", "Contents", 80, 24, 80, 24, 0, 0, 0, 24},
