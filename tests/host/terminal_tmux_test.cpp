@@ -251,13 +251,32 @@ TEST_P(TmuxPaneOfType, EveryCellShowsAsTheHeadlessScreenHasIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TmuxPaneOfType,
-                         testing::Values("xterm-256color", "tmux-256color", "screen-256color", "linux"),
+                         testing::Values("xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100",
+                                         "vt220"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name)
                              if (c == '-') c = '_';
                            return name;
                          });
+
+// Terminals without an alternate screen: at the end the host clears what it
+// drew, and the program's output and the shell go on from the top; no
+// string of the entry shows its padding ("$<5>", vt100's) as text.
+class TmuxPaneWithoutAlternateScreen : public TmuxPaneOfType {};
+
+TEST_P(TmuxPaneWithoutAlternateScreen, LeavesNoPictureBehind) {
+  EXPECT_EQ(pane_->screen().find("$<"), std::string::npos) << pane_->screen();
+  pane_->keys("Escape");
+  ASSERT_TRUE(pane_->waitFor("EXIT=0")) << pane_->screen();
+  std::string screen = pane_->screen();
+  EXPECT_TRUE(screen.starts_with("HOSTPROBE\nEXIT=0\n")) << screen;
+  EXPECT_EQ(screen.find_first_not_of("\n", std::string("HOSTPROBE\nEXIT=0\n").size()), std::string::npos) << screen;
+  EXPECT_EQ(pane_->format("#{cursor_y} #{cursor_flag}"), "2 1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TmuxPaneWithoutAlternateScreen, testing::Values("linux", "vt100", "vt220", "ansi"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // tmux sends keys as xterm does, which is what the entries of these types
 // say they send.
