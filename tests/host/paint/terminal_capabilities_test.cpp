@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,11 +19,11 @@ namespace {
 
 using host::TerminalCapabilities;
 
-// A string of the entry by its name, its delays ("$<5>") left out.
+// A string of the entry by its name, its delays ("$<5>", tested below) left out.
 std::string byName(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return std::regex_replace(value, std::regex(R"(\$<[0-9]*\.?[0-9]*[*/]*>)"), "");
+  return host::withoutPadding(value);
 }
 
 // Each field beside the capability it holds.
