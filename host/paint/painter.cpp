@@ -124,7 +124,8 @@ int ScreenPainter::paintMarking(const pc::TextScreen& screen, TerminalSize size,
 // rows shown follow the cursor and the rows that changed since the last.
 ScreenPlace ScreenPainter::placeFor(const pc::TextScreen& screen, TerminalSize size) const {
   int firstRow = 0;
-  if (size.rows < screen.rows) firstRow = firstRowToShow(screen, size.rows, place_.firstRow, frame_.changedRows(screen));
+  if (size.rows < screen.rows)
+    firstRow = firstRowToShow(screen, size.rows, place_.firstRow, frame_.changedRows(screen));
   return placeScreen(size, screen.rows, screen.columns, !hintLine_.empty(), topLeft_, firstRow);
 }
 

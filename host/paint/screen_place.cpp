@@ -46,7 +46,9 @@ int firstRowToShow(const pc::TextScreen& screen, int rowsShown, int current, con
   int spare = screen.rows - rowsShown;
   if (spare <= 0) return 0;
   int first = std::clamp(current, 0, spare);
-  auto changed = [&](int r) { return static_cast<size_t>(r) < changedRows.size() && changedRows[static_cast<size_t>(r)]; };
+  auto changed = [&](int r) {
+    return static_cast<size_t>(r) < changedRows.size() && changedRows[static_cast<size_t>(r)];
+  };
   int from = 0;
   while (from < screen.rows && !changed(from)) ++from;
   int to = screen.rows - 1;
