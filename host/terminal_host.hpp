@@ -70,6 +70,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   void queueEvent(pc::Machine& machine, const TerminalEvent& event);
   void queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke);
   MouseReport onScreen(const MouseReport& report, const pc::Machine& machine);
+  MouseReport forChild(const MouseReport& report, const pc::Machine& machine);
   bool feedPasted(pc::Machine& machine);
   bool paint(const pc::Machine& machine);
   bool childTakesMouse(const pc::Machine& machine) const;
