@@ -74,6 +74,7 @@ TerminalCapabilities readEntry() {
   c.scrollDownMany = stringOf(parm_rindex);
   c.insertLine = stringOf(insert_line);
   c.insertLines = stringOf(parm_insert_line);
+  c.insertCharacters = stringOf(parm_ich);
   c.deleteLine = stringOf(delete_line);
   c.deleteLines = stringOf(parm_delete_line);
   c.foreground = stringOf(set_a_foreground);

@@ -28,6 +28,7 @@ struct TerminalCapabilities {
   std::string scrollUpOne, scrollUpMany;      // ind indn: at the region's bottom
   std::string scrollDownOne, scrollDownMany;  // ri rin: at the region's top
   std::string insertLine, insertLines;        // il1 il
+  std::string insertCharacters;               // ich: blanks inserted at the cursor, by n
   std::string deleteLine, deleteLines;        // dl1 dl
   // Colours and renditions.
   std::string foreground, background;  // setaf setab

@@ -252,7 +252,7 @@ TEST_P(TmuxPaneOfType, EveryCellShowsAsTheHeadlessScreenHasIt) {
 
 INSTANTIATE_TEST_SUITE_P(Types, TmuxPaneOfType,
                          testing::Values("xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100",
-                                         "vt220"),
+                                         "vt220", "ansi"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name)

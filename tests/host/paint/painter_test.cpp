@@ -49,8 +49,8 @@ class Painted {
     return last_.size();
   }
   // Where the cells shown differ from the screen, where the painter placed it.
-  std::string differences(const pc::TextScreen& screen) const {
-    return hosttest::differences(model_, screen, looks_, painter_.place());
+  std::string differences(const pc::TextScreen& screen, bool cursor = true) const {
+    return hosttest::differences(model_, screen, looks_, painter_.place(), cursor);
   }
   void resize(TerminalSize size) { size_ = size; }
   host::ScreenPainter& painter() { return painter_; }
@@ -266,6 +266,26 @@ TEST(Painter, OneRowShortShowsTheRowsThatHoldTheCursorAndWhatIsDrawn) {
     EXPECT_EQ(t.painter().place().firstRow, 0) << type;
     ASSERT_EQ(t.differences(cleared), "") << type;
   }
+}
+
+// A terminal that wraps at once on its last column (ansi: am without xenl)
+// gets its bottom right cell too, pushed into place by inserting a cell
+// before it, so that nothing scrolls; ansi cannot hide its cursor.
+TEST(Painter, TheBottomRightCellIsWrittenWithoutScrollingWhereTheTerminalWrapsAtOnce) {
+  Painted t(capabilities("ansi"));
+  pc::TextScreen s = shadedWindow(6, 23, 0);
+  put(s, 0, 0, "TOP", 0x1E);
+  put(s, 24, 77, "XYZ", 0x4F);
+  t.paint(s);
+  EXPECT_EQ(t.differences(s, false), "");
+  EXPECT_EQ(t.model().rowText(0).substr(0, 3), "TOP");
+  put(s, 24, 78, "QR", 0x2E);
+  t.paint(s);
+  EXPECT_EQ(t.differences(s, false), "");
+  EXPECT_EQ(t.model().cell(24, 77).character, U'X');
+  EXPECT_EQ(t.model().cell(24, 78).character, U'Q');
+  EXPECT_EQ(t.model().cell(24, 79).character, U'R');
+  EXPECT_EQ(t.model().rowText(0).substr(0, 3), "TOP");
 }
 
 // Runs of a glyph are one character and rep where the terminal repeats it;

@@ -38,7 +38,8 @@ std::vector<std::pair<const char*, std::string TerminalCapabilities::*>> stringF
           {"csr", &TerminalCapabilities::scrollRegion},  {"ind", &TerminalCapabilities::scrollUpOne},
           {"indn", &TerminalCapabilities::scrollUpMany}, {"ri", &TerminalCapabilities::scrollDownOne},
           {"rin", &TerminalCapabilities::scrollDownMany}, {"il1", &TerminalCapabilities::insertLine},
-          {"il", &TerminalCapabilities::insertLines},    {"dl1", &TerminalCapabilities::deleteLine},
+          {"il", &TerminalCapabilities::insertLines},    {"ich", &TerminalCapabilities::insertCharacters},
+          {"dl1", &TerminalCapabilities::deleteLine},
           {"dl", &TerminalCapabilities::deleteLines},    {"setaf", &TerminalCapabilities::foreground},
           {"setab", &TerminalCapabilities::background},  {"sgr0", &TerminalCapabilities::resetRendition},
           {"civis", &TerminalCapabilities::cursorInvisible}, {"cnorm", &TerminalCapabilities::cursorNormal}};
