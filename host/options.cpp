@@ -108,6 +108,10 @@ std::string setRun(HostOptions& o, const std::string& v) {
   o.run = v;
   return {};
 }
+std::string setTopLeft(HostOptions& o, const std::string&) {
+  o.topLeft = true;
+  return {};
+}
 std::string setHelp(HostOptions& o, const std::string&) {
   o.help = true;
   return {};
@@ -128,6 +132,7 @@ constexpr std::array kOptions{
     OptionRule{"--drive", true, setDrive},
     OptionRule{"--raw-output", false, setRawOutput},
     OptionRule{"--run", true, setRun},
+    OptionRule{"--top-left", false, setTopLeft},
     OptionRule{"--help", false, setHelp},
     OptionRule{"--version", false, setVersion},
 };
@@ -252,6 +257,8 @@ std::string usageText(const std::string& program, bool linuxCommands) {
          "  --run COMMAND      a resident program goes on into this Linux command (run\n"
          "                     by /bin/sh -c) instead of the DOS prompt; the run ends\n"
          "                     when it ends\n"
+         "  --top-left         the PC screen at the top left of a larger terminal, not\n"
+         "                     centred\n"
          "  --help             this text\n"
          "  --version          the program's name and the Tarvix version\n"
          "Exit status: the program's exit code, 3 when the key script was used up while\n"

@@ -36,6 +36,7 @@ struct HostOptions {
   std::string printerFile;  // --prn: where printer output goes
   bool rawOutput = false;   // --raw-output: DOS's standard output bytes unchanged (not to a terminal)
   std::string run;          // --run: a Linux command to go on into after staying resident
+  bool topLeft = false;     // --top-left: the PC screen at the terminal's top left, not centred
   bool help = false;
   bool version = false;  // --version: name and version, then nothing else
   // The keys to use and to leave the program, in a few words, for the host's

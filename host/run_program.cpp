@@ -293,6 +293,7 @@ RunResult Host::runInTerminal(pc::Machine& machine, const MachineRun& run) {
     machine.clock().keepRealTime([realTime] { return realTime.clocksAt(monotonicNs()); });
     TerminalHost terminalHost(*terminal, realTime, monochromeAttributes(options_.display), printJobs_.get());
     terminalHost.showHintLine(hintLineText(name_, options_.hint));
+    terminalHost.placeAtTopLeft(options_.topLeft);
     machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
     machine.setInputSource(&terminalHost);
     result = run(&terminalHost);

@@ -23,12 +23,6 @@ constexpr const char* kReportsOn = "\033[?1000h";
 constexpr const char* kReportsOff = "\033[?1000l";
 constexpr TerminalSize kWithoutSize{24, 80};
 
-std::string capability(const char* name) {
-  const char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
-}
-
 // Keys one at a time, not echoed, Enter as CR; Ctrl-C and Ctrl-Z stay
 // signals, and Ctrl-S and Ctrl-Q flow control.
 termios programModesFrom(const termios& shell) {
@@ -93,18 +87,18 @@ void Terminal::setUp(bool mouse) {
     programModes_ = programModesFrom(shellModes_);
     haveModes_ = tcsetattr(outputFd_, TCSANOW, &programModes_) == 0;
   }
-  takeOver_ = capability("smcup") + capability("smkx");
+  takeOver_ = stringCapability("smcup") + stringCapability("smkx");
   // Pasted text comes bracketed, so that the host can feed it as the
   // keyboard buffer drains instead of losing what does not fit.
-  pasteStart_ = capability("PS");
-  pasteEnd_ = capability("PE");
+  pasteStart_ = stringCapability("PS");
+  pasteEnd_ = stringCapability("PE");
   if (!pasteStart_.empty() && !pasteEnd_.empty()) {
-    takeOver_ += capability("BE");
-    pasteOff_ = capability("BD");
+    takeOver_ += stringCapability("BE");
+    pasteOff_ = stringCapability("BD");
   }
-  std::string kmous = capability("kmous");
+  std::string kmous = stringCapability("kmous");
   if (mouse && !kmous.empty()) {
-    std::string xm = capability("XM");
+    std::string xm = stringCapability("XM");
     bool moves = kmous.starts_with("\033[");
     mouseOn_ = (xm.empty() ? std::string(kReportsOn) : expand(xm, 1)) + (moves ? kMovesOn : "");
     mouseOff_ = (moves ? kMovesOff : "") + (xm.empty() ? std::string(kReportsOff) : expand(xm, 0));
@@ -143,18 +137,21 @@ KeyDecoder Terminal::keyDecoder() const {
 }
 
 // Mouse reporting off, renditions and cursor as they were, keypad mode and
-// alternate screen left; where there is no alternate screen, the cursor at
-// the bottom line, below what was drawn. A Linux program's bytes may have
-// changed more when the run ends while it shows (a signal): scrolling over
-// the whole screen, insertion off, wrapping and the ASCII set on again, as
-// far as the terminal's entry says how.
+// alternate screen left. Where there is no alternate screen (linux, vt220,
+// ansi), the last picture would stay: the screen is cleared instead, so that
+// the program's output and the shell go on from its top (without a way to
+// clear, the cursor goes to the bottom line, below what was drawn). A Linux
+// program's bytes may have changed more when the run ends while it shows (a
+// signal): scrolling over the whole screen, insertion off, wrapping and the
+// ASCII set on again, as far as the terminal's entry says how.
 std::string Terminal::giveBackBytes() const {
-  std::string bytes = mouseOff_ + pasteOff_ + caps_.resetRendition + caps_.cursorNormal + capability("rmkx");
+  std::string bytes = mouseOff_ + pasteOff_ + caps_.resetRendition + caps_.cursorNormal + stringCapability("rmkx");
   if (!caps_.scrollRegion.empty()) bytes += expand(caps_.scrollRegion, 0, size_.rows - 1);
-  bytes += capability("rmir") + capability("smam") + capability("rmacs");
-  std::string rmcup = capability("rmcup");
-  if (rmcup.empty()) return bytes + expand(caps_.cursorAddress, size_.rows - 1, 0);
-  return bytes + rmcup;
+  bytes += stringCapability("rmir") + stringCapability("smam") + stringCapability("rmacs");
+  std::string rmcup = stringCapability("rmcup");
+  if (!rmcup.empty()) return bytes + rmcup;
+  if (!caps_.clearScreen.empty()) return bytes + caps_.clearScreen;
+  return bytes + expand(caps_.cursorAddress, size_.rows - 1, 0);
 }
 
 TerminalSize Terminal::measure() const {

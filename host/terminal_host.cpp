@@ -145,10 +145,10 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
   switch (e.kind) {
     case TerminalEvent::Kind::Mouse:
       if (childTakesMouse(machine)) {
-        screen_.child()->mouse(e.mouse);
+        screen_.child()->mouse(forChild(e.mouse, machine));
         return;
       }
-      for (const pc::HardwareEvent& m : mouse_.eventsFor(e.mouse)) machine.queue(m);
+      for (const pc::HardwareEvent& m : mouse_.eventsFor(onScreen(e.mouse, machine))) machine.queue(m);
       return;
     case TerminalEvent::Kind::Key:
       queueStroke(machine, keyStrokeForCapability(e.key));
@@ -190,6 +190,21 @@ bool TerminalHost::feedPasted(pc::Machine& machine) {
     queueStroke(machine, keyStrokeForCharacter(c == '\n' ? '\r' : c));
   }
   return true;
+}
+
+// A report of the terminal's cells as one of the PC screen's cells, where
+// the painter placed the screen; beside it, the nearest cell on its edge.
+MouseReport TerminalHost::onScreen(const MouseReport& report, const pc::Machine& machine) {
+  int columns = pc::displayedScreen(machine).columns;
+  ScreenPlace::Cell cell = screen_.painter().place().cellAt(report.row, report.column, columns);
+  return {cell.row, cell.column, report.state};
+}
+
+// The child's own bytes show its screen on the whole terminal; elsewhere
+// the painter shows it where it placed the PC screen.
+MouseReport TerminalHost::forChild(const MouseReport& report, const pc::Machine& machine) {
+  if (screen_.passesThrough(pc::displayedScreen(machine), terminal_.size())) return report;
+  return onScreen(report, machine);
 }
 
 void TerminalHost::queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke) {

@@ -50,6 +50,8 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   void busy(pc::Machine& machine) override;
   // The host's line below the PC screen, where the terminal has the row.
   void showHintLine(std::string text) { screen_.painter().showHintLine(std::move(text)); }
+  // The PC screen at the terminal's top left instead of centred.
+  void placeAtTopLeft(bool topLeft) { screen_.painter().placeAtTopLeft(topLeft); }
   void attach(ChildScreen* screen, pc::Machine& machine) override;
   void childWrote(pc::Machine& machine) override;
 
@@ -67,6 +69,8 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   void readAvailable();
   void queueEvent(pc::Machine& machine, const TerminalEvent& event);
   void queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke);
+  MouseReport onScreen(const MouseReport& report, const pc::Machine& machine);
+  MouseReport forChild(const MouseReport& report, const pc::Machine& machine);
   bool feedPasted(pc::Machine& machine);
   bool paint(const pc::Machine& machine);
   bool childTakesMouse(const pc::Machine& machine) const;

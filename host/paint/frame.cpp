@@ -21,6 +21,13 @@ int DrawnFrame::changedCount(const pc::TextScreen& screen) const {
   return count;
 }
 
+std::vector<bool> DrawnFrame::changedRows(const pc::TextScreen& screen) const {
+  std::vector<bool> rows(static_cast<size_t>(screen.rows), false);
+  for (int i : changedCells(screen))
+    if (i / screen.columns < screen.rows) rows[static_cast<size_t>(i / screen.columns)] = true;
+  return rows;
+}
+
 bool DrawnFrame::cursorChanged(const pc::TextScreen& screen) const {
   return !valid_ || last_.cursorRow != screen.cursorRow || last_.cursorColumn != screen.cursorColumn ||
          last_.cursorVisible != screen.cursorVisible;

@@ -15,6 +15,8 @@ class DrawnFrame {
   // How many cells differ, counted without listing them (the painter needs
   // only the count, on every idle poll).
   int changedCount(const pc::TextScreen& screen) const;
+  // One flag a row of the screen: whether any of its cells differ.
+  std::vector<bool> changedRows(const pc::TextScreen& screen) const;
   bool cursorChanged(const pc::TextScreen& screen) const;
   // The screen as it now stands in the terminal.
   void remember(const pc::TextScreen& screen) { last_ = screen; valid_ = true; }

@@ -22,7 +22,7 @@ void placeCursor(const TerminalCapabilities& caps, TerminalState& state, const W
     state.cursorShown = Shown::Hidden;
     return;
   }
-  moveBrush(caps, state.brush, cursor.row, cursor.column, false, out);
+  moveBrush(caps, state.brush, state.top + cursor.row, state.left + cursor.column, false, out);
   if (state.cursorShown != Shown::Shown) out += caps.cursorNormal;
   state.cursorShown = Shown::Shown;
 }

@@ -14,14 +14,15 @@ std::string hintLineText(const std::string& programName, const std::string& hint
   return text;
 }
 
-void drawHintLine(const TerminalCapabilities& caps, const std::string& text, int row, TerminalSize size,
-                  Brush& brush, std::string& out) {
-  if (text.empty() || row >= size.rows || size.columns < 2 || caps.cursorAddress.empty()) return;
-  std::string shown = text.substr(0, static_cast<size_t>(size.columns - 1));
-  out += caps.resetRendition + expand(caps.cursorAddress, row, 0) + caps.sequencesOf(kReverse).on + shown +
+void drawHintLine(const TerminalCapabilities& caps, const std::string& text, int row, int column, int width,
+                  TerminalSize size, Brush& brush, std::string& out) {
+  int room = std::min(width, size.columns - column - 1);
+  if (text.empty() || row >= size.rows || room < 1 || caps.cursorAddress.empty()) return;
+  std::string shown = text.substr(0, static_cast<size_t>(room));
+  out += caps.resetRendition + expand(caps.cursorAddress, row, column) + caps.sequencesOf(kReverse).on + shown +
          caps.resetRendition;
   brush.pen = Pen{};
-  brush.cursor = CursorSpot{row, static_cast<int>(shown.size()), true, false};
+  brush.cursor = CursorSpot{row, column + static_cast<int>(shown.size()), true, false};
 }
 
 }  // namespace host

@@ -35,20 +35,21 @@ std::string withinRegion(const TerminalCapabilities& caps, const TerminalState& 
   std::string lines = s.shift > 0 ? counted(caps.scrollUpMany, caps.scrollUpOne, n)
                                   : counted(caps.scrollDownMany, caps.scrollDownOne, n);
   if (lines.empty()) return {};
-  return expand(caps.scrollRegion, s.top, s.bottom) + expand(caps.cursorAddress, s.shift > 0 ? s.bottom : s.top, 0) +
-         lines + expand(caps.scrollRegion, 0, state.terminalRows - 1);
+  int top = state.top + s.top, bottom = state.top + s.bottom;
+  return expand(caps.scrollRegion, top, bottom) + expand(caps.cursorAddress, s.shift > 0 ? bottom : top, 0) + lines +
+         expand(caps.scrollRegion, 0, state.terminalRows - 1);
 }
 
 // Lines deleted where the moving lines end up short of the region's edge,
 // and as many inserted on the other side, so that the lines below the
 // region stay where they are.
-std::string byDeletingAndInserting(const TerminalCapabilities& caps, const LineScroll& s) {
+std::string byDeletingAndInserting(const TerminalCapabilities& caps, const TerminalState& state, const LineScroll& s) {
   int n = std::abs(s.shift);
   std::string deleting = counted(caps.deleteLines, caps.deleteLine, n);
   std::string inserting = counted(caps.insertLines, caps.insertLine, n);
   if (deleting.empty() || inserting.empty() || caps.cursorAddress.empty()) return {};
-  int deleteAt = s.shift > 0 ? s.top : s.bottom - n + 1;
-  int insertAt = s.shift > 0 ? s.bottom - n + 1 : s.top;
+  int deleteAt = state.top + (s.shift > 0 ? s.top : s.bottom - n + 1);
+  int insertAt = state.top + (s.shift > 0 ? s.bottom - n + 1 : s.top);
   return expand(caps.cursorAddress, deleteAt, 0) + deleting + expand(caps.cursorAddress, insertAt, 0) + inserting;
 }
 
@@ -104,12 +105,17 @@ std::vector<LineScroll> scrollCandidates(const TerminalState& state, const std::
 
 bool scrollLines(const TerminalCapabilities& caps, TerminalState& state, const LineScroll& scroll, std::string& out) {
   std::string region = withinRegion(caps, state, scroll);
-  std::string lines = byDeletingAndInserting(caps, scroll);
+  std::string lines = byDeletingAndInserting(caps, state, scroll);
   if (region.empty() && lines.empty()) return false;
   const std::string& shorter =
       lines.empty() || (!region.empty() && region.size() <= lines.size()) ? region : lines;
   Brush& brush = state.brush;
-  if (!caps.moveWithRendition && (!brush.pen || brush.pen->renditions != 0)) {
+  // Renditions off where the cursor cannot move with them (no msgr). Beside
+  // a narrower screen the cells scrolled in are never painted again, and
+  // the pen's background would fill them (bce): there the pen is left off.
+  bool renditionsInTheWay = !caps.moveWithRendition && (!brush.pen || brush.pen->renditions != 0);
+  bool colourBeside = !state.fillsTheWidth() && (!brush.pen || *brush.pen != Pen{});
+  if (renditionsInTheWay || colourBeside) {
     out += caps.resetRendition;
     brush.pen = Pen{};
   }

@@ -1,14 +1,17 @@
 #pragma once
 // Draws the PC's text screen in the terminal: each painting appends to a
 // buffer the fewest bytes that bring the terminal from the frame it shows to
-// the screen (see frame_painter.hpp), to be written at once. A terminal too
-// small for the screen shows a message instead until it is large enough.
+// the screen (see frame_painter.hpp), to be written at once. The screen
+// stands where screen_place.hpp puts it: centred on a larger terminal, all
+// rows but one on a terminal one row short. A terminal too small for that
+// shows a message instead until it is large enough.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/paint/cell_look.hpp"
 #include "host/paint/frame.hpp"
+#include "host/paint/screen_place.hpp"
 #include "host/paint/terminal_capabilities.hpp"
 #include "host/paint/terminal_size.hpp"
 #include "host/paint/terminal_state.hpp"
@@ -39,6 +42,15 @@ class ScreenPainter {
     forget();
   }
 
+  // The screen at the terminal's top left instead of centred.
+  void placeAtTopLeft(bool topLeft) {
+    topLeft_ = topLeft;
+    forget();
+  }
+  // Where the screen stood at the last painting: terminal cells of the
+  // screen's cells, and of the mouse's reports.
+  const ScreenPlace& place() const { return place_; }
+
   // Whether Ctrl-C is a Linux program's key (then the too-small message does
   // not offer it as the way to end the run).
   void ctrlCToProgram(bool toProgram) { ctrlCToProgram_ = toProgram; }
@@ -47,7 +59,8 @@ class ScreenPainter {
 
  private:
   int paintMarking(const pc::TextScreen& screen, TerminalSize size, std::string& out, std::vector<bool>* touched);
-  void startAfresh(const pc::TextScreen& screen, TerminalSize size, std::string& out);
+  ScreenPlace placeFor(const pc::TextScreen& screen, TerminalSize size) const;
+  void startAfresh(const pc::TextScreen& screen, const ScreenPlace& place, TerminalSize size, std::string& out);
   void showTooSmall(const pc::TextScreen& screen, TerminalSize size, std::string& out);
 
   TerminalCapabilities caps_;
@@ -57,6 +70,8 @@ class ScreenPainter {
   TerminalState shown_;
   bool started_ = false;  // shown_ describes the terminal
   TerminalSize size_;
+  ScreenPlace place_;
+  bool topLeft_ = false;
   std::string message_;  // the too-small message on show, if any
   std::string hintLine_;
   bool ctrlCToProgram_ = false;

@@ -43,12 +43,15 @@ size_t appendRun(const TerminalCapabilities& caps, std::string_view glyph, int c
   return plainSize;
 }
 
-// Where the cursor is after a character was written in the column before `end`.
+// Where the cursor is on the terminal after a character was written in the
+// column before `end`.
 CursorSpot afterWriting(const TerminalCapabilities& caps, const TerminalState& state, int row, int end) {
-  if (end < state.terminalColumns) return {row, end, true, false};
-  if (caps.autoMargins && caps.wrapPending) return {row, state.terminalColumns - 1, true, true};
-  if (caps.autoMargins) return {row + 1, 0, true, false};
-  return {row, state.terminalColumns - 1, true, false};
+  int terminalRow = state.top + row;
+  int terminalEnd = state.left + end;
+  if (terminalEnd < state.terminalColumns) return {terminalRow, terminalEnd, true, false};
+  if (caps.autoMargins && caps.wrapPending) return {terminalRow, state.terminalColumns - 1, true, true};
+  if (caps.autoMargins) return {terminalRow + 1, 0, true, false};
+  return {terminalRow, state.terminalColumns - 1, true, false};
 }
 
 // Whether a run of blanks ending at `to` may be erased to the end of the
@@ -57,7 +60,7 @@ CursorSpot afterWriting(const TerminalCapabilities& caps, const TerminalState& s
 // blanks of the same look.
 bool mayErase(const TerminalCapabilities& caps, const TerminalState& state, int to, const CellLook* wantedRow,
               const CellLook& look) {
-  if (caps.clearToEnd.empty() || !caps.backgroundErase || state.terminalColumns != state.columns) return false;
+  if (caps.clearToEnd.empty() || !caps.backgroundErase || !state.fillsTheWidth()) return false;
   if (showsForeground(look) || (look.pen.renditions & kLostByErasing) != 0) return false;
   for (int c = to + 1; c < state.columns; ++c)
     if (!looksAlike(wantedRow[c], look)) return false;
@@ -66,7 +69,7 @@ bool mayErase(const TerminalCapabilities& caps, const TerminalState& state, int 
 
 // Writing the last column lets the next line follow on without a motion.
 bool nextLineFollowsOn(const TerminalCapabilities& caps, const TerminalState& state, int row) {
-  return caps.autoMargins && caps.wrapPending && state.terminalColumns == state.columns && row + 1 < state.rows;
+  return caps.autoMargins && caps.wrapPending && state.fillsTheWidth() && row + 1 < state.rows;
 }
 
 // The pen for the run of cells from..end-1, and whether its foreground
@@ -105,7 +108,7 @@ void writeSpan(const TerminalCapabilities& caps, const TerminalState& state, Bru
       std::string written;
       erase = eraseCost < appendRun(caps, glyph, end - c, written);
     }
-    moveBrush(caps, brush, row, c, !erase, out);
+    moveBrush(caps, brush, state.top + row, state.left + c, !erase, out);
     RunPen pen = runPen(wantedRow, c, end, to);
     appendPenChange(caps, brush.pen, pen.pen, pen.foregroundSeen, out);
     if (erase) {
@@ -125,14 +128,43 @@ void record(TerminalState& state, int row, int from, int to, const CellLook* wan
   }
 }
 
+// A terminal that wraps at once (am without xenl) scrolls on writing its
+// bottom right cell: that cell is not written as the others are.
+bool wrapsOnTheLastCell(const TerminalCapabilities& caps, const TerminalState& state, int row) {
+  return caps.autoMargins && !caps.wrapPending && state.top + row == state.terminalRows - 1 &&
+         state.left + state.columns == state.terminalColumns;
+}
+
+// Writes one cell where the brush's cursor is.
+void writeCell(const TerminalCapabilities& caps, Brush& brush, const CellLook& look, std::string& out) {
+  appendPenChange(caps, brush.pen, look.pen, showsForeground(look), out);
+  out += glyphText(look.glyph);
+}
+
+// The bottom right cell of a terminal that wraps at once, where it can
+// insert: written in the cell to its left and pushed into place by a blank
+// inserted before it, which then gets its own cell. Nothing is written in
+// the last column, so nothing scrolls.
+void writeBottomRightCell(const TerminalCapabilities& caps, TerminalState& state, int row, const CellLook* wantedRow,
+                          std::string& out) {
+  int last = state.columns - 1;
+  if (caps.insertCharacters.empty() || last < 1 || state.showsAlready(row, last, wantedRow[last])) return;
+  int terminalRow = state.top + row, beforeLast = state.left + last - 1;
+  moveBrush(caps, state.brush, terminalRow, beforeLast, true, out);
+  writeCell(caps, state.brush, wantedRow[last], out);
+  state.brush.cursor = {terminalRow, beforeLast + 1, true, false};
+  moveBrush(caps, state.brush, terminalRow, beforeLast, false, out);
+  out += expand(caps.insertCharacters, 1);
+  writeCell(caps, state.brush, wantedRow[last - 1], out);
+  state.brush.cursor = {terminalRow, beforeLast + 1, true, false};
+  record(state, row, last - 1, last, wantedRow);
+}
+
 // The spans of cells that differ from what the terminal shows.
 std::vector<std::pair<int, int>> differingSpans(const TerminalCapabilities& caps, const TerminalState& state, int row,
                                                 const CellLook* wantedRow) {
   int last = state.columns - 1;
-  // A terminal that wraps at once (am without xenl) would scroll on writing
-  // its bottom right cell: that cell is left as it is.
-  if (caps.autoMargins && !caps.wrapPending && row == state.terminalRows - 1 && state.columns == state.terminalColumns)
-    --last;
+  if (wrapsOnTheLastCell(caps, state, row)) --last;
   std::vector<std::pair<int, int>> spans;
   for (int c = 0; c <= last; ++c) {
     if (state.showsAlready(row, c, wantedRow[c])) continue;
@@ -157,8 +189,12 @@ void moveBrush(const TerminalCapabilities& caps, Brush& brush, int row, int colu
   brush.cursor = {row, column, true, false};
 }
 
-void paintRow(const TerminalCapabilities& caps, TerminalState& state, int row, const CellLook* wantedRow,
-              std::string& out) {
+namespace {
+
+// Writes the spans of cells that differ, each span on from the last where
+// writing the cells between costs less than moving over them.
+void paintSpans(const TerminalCapabilities& caps, TerminalState& state, int row, const CellLook* wantedRow,
+                std::string& out) {
   std::vector<std::pair<int, int>> spans = differingSpans(caps, state, row, wantedRow);
   if (spans.empty()) return;
   auto [from, to] = spans[0];
@@ -190,6 +226,14 @@ void paintRow(const TerminalCapabilities& caps, TerminalState& state, int row, c
   }
   writeSpan(caps, state, state.brush, row, from, to, wantedRow, out);
   record(state, row, from, to, wantedRow);
+}
+
+}  // namespace
+
+void paintRow(const TerminalCapabilities& caps, TerminalState& state, int row, const CellLook* wantedRow,
+              std::string& out) {
+  paintSpans(caps, state, row, wantedRow, out);
+  if (wrapsOnTheLastCell(caps, state, row)) writeBottomRightCell(caps, state, row, wantedRow, out);
 }
 
 }  // namespace host

@@ -3,7 +3,9 @@
 // differs, spans of differing cells joined where writing the cells between
 // costs less than moving over them, each run of one look written as one
 // character and rep (or plainly, where that is shorter), and blanks to the
-// end of the line erased where that pays.
+// end of the line erased where that pays. A terminal that wraps at once on
+// its last column gets its bottom right cell by an insertion, never by
+// writing there (which would scroll it).
 #include <string>
 
 #include "host/paint/terminal_capabilities.hpp"
@@ -11,8 +13,8 @@
 
 namespace host {
 
-// Takes the cursor to (row, column), leaving renditions off first where the
-// terminal cannot move with them on (no msgr).
+// Takes the cursor to the terminal's cell (row, column), leaving renditions
+// off first where the terminal cannot move with them on (no msgr).
 void moveBrush(const TerminalCapabilities& caps, Brush& brush, int row, int column, bool printsNext,
                std::string& out);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
@@ -22,11 +23,22 @@ namespace {
 // as (char*)-1, as tigetstr gives it.
 std::string stringOf(const char* value) {
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
+  return withoutPadding(value);
 }
 
-// A string asked by name.
-std::string stringCapability(const char* name) { return stringOf(tigetstr(const_cast<char*>(name))); }
+// The length of the delay "$<5>", "$<2.5*/>" at the start of `text`; 0
+// where it holds none.
+size_t delayLength(std::string_view text) {
+  if (!text.starts_with("$<")) return 0;
+  size_t at = 2, digits = 0;
+  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at, ++digits;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at, ++digits;
+  }
+  while (at < text.size() && (text[at] == '*' || text[at] == '/')) ++at;
+  return digits > 0 && at < text.size() && text[at] == '>' ? at + 1 : 0;
+}
 
 bool flagCapability(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
 
@@ -62,6 +74,7 @@ TerminalCapabilities readEntry() {
   c.scrollDownMany = stringOf(parm_rindex);
   c.insertLine = stringOf(insert_line);
   c.insertLines = stringOf(parm_insert_line);
+  c.insertCharacters = stringOf(parm_ich);
   c.deleteLine = stringOf(delete_line);
   c.deleteLines = stringOf(parm_delete_line);
   c.foreground = stringOf(set_a_foreground);
@@ -87,6 +100,21 @@ TerminalCapabilities readEntry() {
 }
 
 }  // namespace
+
+std::string withoutPadding(std::string_view text) {
+  std::string kept;
+  for (size_t at = 0; at < text.size();) {
+    size_t delay = delayLength(text.substr(at));
+    if (delay > 0) {
+      at += delay;
+    } else {
+      kept += text[at++];
+    }
+  }
+  return kept;
+}
+
+std::string stringCapability(const char* name) { return stringOf(tigetstr(const_cast<char*>(name))); }
 
 bool setUpTerminfo(const char* type, int fd) {
   int status = 0;

@@ -28,6 +28,7 @@ struct TerminalCapabilities {
   std::string scrollUpOne, scrollUpMany;      // ind indn: at the region's bottom
   std::string scrollDownOne, scrollDownMany;  // ri rin: at the region's top
   std::string insertLine, insertLines;        // il1 il
+  std::string insertCharacters;               // ich: blanks inserted at the cursor, by n
   std::string deleteLine, deleteLines;        // dl1 dl
   // Colours and renditions.
   std::string foreground, background;  // setaf setab
@@ -64,6 +65,14 @@ struct TerminalCapabilities {
   const RenditionSequences& sequencesOf(Rendition r) const { return renditions[renditionIndex(r)]; }
   bool hasColours() const { return colours > 0 && !foreground.empty() && !background.empty(); }
 };
+
+// The text of a terminfo string without its delays ("$<5>", "$<2*/>"):
+// they are padding for terminals of long ago, which tputs would honour by
+// waiting; the host sends none and never sends them as text.
+std::string withoutPadding(std::string_view text);
+// A string of the entry set up now, by its terminfo name, without its
+// delays; empty where the entry has none.
+std::string stringCapability(const char* name);
 
 // Sets up the terminfo entry of a terminal type (null: $TERM) for the
 // terminal on descriptor fd; false when there is no such entry.

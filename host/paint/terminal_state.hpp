@@ -16,16 +16,18 @@ struct Brush {
   CursorSpot cursor;
 };
 
-// The PC screen's rows x columns cells, from the top left corner of a
-// terminal of terminalRows x terminalColumns.
+// The rows x columns cells of the PC screen shown, standing with their top
+// left corner on the terminal's cell (top, left) of a terminal of
+// terminalRows x terminalColumns. Rows and columns here count from that
+// corner; the brush's cursor is where it is on the terminal.
 struct TerminalState {
   enum class CursorShown : uint8_t { Unknown, Shown, Hidden };
 
   TerminalState() = default;
   // Nothing known yet.
-  TerminalState(int rows, int columns, int terminalRows, int terminalColumns)
-      : rows(rows), columns(columns), terminalRows(terminalRows), terminalColumns(terminalColumns),
-        cells(static_cast<size_t>(rows * columns)), known(static_cast<size_t>(rows * columns), 0) {}
+  TerminalState(int rows, int columns, int terminalRows, int terminalColumns, int top = 0, int left = 0)
+      : rows(rows), columns(columns), terminalRows(terminalRows), terminalColumns(terminalColumns), top(top),
+        left(left), cells(static_cast<size_t>(rows * columns)), known(static_cast<size_t>(rows * columns), 0) {}
 
   size_t at(int row, int column) const { return static_cast<size_t>(row * columns + column); }
   // The terminal shows the cell as wanted.
@@ -38,6 +40,10 @@ struct TerminalState {
   int columns = 0;
   int terminalRows = 0;
   int terminalColumns = 0;
+  int top = 0;
+  int left = 0;
+  // Whether the screen's lines are the terminal's whole lines.
+  bool fillsTheWidth() const { return left == 0 && columns == terminalColumns; }
   std::vector<CellLook> cells;
   std::vector<uint8_t> known;  // 0 where the terminal may show anything
   bool knowsNothing() const {

@@ -43,7 +43,7 @@ class ViewingInTmux : public testing::Test {
 
 TEST_F(ViewingInTmux, AShrunkTerminalWaitsAndTheViewingGoesOnWhenItGrowsBack) {
   pane_->resize(60, 20);
-  EXPECT_TRUE(pane_->waitFor("Tarvix needs a terminal of at least 80 x 25 (now 60 x 20)")) << pane_->screen();
+  EXPECT_TRUE(pane_->waitFor("Tarvix needs a terminal of at least 80 x 24 (now 60 x 20)")) << pane_->screen();
   EXPECT_TRUE(pane_->waitFor("Enlarge it to go on; Ctrl-C ends the run.")) << pane_->screen();
   pane_->keys("Enter");  // taken while the terminal is too small: follows the first link
   pane_->resize(80, 25);

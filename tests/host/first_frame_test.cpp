@@ -1,6 +1,6 @@
 // A viewer's first screen reaches a real terminal (a pseudo-terminal) as one
-// frame: one write of at most 2,000 bytes, at 80 x 25 and 120 x 40, never a
-// half-drawn screen followed by the rest.
+// frame: one write of at most 2,000 bytes, at 80 x 25, centred at 120 x 40
+// and 160 x 45, and at 80 x 24, never a half-drawn screen followed by the rest.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,7 +27,8 @@ constexpr bool kWritesAreTheProgramsOwn = true;
 #endif
 
 TEST(FirstFrame, IsOneWriteOfTheWholeScreen) {
-  for (txbench::PtySize size : {txbench::PtySize{25, 80}, txbench::PtySize{40, 120}}) {
+  for (txbench::PtySize size :
+       {txbench::PtySize{25, 80}, txbench::PtySize{40, 120}, txbench::PtySize{45, 160}, txbench::PtySize{24, 80}}) {
     txbench::PtySession session({TX_TXLIB_PATH}, std::filesystem::temp_directory_path().string(), size);
     ASSERT_TRUE(session.ok());
     txbench::Clock::time_point last;

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, EveryOptionReachesTheOptions) {
   CommandLine line = parseCommandLine({"--keys", "a b", "--dump", "-", "--no-mouse", "--display", "hercules",
-                                       "--dos-version", "3.3", "--prn", "out.prn", "--help", "/X"},
+                                       "--dos-version", "3.3", "--prn", "out.prn", "--top-left", "--help", "/X"},
                                       {});
   ASSERT_EQ(line.error, "");
   const HostOptions& o = line.options;
@@ -68,6 +68,7 @@ TEST(CommandLine, EveryOptionReachesTheOptions) {
   EXPECT_EQ(o.dosMajor, 3);
   EXPECT_EQ(o.dosMinor, 30);
   EXPECT_EQ(o.printerFile, "out.prn");
+  EXPECT_TRUE(o.topLeft);
   EXPECT_TRUE(o.help);
   EXPECT_EQ(line.programArguments, std::vector<std::string>{"/X"});
 }

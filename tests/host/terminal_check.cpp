@@ -54,12 +54,17 @@ TerminalCell modelCell(const host::CellLook& look) {
 
 std::string differences(const txbench::ReferenceTerminal& model, const pc::TextScreen& screen,
                         const host::CellLooks& looks, bool cursor) {
+  return differences(model, screen, looks, host::ScreenPlace{0, 0, 0, screen.rows}, cursor);
+}
+
+std::string differences(const txbench::ReferenceTerminal& model, const pc::TextScreen& screen,
+                        const host::CellLooks& looks, const host::ScreenPlace& place, bool cursor) {
   std::ostringstream out;
   int found = 0;
-  for (int r = 0; r < screen.rows; ++r) {
+  for (int r = place.firstRow; r < place.firstRow + place.rows; ++r) {
     for (int c = 0; c < screen.columns; ++c) {
       TerminalCell wanted = modelCell(looks.of(screen.cell(r, c)));
-      const TerminalCell& shown = model.cell(r, c);
+      const TerminalCell& shown = model.cell(place.top + r - place.firstRow, place.left + c);
       if (seenAlike(shown, wanted)) continue;
       if (++found <= 5)
         out << "row " << r << " column " << c << ": shows " << describe(shown) << ", wanted " << describe(wanted)
@@ -68,13 +73,14 @@ std::string differences(const txbench::ReferenceTerminal& model, const pc::TextS
   }
   if (found > 5) out << "... " << found << " cells differ\n";
   if (!cursor) return out.str();
-  bool onScreen = screen.cursorRow >= 0 && screen.cursorRow < screen.rows && screen.cursorColumn >= 0 &&
-                  screen.cursorColumn < screen.columns;
+  bool onScreen = screen.cursorRow >= place.firstRow && screen.cursorRow < place.firstRow + place.rows &&
+                  screen.cursorColumn >= 0 && screen.cursorColumn < screen.columns;
   bool visible = screen.cursorVisible && onScreen;
+  int row = place.top + screen.cursorRow - place.firstRow, column = place.left + screen.cursorColumn;
   if (model.cursorVisible() != visible) out << "the cursor is " << (visible ? "hidden" : "shown") << "\n";
-  if (visible && (model.cursorRow() != screen.cursorRow || model.cursorColumn() != screen.cursorColumn))
-    out << "the cursor is at " << model.cursorRow() << "," << model.cursorColumn() << ", wanted at "
-        << screen.cursorRow << "," << screen.cursorColumn << "\n";
+  if (visible && (model.cursorRow() != row || model.cursorColumn() != column))
+    out << "the cursor is at " << model.cursorRow() << "," << model.cursorColumn() << ", wanted at " << row << ","
+        << column << "\n";
   return out.str();
 }
 

@@ -6,6 +6,7 @@
 
 #include "bench/reference_terminal.hpp"
 #include "host/paint/cell_look.hpp"
+#include "host/paint/screen_place.hpp"
 #include "pc/bios/bios.hpp"
 
 namespace hosttest {
@@ -19,6 +20,9 @@ txbench::TerminalCell modelCell(const host::CellLook& look);
 // compared.
 std::string differences(const txbench::ReferenceTerminal& model, const pc::TextScreen& screen,
                         const host::CellLooks& looks, bool cursor = true);
+// The same for the rows of the screen shown where `place` puts them.
+std::string differences(const txbench::ReferenceTerminal& model, const pc::TextScreen& screen,
+                        const host::CellLooks& looks, const host::ScreenPlace& place, bool cursor = true);
 
 // The screen a --dump file holds.
 pc::TextScreen screenFromDump(const std::string& dump);

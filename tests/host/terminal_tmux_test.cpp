@@ -71,7 +71,7 @@ TEST_F(TmuxPane, ShowsTheScreenTakesKeysAndMouseAndGivesTheTerminalBack) {
   EXPECT_TRUE(pane_->waitFor("MOUSE 07,20 B0")) << pane_->screen();
 
   pane_->resize(60, 20);
-  EXPECT_TRUE(pane_->waitFor("Tarvix needs a terminal of at least 80 x 25 (now 60 x 20)")) << pane_->screen();
+  EXPECT_TRUE(pane_->waitFor("Tarvix needs a terminal of at least 80 x 24 (now 60 x 20)")) << pane_->screen();
   pane_->resize(80, 25);
   EXPECT_TRUE(pane_->waitFor("TYPED:aQ")) << pane_->screen();
 
@@ -79,6 +79,44 @@ TEST_F(TmuxPane, ShowsTheScreenTakesKeysAndMouseAndGivesTheTerminalBack) {
   ASSERT_TRUE(pane_->waitFor("EXIT=0")) << pane_->screen();
   EXPECT_EQ(pane_->format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1\n");
   EXPECT_NE(pane_->screen().find("HOSTPROBE\nEXIT=0"), std::string::npos) << pane_->screen();
+}
+
+// The pane's line `row` (0-based), its trailing blanks left out.
+std::string paneLine(const txtest::TmuxPane& pane, int row) {
+  std::istringstream lines(pane.screen());
+  std::string line;
+  for (int r = 0; r <= row; ++r)
+    if (!std::getline(lines, line)) return {};
+  return line;
+}
+
+// Waits up to ten seconds for the pane's line `row` to begin with the text.
+bool waitForLine(const txtest::TmuxPane& pane, int row, const std::string& text) {
+  for (int i = 0; i < 500; ++i) {
+    if (paneLine(pane, row).starts_with(text)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// On a larger terminal the screen stands centred, and a click lands on the
+// PC cell drawn under it; after a resize, where the screen stands then.
+TEST_F(TmuxPane, ClicksLandOnThePcCellUnderThemWhereverTheScreenStands) {
+  struct Case {
+    int columns, rows;
+    int top, left;  // where the PC screen stands
+  };
+  for (const Case& c : {Case{120, 35, 5, 20}, Case{101, 30, 2, 10}, Case{80, 25, 0, 0}}) {
+    pane_->resize(c.columns, c.rows);
+    ASSERT_TRUE(waitForLine(*pane_, c.top, std::string(static_cast<size_t>(c.left), ' ') + "TAIL:[ /T]"))
+        << c.columns << " x " << c.rows << "\n" << pane_->screen();
+    // A press on the PC cell at row 4, column 9 (0-based), then its release
+    // two cells to the right of the screen's right edge.
+    sendMouse("0;" + std::to_string(c.left + 10) + ";" + std::to_string(c.top + 5) + "M");
+    EXPECT_TRUE(pane_->waitFor("MOUSE 04,09 B1")) << c.columns << " x " << c.rows << "\n" << pane_->screen();
+    sendMouse("0;" + std::to_string(c.left + 83) + ";" + std::to_string(c.top + 8) + "m");
+    EXPECT_TRUE(pane_->waitFor("MOUSE 07,79 B0")) << c.columns << " x " << c.rows << "\n" << pane_->screen();
+  }
 }
 
 struct SignalCase {
@@ -184,8 +222,8 @@ class TmuxPaneOfType : public testing::TestWithParam<const char*> {
 };
 
 // Every cell in the real terminal as the dump of a headless run has it, in
-// the colours the mapping gives: drawn at the start, on a larger terminal
-// (the rest blank), and drawn whole again at the first size.
+// the colours the mapping gives: drawn at the start, centred on a larger
+// terminal (the rest blank), and drawn whole again at the first size.
 TEST_P(TmuxPaneOfType, EveryCellShowsAsTheHeadlessScreenHasIt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   pc::TextScreen expected = headlessProbeScreen();
@@ -196,10 +234,16 @@ TEST_P(TmuxPaneOfType, EveryCellShowsAsTheHeadlessScreenHasIt) {
   pane_->resize(100, 30);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   txbench::ReferenceTerminal larger = paneCells(*pane_, 30, 100);
-  EXPECT_EQ(hosttest::differences(larger, expected, looks(), false), "");
-  for (int r = 0; r < 30; ++r)
-    for (int c = r < 25 ? 80 : 0; c < 100; ++c)
+  const host::ScreenPlace centred{2, 10, 0, 25};
+  EXPECT_EQ(hosttest::differences(larger, expected, looks(), centred, false), "");
+  EXPECT_EQ(pane_->format("#{cursor_y},#{cursor_x} #{cursor_flag}"),
+            std::to_string(2 + expected.cursorRow) + "," + std::to_string(10 + expected.cursorColumn) + " 1\n");
+  for (int r = 0; r < 30; ++r) {
+    for (int c = 0; c < 100; ++c) {
+      if (r >= 2 && r < 27 && c >= 10 && c < 90) continue;
       ASSERT_EQ(larger.cell(r, c).character, U' ') << r << "," << c;
+    }
+  }
 
   pane_->resize(80, 25);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -207,13 +251,32 @@ TEST_P(TmuxPaneOfType, EveryCellShowsAsTheHeadlessScreenHasIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, TmuxPaneOfType,
-                         testing::Values("xterm-256color", "tmux-256color", "screen-256color", "linux"),
+                         testing::Values("xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100",
+                                         "vt220", "ansi"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            for (char& c : name)
                              if (c == '-') c = '_';
                            return name;
                          });
+
+// Terminals without an alternate screen: at the end the host clears what it
+// drew, and the program's output and the shell go on from the top; no
+// string of the entry shows its padding ("$<5>", vt100's) as text.
+class TmuxPaneWithoutAlternateScreen : public TmuxPaneOfType {};
+
+TEST_P(TmuxPaneWithoutAlternateScreen, LeavesNoPictureBehind) {
+  EXPECT_EQ(pane_->screen().find("$<"), std::string::npos) << pane_->screen();
+  pane_->keys("Escape");
+  ASSERT_TRUE(pane_->waitFor("EXIT=0")) << pane_->screen();
+  std::string screen = pane_->screen();
+  EXPECT_TRUE(screen.starts_with("HOSTPROBE\nEXIT=0\n")) << screen;
+  EXPECT_EQ(screen.find_first_not_of("\n", std::string("HOSTPROBE\nEXIT=0\n").size()), std::string::npos) << screen;
+  EXPECT_EQ(pane_->format("#{cursor_y} #{cursor_flag}"), "2 1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TmuxPaneWithoutAlternateScreen, testing::Values("linux", "vt100", "vt220", "ansi"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // tmux sends keys as xterm does, which is what the entries of these types
 // say they send.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -48,6 +49,29 @@ class TmuxForeground : public testing::Test {
     for (int i = 1; i <= 60; ++i) text << "line " << i << " of the notes, see ERFLAG\n";
   }
   void TearDown() override { fs::remove_all(folder_); }
+
+  // What a child that asked its terminal for `modes` (printf's text) reads,
+  // in a pane of columns x rows, when the terminal sends `reports` and then
+  // the key z: od -c's words, blanks squeezed.
+  std::string ReadByTheChild(const std::string& modes, const std::string& reports, int columns, int rows) {
+    std::string command = "printf \"" + modes +
+                          "\"; stty raw -echo; echo READY; dd bs=1 count=1 2>/dev/null | od -An -c >seen.txt; "
+                          "while ! grep -q z seen.txt; do dd bs=1 count=1 2>/dev/null | od -An -c >>seen.txt; done; "
+                          "printf \"\\033[?1000l\\033[?1006l\"; echo DONE; sleep 30";
+    txtest::PaneProgram program = Demohlp(command);
+    program.columns = columns;
+    program.rows = rows;
+    txtest::TmuxPane pane("foreground_tests", program);
+    if (!pane.waitFor("READY")) return "not ready: " + pane.screen();
+    pane.type(reports);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pane.type("z");
+    if (!pane.waitFor("DONE")) return "not done: " + pane.screen();
+    std::ifstream in(folder_ / "seen.txt");
+    std::string seen, word;
+    while (in >> word) seen += word + " ";
+    return seen;
+  }
 
   txtest::PaneProgram Demohlp(const std::string& command) const {
     return {.before = "cd '" + folder_.string() + "' && ",
@@ -131,8 +155,8 @@ TEST_F(TmuxForeground, TheChildsColoursReachTheTerminalAsTheyAre) {
 
 // A terminal larger than the PC screen cannot take the child's bytes (they
 // wrap, erase and scroll at the 80th column): the painter shows the mirrored
-// screen at its top left, in the PC's 16 colours. Back at the screen's size,
-// the child's own look comes back.
+// screen centred, in the PC's 16 colours. Back at the screen's size, the
+// child's own look comes back.
 TEST_F(TmuxForeground, InALargerTerminalThePainterShowsThePcScreen) {
   txtest::TmuxPane pane("foreground_tests",
                         Demohlp("sleep 1; printf \"\\033[38;5;208morange\\033[0m\\n\"; sleep 30"));
@@ -140,7 +164,12 @@ TEST_F(TmuxForeground, InALargerTerminalThePainterShowsThePcScreen) {
   ASSERT_TRUE(pane.waitFor("orange")) << pane.screen();
   std::string larger = SettledCapture(pane);
   EXPECT_EQ(larger.find("38;5;208"), std::string::npos) << larger;
-  EXPECT_EQ(larger.substr(0, 1), "\033") << larger;  // the top left corner, in a colour of the PC
+  // The PC screen and the hint line below it in the middle: the screen's
+  // top left corner on row 3, column 11, in a colour of the PC.
+  std::istringstream lines(larger);
+  std::string line;
+  for (int r = 0; r < 3; ++r) std::getline(lines, line);
+  EXPECT_TRUE(line.starts_with(std::string(10, ' ') + "\033")) << larger;
   EXPECT_NE(larger.find("orange"), std::string::npos);
   pane.resize(80, 25);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -266,20 +295,15 @@ class TmuxMouse : public TmuxForeground, public testing::WithParamInterface<Mous
 // nothing of it when it asked for none.
 TEST_P(TmuxMouse, ReportsReachTheChildOnlyAsItAsked) {
   const MouseCase& c = GetParam();
-  std::string command = std::string("printf \"") + c.modes +
-                        "\"; stty raw -echo; echo READY; dd bs=1 count=1 2>/dev/null | od -An -c >seen.txt; "
-                        "while ! grep -q z seen.txt; do dd bs=1 count=1 2>/dev/null | od -An -c >>seen.txt; done; "
-                        "printf \"\\033[?1000l\\033[?1006l\"; echo DONE; sleep 30";
-  txtest::TmuxPane pane("foreground_tests", Demohlp(command));
-  ASSERT_TRUE(pane.waitFor("READY")) << pane.screen();
-  pane.type("\033[<0;10;5M\033[<0;10;5m");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  pane.type("z");
-  ASSERT_TRUE(pane.waitFor("DONE")) << pane.screen();
-  std::ifstream in(folder_ / "seen.txt");
-  std::string seen, word;
-  while (in >> word) seen += word + " ";
-  EXPECT_EQ(seen, c.received);
+  EXPECT_EQ(ReadByTheChild(c.modes, "\033[<0;10;5M\033[<0;10;5m", 80, 25), c.received);
+}
+
+// In a larger terminal the child's screen is painted centred (its top left
+// corner on row 3, column 11, with the hint line below it): a click reaches
+// the child on the cell of its screen under the pointer.
+TEST_F(TmuxForeground, InALargerTerminalAClickReachesTheChildOnTheCellUnderIt) {
+  EXPECT_EQ(ReadByTheChild("\\033[?1000h\\033[?1006h", "\033[<0;20;7M\033[<0;20;7m", 100, 30),
+            "033 [ < 0 ; 1 0 ; 5 M 033 [ < 0 ; 1 0 ; 5 m z ");
 }
 
 INSTANTIATE_TEST_SUITE_P(

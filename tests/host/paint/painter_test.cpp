@@ -48,8 +48,9 @@ class Painted {
     model_.feed(last_);
     return last_.size();
   }
-  std::string differences(const pc::TextScreen& screen) const {
-    return hosttest::differences(model_, screen, looks_);
+  // Where the cells shown differ from the screen, where the painter placed it.
+  std::string differences(const pc::TextScreen& screen, bool cursor = true) const {
+    return hosttest::differences(model_, screen, looks_, painter_.place(), cursor);
   }
   void resize(TerminalSize size) { size_ = size; }
   host::ScreenPainter& painter() { return painter_; }
@@ -191,20 +192,100 @@ INSTANTIATE_TEST_SUITE_P(Types, EveryTerminal,
                            return name + (info.param.monochrome ? "_monochrome" : "_colour");
                          });
 
+// Whether the terminal's cell lies on the PC screen where it is placed.
+bool onThePcScreen(const host::ScreenPlace& place, int row, int column) {
+  return row >= place.top && row < place.top + place.rows && column >= place.left && column < place.left + 80;
+}
+
+// Centred, or at the top left where asked; the cells around it stay blank
+// through frames that change, scroll and move the cursor.
 TEST(Painter, OnALargerTerminalTheRestStaysBlankInTheTerminalsOwnColours) {
-  for (const char* type : {"xterm-256color", "linux"}) {
-    Painted t(capabilities(type), false, {40, 120});
-    pc::TextScreen s = shadedWindow(6, 23, 0);
+  struct Case {
+    const char* type;
+    bool topLeft;
+    host::ScreenPlace place;
+  };
+  const Case cases[] = {{"xterm-256color", false, {7, 20, 0, 25}},
+                        {"linux", false, {7, 20, 0, 25}},
+                        {"xterm-256color", true, {0, 0, 0, 25}}};
+  for (const Case& c : cases) {
+    Painted t(capabilities(c.type), false, {40, 120});
+    t.painter().placeAtTopLeft(c.topLeft);
+    std::vector<pc::TextScreen> frames = {shadedWindow(6, 23, 0), shadedWindow(6, 23, 2), shadedWindow(4, 23, 1)};
+    pc::TextScreen s = mixedScreen();
     Changes changes;
-    for (int round = 0; round < 5; ++round) {
-      t.paint(s);
-      ASSERT_EQ(t.differences(s), "") << type << " round " << round;
-      for (int r = 0; r < 40; ++r)
-        for (int c = r < 25 ? 80 : 0; c < 120; ++c)
-          ASSERT_EQ(t.model().cell(r, c), txbench::TerminalCell{}) << type << " row " << r << " column " << c;
-      changes.apply(s);
+    for (int round = 0; round < 5; ++round) frames.push_back(s), changes.apply(s);
+    for (size_t f = 0; f < frames.size(); ++f) {
+      t.paint(frames[f]);
+      ASSERT_EQ(t.painter().place(), c.place) << c.type;
+      ASSERT_EQ(t.differences(frames[f]), "") << c.type << " frame " << f;
+      for (int r = 0; r < 40; ++r) {
+        for (int col = 0; col < 120; ++col) {
+          if (onThePcScreen(c.place, r, col)) continue;
+          ASSERT_EQ(t.model().cell(r, col), txbench::TerminalCell{}) << c.type << " row " << r << " column " << col;
+        }
+      }
     }
   }
+}
+
+// A prompt's lines on a terminal one row short: the rows shown follow the
+// cursor down by scrolling a line, stay while a window is drawn over the
+// middle, and go back up to a screen cleared with the cursor on top.
+TEST(Painter, OneRowShortShowsTheRowsThatHoldTheCursorAndWhatIsDrawn) {
+  for (const char* type : {"xterm-256color", "linux"}) {
+    Painted t(capabilities(type), false, {24, 80});
+    pc::TextScreen s = filled(0x0720);
+    for (int r = 0; r < 24; ++r) put(s, r, 0, "C:\\>line " + std::to_string(r), 0x07);
+    s.cursorRow = 23;
+    s.cursorColumn = 12;
+    t.paint(s);
+    EXPECT_EQ(t.painter().place().firstRow, 0) << type;
+    ASSERT_EQ(t.differences(s), "") << type;
+
+    put(s, 24, 0, "C:\\>", 0x07);
+    s.cursorRow = 24;
+    s.cursorColumn = 3;
+    size_t bytes = t.paint(s);
+    EXPECT_EQ(t.painter().place().firstRow, 1) << type;
+    EXPECT_EQ(t.model().rowText(23).substr(0, 4), "C:\\>") << type;
+    ASSERT_EQ(t.differences(s), "") << type;
+    EXPECT_LE(bytes, 40u) << type << ": a line scrolled, not the screen drawn again";
+
+    pc::TextScreen popUp = s;
+    for (int r = 5; r < 15; ++r) put(popUp, r, 20, std::string(30, '#'), 0x1F);
+    popUp.cursorVisible = false;
+    t.paint(popUp);
+    EXPECT_EQ(t.painter().place().firstRow, 1) << type;
+    ASSERT_EQ(t.differences(popUp), "") << type;
+
+    pc::TextScreen cleared = filled(0x0720);
+    put(cleared, 0, 0, "C:\\>", 0x07);
+    cleared.cursorColumn = 3;
+    t.paint(cleared);
+    EXPECT_EQ(t.painter().place().firstRow, 0) << type;
+    ASSERT_EQ(t.differences(cleared), "") << type;
+  }
+}
+
+// A terminal that wraps at once on its last column (ansi: am without xenl)
+// gets its bottom right cell too, pushed into place by inserting a cell
+// before it, so that nothing scrolls; ansi cannot hide its cursor.
+TEST(Painter, TheBottomRightCellIsWrittenWithoutScrollingWhereTheTerminalWrapsAtOnce) {
+  Painted t(capabilities("ansi"));
+  pc::TextScreen s = shadedWindow(6, 23, 0);
+  put(s, 0, 0, "TOP", 0x1E);
+  put(s, 24, 77, "XYZ", 0x4F);
+  t.paint(s);
+  EXPECT_EQ(t.differences(s, false), "");
+  EXPECT_EQ(t.model().rowText(0).substr(0, 3), "TOP");
+  put(s, 24, 78, "QR", 0x2E);
+  t.paint(s);
+  EXPECT_EQ(t.differences(s, false), "");
+  EXPECT_EQ(t.model().cell(24, 77).character, U'X');
+  EXPECT_EQ(t.model().cell(24, 78).character, U'Q');
+  EXPECT_EQ(t.model().cell(24, 79).character, U'R');
+  EXPECT_EQ(t.model().rowText(0).substr(0, 3), "TOP");
 }
 
 // Runs of a glyph are one character and rep where the terminal repeats it;
@@ -295,19 +376,19 @@ TEST(Painter, GlyphsAndColoursReachTheTerminalCells) {
 }
 
 TEST(Painter, ATerminalTooSmallShowsAMessageUntilItIsLargeEnough) {
-  Painted t(capabilities("xterm-256color"), false, {25, 100});
+  Painted t(capabilities("xterm-256color"), false, {30, 100});
   pc::TextScreen s = filled(0x0720);
   s.cells[0] = 0x0758;
   t.paint(s);
-  t.resize({24, 100});
+  t.resize({23, 100});
   t.paint(s);
   EXPECT_EQ(t.lastCells(), 0);
-  EXPECT_EQ(t.model().rowText(0).substr(0, 59), "Tarvix needs a terminal of at least 80 x 25 (now 100 x 24) ");
+  EXPECT_EQ(t.model().rowText(0).substr(0, 59), "Tarvix needs a terminal of at least 80 x 24 (now 100 x 23) ");
   EXPECT_FALSE(t.model().cursorVisible());
   t.resize({30, 100});
   t.paint(s);
   EXPECT_EQ(t.lastCells(), 2000);
-  EXPECT_EQ(t.model().rowText(0).substr(0, 3), "X  ");
+  EXPECT_EQ(t.model().rowText(2).substr(0, 13), "          X  ");
   EXPECT_EQ(t.differences(s), "");
 }
 
@@ -319,45 +400,63 @@ TEST(TooSmallMessage, NamesBothSizes) {
 
 const std::string kHint = host::hintLineText("txlib", "Tab, Shift-Tab: links  Enter: follow  Esc: leave");
 
-// The hint line's text as the terminal shows it on a row, without the
-// blanks behind it; true when every cell of it is in reverse video.
-std::string hintShown(const txbench::ReferenceTerminal& model, int row, bool& reversed) {
-  std::string text = model.rowText(row);
+// The hint line's text as the terminal shows it on a row from a column on,
+// without the blanks behind it; true when every cell of it is in reverse video.
+std::string hintShown(const txbench::ReferenceTerminal& model, int row, bool& reversed, int column = 0) {
+  std::string text = model.rowText(row).substr(static_cast<size_t>(column));
   text.erase(text.find_last_not_of(' ') + 1);
   reversed = true;
   for (size_t c = 0; c < text.size(); ++c)
-    if ((model.cell(row, static_cast<int>(c)).renditions & txbench::kReverseCell) == 0) reversed = false;
+    if ((model.cell(row, column + static_cast<int>(c)).renditions & txbench::kReverseCell) == 0) reversed = false;
   return text;
 }
 
-// The line goes on the first row below the PC screen, wherever the terminal
-// has one, and nowhere else; the PC screen is drawn as without it.
+// The same on the row below the PC screen, from its left edge.
+std::string hintBelow(Painted& t, bool& reversed) {
+  const host::ScreenPlace& place = t.painter().place();
+  return hintShown(t.model(), place.top + place.rows, reversed, place.left);
+}
+
+// The line goes on the first row below the PC screen, from its left edge,
+// wherever the terminal has one, and nowhere else; the PC screen and the
+// line stand centred together, and the screen is drawn as without it.
 TEST(HintLine, ShowsOnTheRowBelowThePcScreenWhereTheTerminalHasOne) {
   struct Case {
     const char* what;
     TerminalSize size;
     int screenRows;
+    bool topLeft;
+    int top, left;  // of the PC screen
     bool shown;
   };
   const Case cases[] = {
-      {"80 x 26", {26, 80}, 25, true},
-      {"100 x 30", {30, 100}, 25, true},
-      {"80 x 25: no row to spare", {25, 80}, 25, false},
-      {"50 rows in 51", {51, 80}, 50, true},
-      {"50 rows in 50", {50, 80}, 50, false},
+      {"80 x 26", {26, 80}, 25, false, 0, 0, true},
+      {"100 x 30", {30, 100}, 25, false, 2, 10, true},
+      {"100 x 30 at the top left", {30, 100}, 25, true, 0, 0, true},
+      {"160 x 45", {45, 160}, 25, false, 9, 40, true},
+      {"80 x 25: no row to spare", {25, 80}, 25, false, 0, 0, false},
+      {"80 x 24: one row short", {24, 80}, 25, false, 0, 0, false},
+      {"50 rows in 51", {51, 80}, 50, false, 0, 0, true},
+      {"50 rows in 50", {50, 80}, 50, false, 0, 0, false},
   };
   for (const Case& c : cases) {
     Painted t(capabilities("xterm-256color"), false, c.size);
     t.painter().showHintLine(kHint);
+    t.painter().placeAtTopLeft(c.topLeft);
     pc::TextScreen s = filled(0x1741);
     s.rows = c.screenRows;
     s.cells.assign(static_cast<size_t>(80 * c.screenRows), 0x1741);
     t.paint(s);
+    EXPECT_EQ(t.painter().place().top, c.top) << c.what;
+    EXPECT_EQ(t.painter().place().left, c.left) << c.what;
     EXPECT_EQ(t.differences(s), "") << c.what;
     EXPECT_EQ(t.lastBytes().find("Esc: leave") != std::string::npos, c.shown) << c.what;
-    for (int r = c.screenRows; r < c.size.rows; ++r) {
+    int below = c.top + c.screenRows;
+    for (int r = 0; r < c.size.rows; ++r) {
+      if (r >= c.top && r < below) continue;
       bool reversed = false;
-      EXPECT_EQ(hintShown(t.model(), r, reversed), r == c.screenRows ? kHint : "") << c.what << " row " << r;
+      EXPECT_EQ(hintShown(t.model(), r, reversed, r == below ? c.left : 0), r == below ? kHint : "")
+          << c.what << " row " << r;
       EXPECT_TRUE(reversed) << c.what;
     }
   }
@@ -407,21 +506,21 @@ TEST(HintLine, GoesWithTheSpareRowAndComesBackWithIt) {
   pc::TextScreen s = shadedWindow(6, 23, 0);
   bool reversed = false;
   t.paint(s);
-  ASSERT_EQ(hintShown(t.model(), 25, reversed), kHint);
+  ASSERT_EQ(hintBelow(t, reversed), kHint);
   t.resize({25, 100});
   t.painter().forget();  // as a resize does
   t.paint(s);
-  EXPECT_EQ(hintShown(t.model(), 25, reversed), "") << "no row below the PC screen now";
+  EXPECT_EQ(hintBelow(t, reversed), "") << "no row below the PC screen now";
   EXPECT_EQ(t.differences(s), "");
   t.resize({28, 100});
   t.paint(s);
-  EXPECT_EQ(hintShown(t.model(), 25, reversed), kHint);
-  t.resize({24, 100});
+  EXPECT_EQ(hintBelow(t, reversed), kHint);
+  t.resize({23, 100});
   t.paint(s);
-  EXPECT_EQ(hintShown(t.model(), 25, reversed), "") << "the too-small message instead";
+  EXPECT_EQ(hintBelow(t, reversed), "") << "the too-small message instead";
   t.resize({27, 100});
   t.paint(s);
-  EXPECT_EQ(hintShown(t.model(), 25, reversed), kHint);
+  EXPECT_EQ(hintBelow(t, reversed), kHint);
   EXPECT_EQ(t.differences(s), "");
 }
 
@@ -486,6 +585,19 @@ TEST(Painter, TxlibsTypicalFramesStayWithinTheirBytes) {
     EXPECT_EQ(t.differences(s), "") << f.name;
     EXPECT_LE(bytes, f.mostBytes) << f.name;
     RecordProperty(f.name, static_cast<int>(bytes));
+  }
+}
+
+// TXLIB's screens on a terminal one row short: each drawn window shows whole.
+TEST(Painter, OneRowShortShowsTxlibsWindowsWhole) {
+  Painted t(capabilities("xterm-256color"), false, {24, 80});
+  for (const char* keys : {"", "Tab", "Tab Enter", "PgDn"}) {
+    pc::TextScreen s = txlibScreen(keys);
+    t.paint(s);
+    ASSERT_EQ(t.differences(s), "") << keys;
+    std::string shown;
+    for (int r = 0; r < 24; ++r) shown += t.model().rowText(r) + "\n";
+    for (const char* corner : {"\u2554", "\u255a"}) EXPECT_NE(shown.find(corner), std::string::npos) << keys;
   }
 }
 

@@ -19,10 +19,11 @@ namespace {
 
 using host::TerminalCapabilities;
 
+// A string of the entry by its name, its delays ("$<5>", tested below) left out.
 std::string byName(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
+  return host::withoutPadding(value);
 }
 
 // Each field beside the capability it holds.
@@ -37,7 +38,8 @@ std::vector<std::pair<const char*, std::string TerminalCapabilities::*>> stringF
           {"csr", &TerminalCapabilities::scrollRegion},  {"ind", &TerminalCapabilities::scrollUpOne},
           {"indn", &TerminalCapabilities::scrollUpMany}, {"ri", &TerminalCapabilities::scrollDownOne},
           {"rin", &TerminalCapabilities::scrollDownMany}, {"il1", &TerminalCapabilities::insertLine},
-          {"il", &TerminalCapabilities::insertLines},    {"dl1", &TerminalCapabilities::deleteLine},
+          {"il", &TerminalCapabilities::insertLines},    {"ich", &TerminalCapabilities::insertCharacters},
+          {"dl1", &TerminalCapabilities::deleteLine},
           {"dl", &TerminalCapabilities::deleteLines},    {"setaf", &TerminalCapabilities::foreground},
           {"setab", &TerminalCapabilities::background},  {"sgr0", &TerminalCapabilities::resetRendition},
           {"civis", &TerminalCapabilities::cursorInvisible}, {"cnorm", &TerminalCapabilities::cursorNormal}};
@@ -80,6 +82,35 @@ TEST_P(EntryStrings, AreTheCapabilitiesOfTheirNames) {
 
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, EntryStrings,
                          ::testing::Values("xterm-256color", "tmux-256color", "screen-256color", "linux", "vt100"));
+
+// vt100's entry pads most of its strings ("\E[H\E[J$<50>"): the delays are
+// taken out, never sent as text, and only the delays.
+TEST(Padding, IsLeftOutOfEveryStringAndNothingElseIs) {
+  struct Case {
+    const char* text;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"\033[H\033[J$<50>", "\033[H\033[J"},
+      {"\033[%i%p1%d;%p2%dH$<5>", "\033[%i%p1%d;%p2%dH"},
+      {"$<2>\033[m$<3.5*/>x", "\033[mx"},
+      {"a$<.5>b$<10/*>c", "abc"},
+      {"$<>", "$<>"},    // no delay without a number
+      {"$<5", "$<5"},    // nor without its end
+      {"$<x>", "$<x>"},
+      {"5$ <5>", "5$ <5>"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::withoutPadding(c.text), c.kept) << c.text;
+
+  std::optional<TerminalCapabilities> vt100 = host::capabilitiesOfType("vt100");
+  ASSERT_TRUE(vt100);
+  EXPECT_EQ(vt100->clearScreen, "\033[H\033[J");
+  EXPECT_EQ(vt100->resetRendition, "\033[m\017");
+  EXPECT_EQ(host::expand(vt100->cursorAddress, 4, 9), "\033[5;10H");
+  for (const auto& [name, field] : stringFields())
+    EXPECT_EQ(((*vt100).*field).find("$<"), std::string::npos) << name;
+}
 
 }  // namespace
 
