@@ -67,7 +67,7 @@ TEST_F(SiteExport, HtmlLinksEveryScreenFromTheIndex) {
   EXPECT_NE(index.find("<a href=\"one.html\">ONE</a>"), std::string::npos);
   EXPECT_NE(index.find("<a href=\"two-more.html\">TWO &amp; MORE</a>"), std::string::npos);
   std::string one = text("site/one.html");
-  EXPECT_NE(one.find("<a href=\"two-more.html\" class=\"a1E s0F first\">"), std::string::npos);
+  EXPECT_NE(one.find("<a href=\"two-more.html\" class=\"a1E s0F first\" autofocus>"), std::string::npos);
   EXPECT_EQ(one.find("http"), std::string::npos);  // nothing from another site
 }
 

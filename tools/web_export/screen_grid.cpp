@@ -53,10 +53,26 @@ std::vector<int> BarOwners(const PaintedScreen& screen) {
   return owners;
 }
 
+// Whether Tab, going through the page's links in their order on the page,
+// meets them in slot order as the viewer's Tab does; else each link gets
+// its slot number as its tab index.
+bool InPageOrder(const std::vector<PaintedLink>& links) {
+  for (size_t k = 1; k < links.size(); ++k) {
+    const PaintedLink& a = links[k - 1];
+    const PaintedLink& b = links[k];
+    if (a.row > b.row || (a.row == b.row && a.column >= b.column)) return false;
+  }
+  return true;
+}
+
 class GridWriter {
  public:
   GridWriter(const PaintedScreen& screen, const std::vector<std::string>& hrefs)
-      : screen_(screen), hrefs_(hrefs), owners_(BarOwners(screen)), common_(CommonAttribute(screen.cells)) {}
+      : screen_(screen),
+        hrefs_(hrefs),
+        owners_(BarOwners(screen)),
+        common_(CommonAttribute(screen.cells)),
+        slotOrdered_(InPageOrder(screen.links)) {}
 
   std::string write() {
     out_ = "<pre class=\"screen " + ClassOf(common_) + "\">";
@@ -87,7 +103,9 @@ class GridWriter {
   void writeLink(int k, int row, int from, int to) {
     out_ += "<a href=\"" + HtmlEscaped(hrefs_[static_cast<size_t>(k)]) + "\" class=\"" +
             ClassOf(screen_.linkAttribute) + " " + SelectClassOf(screen_.selectAttribute) +
-            (k == 0 ? " first" : "") + "\">";
+            (k == 0 ? " first\" autofocus" : "\"");
+    if (!slotOrdered_) out_ += " tabindex=\"" + std::to_string(k + 1) + "\"";
+    out_ += ">";
     writeRuns(row, from, to, true);
     out_ += "</a>";
   }
@@ -117,6 +135,7 @@ class GridWriter {
   const std::vector<std::string>& hrefs_;
   std::vector<int> owners_;
   int common_;
+  bool slotOrdered_;
   std::string out_;
 };
 

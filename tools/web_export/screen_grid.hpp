@@ -4,7 +4,8 @@
 // sheet gives each its colours through the palette), the most common
 // attribute the <pre>'s own. Each link's bar is an <a> over its cells that
 // takes the selected bar's colours while it has the focus; link 1 shows them
-// until another link takes the focus, as the viewer selects it first.
+// until another link takes the focus, as the viewer selects it first, and
+// has the focus when the page opens, so that Tab goes on to link 2.
 #include <string>
 #include <vector>
 

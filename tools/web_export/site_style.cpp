@@ -63,7 +63,7 @@ constexpr const char* kScript = R"(// Search: the screens whose text holds the w
       item.append(a, " " + line.trim());
       found.append(item);
     });
-    if (!found.firstChild) found.textContent = "No screen holds \"" + phrase + "\".";
+    if (!found.firstChild) found.textContent = "No screen holds \"" + wanted + "\".";
   }
   form.hidden = false;
   form.addEventListener("submit", function (e) {

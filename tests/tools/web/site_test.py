@@ -9,7 +9,8 @@ against the viewer's dump of the same screen; screenshots at 100 % and
 200 % against a rendering of that dump in the same font; the grid without
 seams at 125 % and 150 %; no broken link and every screen reachable from
 index.html; a tour through the links visiting the screens the viewer
-visits with the same key script; --background over a TXSAVE capture."""
+visits with the same key script; the search box against txview --search;
+--background over a TXSAVE capture."""
 import html.parser, http.server, json, os, re, socketserver, subprocess, sys, tempfile, threading
 from PIL import Image, ImageDraw, ImageFont
 
@@ -267,6 +268,41 @@ def check_tour(site, helpfile, pages):
     check(shown == want, f"the tour visits {shown} in the browser, the viewer {want}")
 
 
+SEARCH = """<!DOCTYPE html><html><body><pre id="out"></pre><iframe id="f" src="%s"></iframe><script>
+var frame = document.getElementById("f");
+frame.onload = function () {
+  var doc = frame.contentDocument, form = doc.getElementById("search");
+  form.q.value = %s;
+  form.requestSubmit();
+  (function wait() {
+    var found = doc.getElementById("found");
+    if (!found.firstChild) return setTimeout(wait, 20);
+    document.getElementById("out").textContent = JSON.stringify({hidden: form.hidden,
+      names: Array.from(found.querySelectorAll("a")).map(function (a) { return a.textContent; }),
+      said: found.textContent});
+  })();
+};
+</script></body></html>"""
+
+
+def check_search(site, helpfile, pages):
+    """The search box finds the screens txview --search finds; without
+    script the page has no search box."""
+    for word in ("window", "no such words"):
+        listed = run(TXVIEW, "--search", word, os.path.abspath(helpfile)).stdout
+        want = re.findall(r"^\s*\d+\s+(\S+)", listed, re.M)
+        open(os.path.join(work, "search.html"), "w").write(SEARCH % (f"{site}/{pages[1]}", json.dumps(word)))
+        r = chromium("--virtual-time-budget=10000", "--dump-dom", f"{base}/search.html")
+        found = re.search(r'<pre id="out">(.*?)</pre>', r.stdout, re.S)
+        result = json.loads(html.unescape(found.group(1))) if found and found.group(1) else {}
+        check(result.get("hidden") is False, f"search {word!r}: the box does not show with script")
+        check(result.get("names") == want, f"search {word!r}: the page finds {result.get('names')}, txview {want}")
+        if not want:
+            check(result.get("said") == listed.strip(), f"search {word!r}: says {result.get('said')!r}, txview {listed!r}")
+    page = open(os.path.join(work, site, pages[1]), encoding="utf-8").read()
+    check('<form id="search" hidden>' in page, "without script the search box is not hidden")
+
+
 def capture_file(path):
     """A TXSAVE capture: a frame of blinking yellow stars on blue, text in the middle."""
     cells = bytearray()
@@ -314,6 +350,7 @@ with tempfile.TemporaryDirectory() as work:
     bundled = page_list(os.path.join(work, "bundled"))
     check_seams(os.path.join(work, "bundled"), bundled[1], HELPFILE, 1)
     check_tour("bundled", HELPFILE, bundled)
+    check_search("bundled", HELPFILE, bundled)
     check_background(HELPFILE)
     server.shutdown()
 
