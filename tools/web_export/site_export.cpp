@@ -87,6 +87,10 @@ class SiteWriter {
   // Writes the screen's file; after a failure, nothing more.
   void take(const PaintedScreen& screen) {
     if (!problem_.empty()) return;
+    if (static_cast<size_t>(screen.number) > stems_.size()) {
+      problem_ = "the help file has more screens than its tables name";
+      return;
+    }
     const std::string& stem = stemOf(screen.number);
     if (request_.form == SiteForm::Text) {
       problem_ = WriteFile(request_.folder / (stem + ".txt"), ScreenText(screen.cells));
@@ -108,6 +112,8 @@ class SiteWriter {
 
   std::string finish(std::vector<std::string>& warnings, const FontFiles& fonts) {
     if (!problem_.empty() || request_.form == SiteForm::Text) return problem_;
+    if (listed_.size() != stems_.size()) return "the viewer showed " + std::to_string(listed_.size()) + " of its " +
+                                                 std::to_string(stems_.size()) + " screens";
     const fs::path& dir = request_.folder;
     const std::pair<const char*, std::string> siteFiles[] = {
         {"index.html", IndexPage(nameOf(1), firstGrid_, firstNext_, listed_)},
@@ -140,6 +146,7 @@ class SiteWriter {
 }  // namespace
 
 std::string ExportSite(const ExportRequest& request, std::vector<std::string>& warnings, const FontFiles& fonts) {
+  if (request.screenNames.empty()) return "the help file has no screens";
   std::error_code error;
   fs::create_directories(request.folder, error);
   if (error || !fs::is_directory(request.folder)) {
