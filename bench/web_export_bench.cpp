@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/many_screens.hpp"
 #include "helpfile/help_data_writer.hpp"
-#include "helpfile/text_expansion.hpp"
 #include "tools/web_export/site_export.hpp"
 
 namespace {
@@ -17,28 +17,8 @@ namespace fs = std::filesystem;
 
 constexpr int kScreens = 32767;
 
-helpfile::HelpSource Screens(int count) {
-  helpfile::HelpSource help;
-  help.links = {{static_cast<uint16_t>(count), "to the last screen"}, {1, "to the first screen"}};
-  for (int s = 0; s < count; ++s) {
-    helpfile::ScreenSource screen;
-    screen.head = {.left = 5, .top = 2, .width = 60, .boxType = -2, .boxColor = 0x1E, .textColor = 0x1F,
-                   .linkColor = 0x30, .autoLink = 1};
-    for (int line = 1; line <= 20; ++line) {
-      screen.storedLines.push_back(
-          helpfile::EncodeText("Line " + std::to_string(line) + " of a screen,   with some      runs.").value());
-      if (line % 2 == 0) {
-        screen.slots.push_back({.column = 40, .line = static_cast<uint8_t>(line), .linkNo = uint16_t(s == 0 ? 1 : 2)});
-      }
-    }
-    screen.name = "S" + std::to_string(s + 1);
-    help.screens.push_back(screen);
-  }
-  return help;
-}
-
 void ExportOfAHugeFile(benchmark::State& bench) {
-  helpfile::HelpSource help = Screens(kScreens);
+  helpfile::HelpSource help = txbench::ManyScreens(kScreens);
   webexport::ExportRequest request;
   request.helpFile = helpfile::WriteHelpData(help, 0);
   for (const helpfile::ScreenSource& screen : help.screens) request.screenNames.push_back(screen.name);
