@@ -26,7 +26,8 @@ std::string Shade(int cells) {
 const char* kSource =
     "WINDOW 3 2 20 2\nBOX 2\nCOLORS 31 27 30\nAUTOLINK OFF\n"
     "SCREEN One\nTEXT\n [Two & more>TWO & MORE]\nEND\n"
-    "SCREEN Two & more\nTEXT\n back to [one>ONE]\nEND\n";
+    "SCREEN Two & more\nTEXT\n back to [one>ONE]\nEND\n"
+    "SCREEN \u00C7a \u2592\nTEXT\n Named in CP 437.\nEND\n";
 
 TEST(PageStems, NamesBecomeSafeDistinctStems) {
   struct Case {
@@ -66,6 +67,8 @@ TEST_F(SiteExport, HtmlLinksEveryScreenFromTheIndex) {
   std::string index = text("site/index.html");
   EXPECT_NE(index.find("<a href=\"one.html\">ONE</a>"), std::string::npos);
   EXPECT_NE(index.find("<a href=\"two-more.html\">TWO &amp; MORE</a>"), std::string::npos);
+  EXPECT_NE(index.find("<a href=\"a.html\">\u00C7A \u2592</a>"), std::string::npos);
+  EXPECT_NE(text("site/a.html").find("<title>\u00C7A \u2592</title>"), std::string::npos);
   std::string one = text("site/one.html");
   EXPECT_NE(one.find("<a href=\"two-more.html\" class=\"a1E s0F first\" autofocus>"), std::string::npos);
   EXPECT_EQ(one.find("http"), std::string::npos);  // nothing from another site

@@ -50,6 +50,7 @@ class ScratchFolder {
   fs::path path_;
 };
 
+// Bytes of code page 437 as the glyphs they show, in UTF-8.
 std::string TextOf(const std::string& stored) {
   std::string text;
   for (char c : stored) pc::appendUtf8(text, pc::cp437Glyph(static_cast<uint8_t>(c)));
@@ -134,7 +135,8 @@ class SiteWriter {
 
  private:
   const std::string& stemOf(int number) const { return stems_[static_cast<size_t>(number - 1)]; }
-  std::string nameOf(int number) const { return request_.screenNames[static_cast<size_t>(number - 1)]; }
+  // A name as the PC shows its bytes, in UTF-8.
+  std::string nameOf(int number) const { return TextOf(request_.screenNames[static_cast<size_t>(number - 1)]); }
 
   const ExportRequest& request_;
   std::vector<std::string> stems_;

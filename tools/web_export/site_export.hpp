@@ -21,7 +21,7 @@ struct ExportRequest {
   SiteForm form = SiteForm::Html;
   std::filesystem::path folder;           // made when missing; files of the same names are replaced
   std::vector<uint8_t> helpFile;          // a help file, or a viewer program with help data bound into it
-  std::vector<std::string> screenNames;   // in screen order
+  std::vector<std::string> screenNames;   // in screen order, bytes of code page 437
   std::optional<ScreenCells> background;  // none: the shaded background
 };
 

@@ -180,7 +180,7 @@ def check_pixels(site, helpfile, pages):
             shot = screenshot(f"file://{site}/{page}", scale)
             want = render_dump(text, attrs, scale)
             differ = sum(1 for p, q in zip(shot.getdata(), want.getdata()) if p != q)
-            check(differ * 1000 < shot.width * shot.height,
+            check(differ == 0,
                   f"{page} at {scale * 100} %: {differ} pixels differ from the viewer's screen drawn in the font")
 
 
