@@ -16,6 +16,12 @@ std::string CellText(std::span<const uint16_t> cells) {
   return text;
 }
 
+std::string GlyphText(std::string_view bytes) {
+  std::string text;
+  for (char c : bytes) pc::appendUtf8(text, pc::cp437Glyph(static_cast<uint8_t>(c)));
+  return text;
+}
+
 std::string HtmlEscaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -37,8 +37,8 @@ int CommonAttribute(const ScreenCells& cells) {
   return common;
 }
 
-// Which link's bar each cell lies in. Link 1 is painted last, in the selected
-// colours, so a cell under two bars belongs to it, else to the first bar.
+// Which link's bar each cell lies in; a cell under two bars belongs to the
+// first of them.
 std::vector<int> BarOwners(const PaintedScreen& screen) {
   std::vector<int> owners(screen.cells.size(), kNoLink);
   auto claim = [&](size_t k) {
@@ -101,10 +101,11 @@ class GridWriter {
   }
 
   void writeLink(int k, int row, int from, int to) {
+    const PaintedLink& link = screen_.links[static_cast<size_t>(k)];
     out_ += "<a href=\"" + HtmlEscaped(hrefs_[static_cast<size_t>(k)]) + "\" class=\"" +
             ClassOf(screen_.linkAttribute) + " " + SelectClassOf(screen_.selectAttribute) +
-            (k == 0 ? " first\" autofocus" : "\"");
-    if (!slotOrdered_) out_ += " tabindex=\"" + std::to_string(k + 1) + "\"";
+            (link.slot == 1 ? " first\" autofocus" : "\"");
+    if (!slotOrdered_) out_ += " tabindex=\"" + std::to_string(link.slot) + "\"";
     out_ += ">";
     writeRuns(row, from, to, true);
     out_ += "</a>";

@@ -77,9 +77,10 @@ class PainterProgram : public pc::Program {
     painted.number = n;
     kit.SaveRect(1, 1, kRows, kColumns, painted.cells);
     const viewer::ScreenView& view = state.view;
-    for (const viewer::ViewLink& link : view.links) {
+    for (int k = 1; k <= view.slotCount; ++k) {
+      const viewer::ViewLink& link = view.link(k);
       if (link.line == 0) continue;  // an empty slot
-      painted.links.push_back({view.boxTop + link.line, view.boxLeft + link.column, link.length + 2,
+      painted.links.push_back({k, view.boxTop + link.line, view.boxLeft + link.column, link.length + 2,
                                viewer::ScreenToShow(link.target, state.file.header)});
     }
     painted.linkAttribute = view.linkColor;

@@ -22,6 +22,7 @@ using ScreenCells = std::array<uint16_t, kRows * kColumns>;  // character | attr
 // A link's bar as the viewer paints it: the cell before its text, the text
 // and the cell after it, on one row (1-based).
 struct PaintedLink {
+  int slot = 0;  // from 1; the viewer selects slot 1 first
   int row = 0;
   int column = 0;
   int cells = 0;

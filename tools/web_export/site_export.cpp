@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <span>
 
-#include "pc/script/cp437.hpp"
 #include "tools/web_export/cell_text.hpp"
 #include "tools/web_export/page_names.hpp"
 #include "tools/web_export/screen_grid.hpp"
@@ -49,13 +47,6 @@ class ScratchFolder {
  private:
   fs::path path_;
 };
-
-// Bytes of code page 437 as the glyphs they show, in UTF-8.
-std::string TextOf(const std::string& stored) {
-  std::string text;
-  for (char c : stored) pc::appendUtf8(text, pc::cp437Glyph(static_cast<uint8_t>(c)));
-  return text;
-}
 
 std::string FirstLine(const std::vector<std::string>& text) {
   for (const std::string& line : text) {
@@ -102,7 +93,7 @@ class SiteWriter {
     std::string grid = ScreenGrid(screen, hrefs);
     std::string next = screen.next ? stemOf(screen.number + 1) : "";
     std::vector<std::string> text;
-    for (const std::string& line : screen.text) text.push_back(TextOf(line));
+    for (const std::string& line : screen.text) text.push_back(GlyphText(line));
     listed_.push_back({screen.number, stem, nameOf(screen.number), FirstLine(text), text});
     if (screen.number == 1) {
       firstGrid_ = grid;
@@ -136,7 +127,7 @@ class SiteWriter {
  private:
   const std::string& stemOf(int number) const { return stems_[static_cast<size_t>(number - 1)]; }
   // A name as the PC shows its bytes, in UTF-8.
-  std::string nameOf(int number) const { return TextOf(request_.screenNames[static_cast<size_t>(number - 1)]); }
+  std::string nameOf(int number) const { return GlyphText(request_.screenNames[static_cast<size_t>(number - 1)]); }
 
   const ExportRequest& request_;
   std::vector<std::string> stems_;
