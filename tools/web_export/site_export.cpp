@@ -81,25 +81,11 @@ class SiteWriter {
     if (!problem_.empty()) return;
     if (static_cast<size_t>(screen.number) > stems_.size()) {
       problem_ = "the help file has more screens than its tables name";
-      return;
+    } else if (request_.form == SiteForm::Text) {
+      problem_ = WriteFile(request_.folder / (stemOf(screen.number) + ".txt"), ScreenText(screen.cells));
+    } else {
+      takePage(screen);
     }
-    const std::string& stem = stemOf(screen.number);
-    if (request_.form == SiteForm::Text) {
-      problem_ = WriteFile(request_.folder / (stem + ".txt"), ScreenText(screen.cells));
-      return;
-    }
-    std::vector<std::string> hrefs;
-    for (const PaintedLink& link : screen.links) hrefs.push_back(stemOf(link.target) + ".html");
-    std::string grid = ScreenGrid(screen, hrefs);
-    std::string next = screen.next ? stemOf(screen.number + 1) : "";
-    std::vector<std::string> text;
-    for (const std::string& line : screen.text) text.push_back(GlyphText(line));
-    listed_.push_back({screen.number, stem, nameOf(screen.number), FirstLine(text), text});
-    if (screen.number == 1) {
-      firstGrid_ = grid;
-      firstNext_ = next;
-    }
-    problem_ = WriteFile(request_.folder / (stem + ".html"), ScreenPage(nameOf(screen.number), grid, next));
   }
 
   std::string finish(std::vector<std::string>& warnings, const FontFiles& fonts) {
@@ -125,7 +111,27 @@ class SiteWriter {
   }
 
  private:
-  const std::string& stemOf(int number) const { return stems_[static_cast<size_t>(number - 1)]; }
+  void takePage(const PaintedScreen& screen) {
+    const std::string& stem = stemOf(screen.number);
+    std::vector<std::string> hrefs;
+    for (const PaintedLink& link : screen.links) hrefs.push_back(stemOf(link.target) + ".html");
+    std::string grid = ScreenGrid(screen, hrefs);
+    std::string next = screen.next ? stemOf(screen.number + 1) : "";
+    std::vector<std::string> text;
+    for (const std::string& line : screen.text) text.push_back(GlyphText(line));
+    listed_.push_back({screen.number, stem, nameOf(screen.number), FirstLine(text), text});
+    if (screen.number == 1) {
+      firstGrid_ = grid;
+      firstNext_ = next;
+    }
+    problem_ = WriteFile(request_.folder / (stem + ".html"), ScreenPage(nameOf(screen.number), grid, next));
+  }
+
+  // A number outside the file stands for screen 1, as in the viewer.
+  const std::string& stemOf(int number) const {
+    bool inFile = number >= 1 && static_cast<size_t>(number) <= stems_.size();
+    return stems_[inFile ? static_cast<size_t>(number - 1) : 0];
+  }
   // A name as the PC shows its bytes, in UTF-8.
   std::string nameOf(int number) const { return GlyphText(request_.screenNames[static_cast<size_t>(number - 1)]); }
 
