@@ -74,6 +74,18 @@ TEST_F(SiteExport, HtmlLinksEveryScreenFromTheIndex) {
   EXPECT_EQ(one.find("http"), std::string::npos);  // nothing from another site
 }
 
+TEST_F(SiteExport, OptionsTakeTheirValuesJoined) {
+  writeText("in.txh", kSource);
+  std::vector<uint8_t> capture{0xFD, 0x00, 0xB8, 0, 0, 0xA0, 0x0F};
+  for (int k = 0; k < 2000; ++k) capture.insert(capture.end(), {'*', 0x4E});
+  writeBytes("back.bld", capture);
+  ToolRun run = txhc({"--html=" + path("site"), path("in.txh"), "--background=" + path("back.bld")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(text("site/one.html").find("<pre class=\"screen a4E\">****"), std::string::npos);
+  ASSERT_EQ(txhc({"--text=" + path("text"), path("in.txh")}).status, 0);
+  EXPECT_TRUE(exists("text/one.txt"));
+}
+
 TEST_F(SiteExport, RefusalsWriteNothing) {
   writeText("in.txh", kSource);
   writeText("bad.bld", "not a capture");

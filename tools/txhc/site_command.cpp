@@ -60,6 +60,8 @@ int ExportScreens(bool html, const std::vector<std::string>& args, std::ostream&
   for (size_t k = 0; k < args.size(); ++k) {
     if (html && args[k] == "--background" && k + 1 < args.size()) {
       background = args[++k];
+    } else if (html && args[k].starts_with("--background=")) {
+      background = args[k].substr(std::string_view("--background=").size());
     } else if (args[k].starts_with("--") && args[k] != "--") {
       err << "txhc: " << option << ": unknown option " << args[k] << (html ? "; it takes --background NAME.BLD" : "")
           << "\n";

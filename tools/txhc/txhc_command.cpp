@@ -127,6 +127,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args.size() != 3) return Usage(err, "--decompile needs HELPFILE and OUTPUT: txhc --decompile HELPFILE OUTPUT");
     return Decompile(args[1], args[2], out, err);
   }
+  for (const char* joined : {"--html=", "--text="}) {  // --html=DIR INPUT
+    if (!args.empty() && args[0].starts_with(joined)) {
+      std::vector<std::string> spread{std::string(joined, 6), args[0].substr(7)};
+      spread.insert(spread.end(), args.begin() + 1, args.end());
+      return Run(spread, out, err);
+    }
+  }
   if (!args.empty() && (args[0] == "--html" || args[0] == "--text")) {
     return ExportScreens(args[0] == "--html", std::vector<std::string>(args.begin() + 1, args.end()), err);
   }
