@@ -96,6 +96,7 @@ TEST_F(SiteExport, RefusalsWriteNothing) {
   };
   const Case cases[] = {
       {{"--html", path("site")}, 2, "txhc: --html needs DIR and INPUT: txhc --html DIR INPUT\n"},
+      {{"--html", path("site"), path("in.txh"), "--background"}, 2, "txhc: --background needs NAME.BLD\n"},
       {{"--text", path("site"), path("in.txh"), "--background", "x"}, 2,
        "txhc: --text: unknown option --background\n"},
       {{"--html", path("site"), path("in.txh"), "--background", path("bad.bld")}, 1,

@@ -58,7 +58,11 @@ int ExportScreens(bool html, const std::vector<std::string>& args, std::ostream&
   std::vector<std::string> names;
   std::string background;
   for (size_t k = 0; k < args.size(); ++k) {
-    if (html && args[k] == "--background" && k + 1 < args.size()) {
+    if (html && args[k] == "--background") {
+      if (k + 1 == args.size()) {
+        err << "txhc: --background needs NAME.BLD\n";
+        return 2;
+      }
       background = args[++k];
     } else if (html && args[k].starts_with("--background=")) {
       background = args[k].substr(std::string_view("--background=").size());
