@@ -33,8 +33,10 @@ def run(*args, **kw):
 
 
 def chromium(*args, timeout=120):
+    # A profile of the test's own, and no requests to any other site.
     return run("chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-               "--no-first-run", "--disable-extensions", *args, timeout=timeout)
+               "--no-first-run", "--disable-extensions", "--disable-background-networking",
+               f"--user-data-dir={work}/profile", *args, timeout=timeout)
 
 
 def viewer_dump(helpfile, screen=None, keys=""):
@@ -113,6 +115,18 @@ window.onload = function () {
 </script></body></html>"""
 
 
+harnesses = []
+
+
+def harness_url(page):
+    """The address of a harness page, each under a name of its own so that
+    the browser's cache never gives an earlier one."""
+    harnesses.append(page)
+    name = f"harness-{len(harnesses)}.html"
+    open(os.path.join(work, name), "w").write(page)
+    return f"{base}/{name}"
+
+
 def hex_of(css):
     return "".join("%02x" % int(v) for v in re.findall(r"\d+", css)[:3])
 
@@ -128,8 +142,7 @@ def serve(root):
 
 def dom_grids(site, pages):
     frames = "".join(f'<iframe src="{site}/{p}"></iframe>' for p in pages.values())
-    open(os.path.join(work, "harness.html"), "w").write(HARNESS % frames)
-    r = chromium("--dump-dom", f"{base}/harness.html")
+    r = chromium("--dump-dom", harness_url(HARNESS % frames))
     found = re.search(r'<pre id="out">(.*?)</pre>', r.stdout, re.S)
     check(found is not None and found.group(1) != "", f"{site}: the harness read nothing: {r.stderr[-500:]}")
     return {g["page"].split("/", 1)[1]: g for g in json.loads(html.unescape(found.group(1)))} if found else {}
@@ -258,8 +271,8 @@ def check_tour(site, helpfile, pages):
         if not expected or expected[-1] != n or TOUR_KEYS[k - 1] in ("Enter", "PgDn", "PgUp"):
             expected.append(n)
     expected_pages = [pages.get(n) for n in expected]
-    open(os.path.join(work, "tour.html"), "w").write(TOUR % (f"{site}/{pages[1]}", json.dumps(TOUR_KEYS)))
-    r = chromium("--virtual-time-budget=20000", "--dump-dom", f"{base}/tour.html")
+    r = chromium("--virtual-time-budget=20000", "--dump-dom",
+                 harness_url(TOUR % (f"{site}/{pages[1]}", json.dumps(TOUR_KEYS))))
     found = re.search(r'<pre id="out">(.*?)</pre>', r.stdout, re.S)
     visited = json.loads(html.unescape(found.group(1))) if found and found.group(1) else []
     # Moving the focus keeps the screen; only what changes the screen counts.
@@ -291,8 +304,8 @@ def check_search(site, helpfile, pages):
     for word in ("window", "no such words"):
         listed = run(TXVIEW, "--search", word, os.path.abspath(helpfile)).stdout
         want = re.findall(r"^\s*\d+\s+(\S+)", listed, re.M)
-        open(os.path.join(work, "search.html"), "w").write(SEARCH % (f"{site}/{pages[1]}", json.dumps(word)))
-        r = chromium("--virtual-time-budget=10000", "--dump-dom", f"{base}/search.html")
+        r = chromium("--virtual-time-budget=10000", "--dump-dom",
+                     harness_url(SEARCH % (f"{site}/{pages[1]}", json.dumps(word))))
         found = re.search(r'<pre id="out">(.*?)</pre>', r.stdout, re.S)
         result = json.loads(html.unescape(found.group(1))) if found and found.group(1) else {}
         check(result.get("hidden") is False, f"search {word!r}: the box does not show with script")
