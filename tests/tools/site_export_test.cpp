@@ -97,8 +97,8 @@ TEST_F(SiteExport, RefusalsWriteNothing) {
   const Case cases[] = {
       {{"--html", path("site")}, 2, "txhc: --html needs DIR and INPUT: txhc --html DIR INPUT\n"},
       {{"--html", path("site"), path("in.txh"), "--background"}, 2, "txhc: --background needs NAME.BLD\n"},
-      {{"--text", path("site"), path("in.txh"), "--background", "x"}, 2,
-       "txhc: --text: unknown option --background\n"},
+      {{"--text", path("site"), path("in.txh"), "--back"}, 2,
+       "txhc: --text: unknown option --back; it takes --background NAME.BLD\n"},
       {{"--html", path("site"), path("in.txh"), "--background", path("bad.bld")}, 1,
        "txhc: " + path("bad.bld") + ": not a screen capture (a .BLD file of 4007 bytes that begins with FDh)\n"},
       {{"--html", path("site"), path("bad.bld")}, 1, ""},

@@ -58,17 +58,16 @@ int ExportScreens(bool html, const std::vector<std::string>& args, std::ostream&
   std::vector<std::string> names;
   std::string background;
   for (size_t k = 0; k < args.size(); ++k) {
-    if (html && args[k] == "--background") {
+    if (args[k] == "--background") {
       if (k + 1 == args.size()) {
         err << "txhc: --background needs NAME.BLD\n";
         return 2;
       }
       background = args[++k];
-    } else if (html && args[k].starts_with("--background=")) {
+    } else if (args[k].starts_with("--background=")) {
       background = args[k].substr(std::string_view("--background=").size());
     } else if (args[k].starts_with("--") && args[k] != "--") {
-      err << "txhc: " << option << ": unknown option " << args[k] << (html ? "; it takes --background NAME.BLD" : "")
-          << "\n";
+      err << "txhc: " << option << ": unknown option " << args[k] << "; it takes --background NAME.BLD\n";
       return 2;
     } else {
       names.push_back(args[k]);

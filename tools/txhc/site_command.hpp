@@ -1,5 +1,5 @@
 #pragma once
-// txhc --html DIR INPUT [--background NAME.BLD] and txhc --text DIR INPUT:
+// txhc --html DIR INPUT and txhc --text DIR INPUT, [--background NAME.BLD]:
 // the screens of a help file, a bound viewer program or a help source as a
 // web site or as text files.
 #include <ostream>

@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "Usage: txhc SOURCE OUTPUT\n"
     "       txhc --decompile HELPFILE OUTPUT\n"
     "       txhc --html DIR INPUT [--background NAME.BLD]\n"
-    "       txhc --text DIR INPUT\n"
+    "       txhc --text DIR INPUT [--background NAME.BLD]\n"
     "       txhc --help | --version\n"
     "\n"
     "Compiles a help source (see docs/help-source.md) into a help file, or, with\n"
@@ -29,8 +29,8 @@ constexpr const char* kUsage =
     "help file bound into it. OUTPUT - is standard output. Every error of a source\n"
     "is reported as SOURCE:LINE: message, and then nothing is written.\n"
     "--html writes the screens of INPUT (a help file, a bound viewer program or a\n"
-    "help source) into DIR as a web site, each as the viewer shows it, over a\n"
-    "TXSAVE capture with --background; --text writes each as UTF-8 text.\n";
+    "help source) into DIR as a web site, each as the viewer shows it, --text as\n"
+    "UTF-8 text; --background puts a TXSAVE capture behind every window.\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "txhc: " << problem << "\n" << kUsage;
