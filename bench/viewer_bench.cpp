@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/many_screens.hpp"
 #include "helpfile/help_data_writer.hpp"
 #include "helpfile/text_expansion.hpp"
 #include "pc/core/machine.hpp"
@@ -25,34 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Screens of 20 lines with 10 links each; the first screen's links lead to
-// the last screen, the others' to the first.
-helpfile::HelpSource Screens(int count) {
-  helpfile::HelpSource help;
-  help.links = {{static_cast<uint16_t>(count), "to the last screen"}, {1, "to the first screen"}};
-  for (int s = 0; s < count; ++s) {
-    helpfile::ScreenSource screen;
-    screen.head = {.left = 5, .top = 2, .width = 60, .boxType = -2, .boxColor = 0x1E, .textColor = 0x1F,
-                   .linkColor = 0x30, .autoLink = 1};
-    for (int line = 1; line <= 20; ++line) {
-      screen.storedLines.push_back(
-          helpfile::EncodeText("Line " + std::to_string(line) + " of a screen,   with some      runs.").value());
-      if (line % 2 == 0) {
-        uint16_t link = s == 0 ? 1 : 2;
-        screen.slots.push_back({.column = 40, .line = static_cast<uint8_t>(line), .linkNo = link});
-      }
-    }
-    screen.name = "S" + std::to_string(s + 1);
-    help.screens.push_back(screen);
-  }
-  return help;
-}
-
 // Runs body over a file of that many screens, from a program that has opened it and shown screen 1.
 void RunInMachine(benchmark::State& bench, viewer::CoreOptions options, txtest::CoreBody body, int screens = 2) {
   fs::path folder = fs::temp_directory_path() / ("tarvix-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  std::vector<uint8_t> bytes = helpfile::WriteHelpData(Screens(screens), 0);
+  std::vector<uint8_t> bytes = helpfile::WriteHelpData(txbench::ManyScreens(screens), 0);
   std::ofstream(folder / "BENCH.HLP", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                              static_cast<std::streamsize>(bytes.size()));
   auto machine = pc::boot();

@@ -56,4 +56,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Printing to PRN and LPT1-3 goes through lp where it is installed.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)
+# txhc --html copies the PC font of fonts-pc into the sites it writes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-pc)
 include(CPack)

@@ -128,7 +128,7 @@ TEST_F(DecompileCommand, TakesTheOptionWithItsValueJoinedAndNamesTheKnownOptions
   EXPECT_NE(std::string(back.begin(), back.end()).find("SCREEN ONE"), std::string::npos);
   ToolRun unknown = txhc({"--decompil", path("out.hlp"), path("back.txh")});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(unknown.err.find("unknown option --decompil; txhc knows --decompile, --help and --version"), std::string::npos);
+  EXPECT_NE(unknown.err.find("unknown option --decompil; txhc knows --decompile, --html, --text, --help and --version"), std::string::npos);
 }
 
 TEST_F(DecompileCommand, RefusesAFileWithoutHelpData) {

@@ -11,6 +11,7 @@
 #include "helpfile/help_data_reading.hpp"
 #include "helpfile/source/help_source_parser.hpp"
 #include "tools/txhc/host_files.hpp"
+#include "tools/txhc/site_command.hpp"
 
 namespace txhc {
 
@@ -19,12 +20,17 @@ namespace {
 constexpr const char* kUsage =
     "Usage: txhc SOURCE OUTPUT\n"
     "       txhc --decompile HELPFILE OUTPUT\n"
+    "       txhc --html DIR INPUT [--background NAME.BLD]\n"
+    "       txhc --text DIR INPUT [--background NAME.BLD]\n"
     "       txhc --help | --version\n"
     "\n"
     "Compiles a help source (see docs/help-source.md) into a help file, or, with\n"
     "--decompile, writes the source of a help file or of a viewer program with a\n"
     "help file bound into it. OUTPUT - is standard output. Every error of a source\n"
-    "is reported as SOURCE:LINE: message, and then nothing is written.\n";
+    "is reported as SOURCE:LINE: message, and then nothing is written.\n"
+    "--html writes the screens of INPUT (a help file, a bound viewer program or a\n"
+    "help source) into DIR as a web site, each as the viewer shows it, --text as\n"
+    "UTF-8 text; --background puts a TXSAVE capture behind every window.\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
   err << "txhc: " << problem << "\n" << kUsage;
@@ -121,9 +127,19 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (args.size() != 3) return Usage(err, "--decompile needs HELPFILE and OUTPUT: txhc --decompile HELPFILE OUTPUT");
     return Decompile(args[1], args[2], out, err);
   }
+  for (const char* joined : {"--html=", "--text="}) {  // --html=DIR INPUT
+    if (!args.empty() && args[0].starts_with(joined)) {
+      std::vector<std::string> spread{std::string(joined, 6), args[0].substr(7)};
+      spread.insert(spread.end(), args.begin() + 1, args.end());
+      return Run(spread, out, err);
+    }
+  }
+  if (!args.empty() && (args[0] == "--html" || args[0] == "--text")) {
+    return ExportScreens(args[0] == "--html", std::vector<std::string>(args.begin() + 1, args.end()), err);
+  }
   for (const std::string& arg : args) {
     if (arg.starts_with("--") && arg != "--") {
-      return Usage(err, "unknown option " + arg + "; txhc knows --decompile, --help and --version");
+      return Usage(err, "unknown option " + arg + "; txhc knows --decompile, --html, --text, --help and --version");
     }
   }
   if (args.size() != 2) return Usage(err, "give SOURCE and OUTPUT");
