@@ -317,6 +317,7 @@ void Editor::preview() {
   }
   kit_.RestoreRect(1, 1, kScreenRows, kScreenColumns, background_);
   int error = preview_(file, place_.screen);
+  drawn_.reset();
   if (pressed_) pressed_->forget();
   files_.remove(file);
   message_ = error == 0 ? "back from the preview" : "the preview failed: error " + std::to_string(error);
@@ -359,6 +360,7 @@ void Editor::showHelp() {
     default: break;
   }
   bool shown = !ownHelp_.empty() && preview_(ownHelp_, screenShown) == 0;
+  drawn_.reset();
   if (pressed_) pressed_->forget();
   if (!shown) {
     before_ = mode_;

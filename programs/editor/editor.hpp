@@ -91,6 +91,10 @@ class Editor {
   // ---- drawing ----
   void draw();
   void drawAll();
+  // Whether the last drawing can be kept but for its text lines: the same
+  // mode, the same window and links, no block.
+  bool onlyTextChanged(const viewer::ScreenView& shown) const;
+  void drawChangedLines(const viewer::ScreenView& shown);
   viewer::ScreenView view() const;
   void drawStatus(const viewer::ScreenView& view);
   void drawList();
@@ -122,6 +126,10 @@ class Editor {
   bool overtype_ = false;
   bool mouse_ = false;
   ShiftAtPress* pressed_ = nullptr;
+  // What the screen shows now, for redrawing only what changed; reset when
+  // something else (the viewer routine) drew over it.
+  std::optional<viewer::ScreenView> drawn_;
+  Mode drawnMode_ = Mode::Text;
   bool leaving_ = false;
   std::string message_;
   Prompt prompt_;

@@ -96,8 +96,46 @@ void Editor::draw() {
   if (mouse_) kit_.MouseShow();
 }
 
+namespace {
+
+bool SameLinks(const viewer::ScreenView& a, const viewer::ScreenView& b) {
+  if (a.links.size() != b.links.size()) return false;
+  for (size_t k = 0; k < a.links.size(); ++k) {
+    if (a.links[k].position() != b.links[k].position() || a.links[k].length != b.links[k].length) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Editor::onlyTextChanged(const viewer::ScreenView& shown) const {
+  if (!drawn_ || mode_ != Mode::Text || drawnMode_ != Mode::Text || blockAnchor_) return false;
+  const viewer::ScreenView& was = *drawn_;
+  return was.boxTop == shown.boxTop && was.boxLeft == shown.boxLeft && was.lines == shown.lines &&
+         was.width == shown.width && was.boxType == shown.boxType && was.boxColor == shown.boxColor &&
+         was.textColor == shown.textColor && was.linkColor == shown.linkColor && was.autoLink == shown.autoLink &&
+         SameLinks(was, shown);
+}
+
+// The lines whose text changed, written over the colours already there.
+void Editor::drawChangedLines(const viewer::ScreenView& shown) {
+  constexpr int kAttributesKept = 255;
+  for (size_t k = 0; k < shown.text.size(); ++k) {
+    if (shown.text[k] == drawn_->text[k]) continue;
+    kit_.MoveCursor(shown.boxTop + 1 + static_cast<int>(k), shown.boxLeft + 2);
+    kit_.PrintLines(std::span(&shown.text[k], 1), 1, 1, shown.width - 1, kAttributesKept, kActivePage);
+  }
+}
+
 void Editor::drawAll() {
   viewer::ScreenView shown = view();
+  if (onlyTextChanged(shown)) {
+    drawChangedLines(shown);
+    drawStatus(shown);
+    placeCursor(shown);
+    drawn_ = std::move(shown);
+    return;
+  }
   viewer::ViewerCore core(kit_, viewer::kRoutineOptions);
   core.DrawWindow(shown, background_, false);
   // Link 1 on its bar, as the viewer first shows the screen.
@@ -114,6 +152,8 @@ void Editor::drawAll() {
   if (mode_ == Mode::Keys) drawKeys();
   drawStatus(shown);
   placeCursor(shown);
+  drawn_ = std::move(shown);
+  drawnMode_ = mode_;
 }
 
 int Editor::statusRow(const viewer::ScreenView& shown) const {
