@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
       return Fail(parsed.programArguments[0] + ": " + problem);
     parsed.error = host::mountAhead(parsed.options, {kHelpDrive, file.parent_path().string(), true});
     if (line.mode.empty()) parsed.options.hint = apps::HelpFileViewerHint();
+    parsed.options.answerIsOutput = !line.mode.empty();
     // The tail TXVIEW reads, in place of the arguments given.
     std::vector<std::string> tail;
     if (!line.mode.empty()) tail.push_back(line.mode);

@@ -191,8 +191,12 @@ std::string ComposeLine(std::string_view stored, int width) {
 }
 
 void PlaceLinkText(std::vector<std::string>& lines, const LinkSlot& slot, std::string_view text) {
-  if (slot.linkNo == 0 || slot.line < 1 || slot.line > lines.size() || slot.column < 1) return;
-  std::string& line = lines[slot.line - 1];
+  if (slot.line < 1 || slot.line > lines.size()) return;
+  PlaceLinkText(lines[slot.line - 1], slot, text);
+}
+
+void PlaceLinkText(std::string& line, const LinkSlot& slot, std::string_view text) {
+  if (slot.linkNo == 0 || slot.column < 1) return;
   for (size_t k = 0; k < text.size() && slot.column - 1 + k < line.size(); ++k) line[slot.column - 1 + k] = text[k];
 }
 

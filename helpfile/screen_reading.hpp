@@ -41,5 +41,7 @@ std::string ComposeLine(std::string_view stored, int width);
 // Lays a link text over its line from the slot's column on; characters past
 // the line's end are dropped.
 void PlaceLinkText(std::vector<std::string>& lines, const LinkSlot& slot, std::string_view text);
+// The same on the one line the slot is on.
+void PlaceLinkText(std::string& line, const LinkSlot& slot, std::string_view text);
 
 }  // namespace helpfile

@@ -163,7 +163,7 @@ bool writeDump(const std::string& file, const pc::Machine& machine) {
 }
 
 bool interactive(const HostOptions& o) {
-  return !o.haveKeys && !o.haveDump && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  return !o.answerIsOutput && !o.haveKeys && !o.haveDump && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
 class Host {
@@ -269,9 +269,11 @@ RunResult Host::runHeadless(pc::Machine& machine, const MachineRun& run) {
     output.add(byte);
     if (!output.error().empty()) throw StandardOutputFailed();
   });
+  machine.dos().setStandardOutputOnScreen(!options_.answerIsOutput || options_.haveDump);
   machine.setInputSource(&source);
   RunResult result = run(nullptr);
   machine.setInputSource(nullptr);
+  machine.dos().setStandardOutputOnScreen(true);
   machine.dos().setStandardOutputSink(nullptr);
   if (!output.finish()) outputError_ = output.error();
   outputInsideALine_ = output.endsInsideALine();

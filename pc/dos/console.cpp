@@ -76,6 +76,7 @@ void Console::write(uint8_t c) {
     sink_(c);
   else
     output_.push_back(static_cast<char>(c));
+  if (!onScreen_) return;
   if (c != kTab) {
     teletype(c);
     return;

@@ -39,6 +39,8 @@ class Console {
   std::string takeOutput();
   // The copy's bytes go to sink as they are written instead of being kept.
   void setOutputSink(std::function<void(uint8_t)> sink) { sink_ = std::move(sink); }
+  // False: the characters written go to the copy alone, not on the screen.
+  void setOutputOnScreen(bool shown) { onScreen_ = shown; }
   // The CON device as the file side uses it, with this same code.
   ConsoleDevice device();
 
@@ -57,6 +59,7 @@ class Console {
   TypedLine typedLine_;
   std::string output_;
   std::function<void(uint8_t)> sink_;
+  bool onScreen_ = true;
 };
 
 }  // namespace pc

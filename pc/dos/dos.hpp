@@ -91,6 +91,11 @@ class Dos : public Device {
   // Hands that text to sink byte by byte as it is written, instead of keeping
   // it for takeStandardOutput (a host that streams it).
   void setStandardOutputSink(std::function<void(uint8_t)> sink);
+  // Whether that text is also written on the screen, as DOS writes its
+  // console output (the default); false is as if DOS's standard output went
+  // to the host alone, for a run whose answer is its output and whose screen
+  // nobody sees.
+  void setStandardOutputOnScreen(bool shown);
 
  private:
   struct State;

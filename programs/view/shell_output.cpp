@@ -16,6 +16,7 @@ namespace {
 // and BS would move the shell's cursor instead, so that the file's text
 // could overwrite a line or make one up; those are spelled out.
 std::string AsShown(std::string_view text) {
+  if (text.find_first_of("\r\n\b") == std::string_view::npos) return std::string(text);
   std::string shown;
   for (char c : text) {
     bool movesTheCursor = c == '\r' || c == '\n' || c == '\b';
@@ -37,16 +38,23 @@ std::string Row(int screen, const std::string& name, const std::string& text) {
 
 void ShellOutput::line(std::string_view text) { screen::WriteStandardOutputLine(machine_, buffer_, capacity_, text); }
 
-int ShellOutput::list(const HelpCatalog& catalog) {
+int ShellOutput::list(HelpCatalog& catalog) {
   for (int screen = 1; screen <= catalog.screenCount(); ++screen)
     line(Row(screen, catalog.name(screen), catalog.firstTextLine(screen)));
   return kExitFound;
 }
 
-int ShellOutput::search(const HelpCatalog& catalog, std::string_view phrase) {
-  std::vector<Match> matches = SearchScreens(catalog, phrase);
-  for (const Match& m : matches) line(Row(m.screen, catalog.name(m.screen), m.text));
-  if (!matches.empty()) return kExitFound;
+// Each screen's line is written as the screen is searched: nothing is kept.
+int ShellOutput::search(HelpCatalog& catalog, std::string_view phrase) {
+  const std::string wanted = UpperCase(phrase);
+  bool found = false;
+  for (int screen = 1; screen <= catalog.screenCount(); ++screen) {
+    std::optional<Match> m = SearchScreen(catalog, screen, wanted);
+    if (!m) continue;
+    line(Row(m->screen, catalog.name(m->screen), m->text));
+    found = true;
+  }
+  if (found) return kExitFound;
   line("No screen holds \"" + pc::controlsSpelledOut(phrase) + "\".");
   return kExitNotFound;
 }

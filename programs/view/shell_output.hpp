@@ -17,10 +17,10 @@ class ShellOutput {
 
   void line(std::string_view text);
   // "NUMBER  NAME  FIRST LINE" for every screen; returns the exit code.
-  int list(const HelpCatalog& catalog);
+  int list(HelpCatalog& catalog);
   // "NUMBER  NAME  LINE" for every screen holding phrase, or one line
   // saying none does; returns the exit code.
-  int search(const HelpCatalog& catalog, std::string_view phrase);
+  int search(HelpCatalog& catalog, std::string_view phrase);
 
  private:
   pc::Machine& machine_;

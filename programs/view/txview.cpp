@@ -36,7 +36,7 @@ struct Colours {
 
 // Shows screens with the routine until the menu says quit.
 void ViewUntilQuit(pc::Machine& machine, const pc::ProcessInfo& process, const std::string& file,
-                   const OpenedHelp& opened, bool mono) {
+                   OpenedHelp& opened, bool mono) {
   screen::Kit kit(machine, process.dataSeg);
   if (screen::isMonochrome(kit.DetectMonitor())) mono = true;
   const Colours colours = mono ? Colours{7, 7, 15} : Colours{};
@@ -65,6 +65,30 @@ void ViewUntilQuit(pc::Machine& machine, const pc::ProcessInfo& process, const s
   kit.SetCursor(dosCursor);
 }
 
+// What the request asks of the file opened: a list, a search, or viewing.
+int Answer(pc::Machine& machine, const pc::ProcessInfo& process, const Request& request, OpenedHelp& opened,
+           ShellOutput& out) {
+  const std::string file = pc::controlsSpelledOut(request.file);
+  if (!opened.problem.empty()) {
+    out.line(file + " " + opened.problem);
+    return kExitBadFile;
+  }
+  if (request.mode != Mode::View) {
+    int status = request.mode == Mode::List ? out.list(opened.catalog) : out.search(opened.catalog, request.phrase);
+    if (std::string problem = ReadProblem(opened.catalog); !problem.empty()) {
+      out.line(file + " " + problem);
+      return kExitBadFile;
+    }
+    return status;
+  }
+  if (!opened.screenProblem.empty()) {
+    out.line(file + ": " + opened.screenProblem);
+    return kExitNotFound;
+  }
+  ViewUntilQuit(machine, process, request.file, opened, request.mono);
+  return kExitFound;
+}
+
 }  // namespace
 
 int TxView::main(pc::Machine& machine, const pc::ProcessInfo& process) {
@@ -78,18 +102,9 @@ int TxView::main(pc::Machine& machine, const pc::ProcessInfo& process) {
                                      .transferSize = kReadTransferSize,
                                      .criticalHandler = {0x0000, process.codeSeg}});
   OpenedHelp opened = OpenHelp(files, request.file, request.mode == Mode::View ? request.screen : "");
-  if (!opened.problem.empty()) {
-    out.line(pc::controlsSpelledOut(request.file) + " " + opened.problem);
-    return kExitBadFile;
-  }
-  if (request.mode == Mode::List) return out.list(opened.catalog);
-  if (request.mode == Mode::Search) return out.search(opened.catalog, request.phrase);
-  if (!opened.screenProblem.empty()) {
-    out.line(pc::controlsSpelledOut(request.file) + ": " + opened.screenProblem);
-    return kExitNotFound;
-  }
-  ViewUntilQuit(machine, process, request.file, opened, request.mono);
-  return kExitFound;
+  int status = Answer(machine, process, request, opened, out);
+  CloseHelp(files, opened);
+  return status;
 }
 
 }  // namespace view

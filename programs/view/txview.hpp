@@ -22,7 +22,7 @@ constexpr int kExitBadFile = 2;
 class TxView : public pc::Program {
  public:
   std::string name() const override { return "TXVIEW"; }
-  // Room for the file reads' transfer area: the whole file is read in large pieces.
+  // Room for the transfer area of the file reads, which read the file in blocks.
   uint16_t dataParagraphs() const override { return 0x1000; }
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override;
 };

@@ -63,7 +63,7 @@ Choice ChooseFromMenu(ViewScreen& screen) {
   }
 }
 
-int ShowIndex(ViewScreen& screen, const HelpCatalog& catalog) {
+int ShowIndex(ViewScreen& screen, HelpCatalog& catalog) {
   std::vector<ListEntry> entries;
   entries.reserve(catalog.nameOrder().size());
   for (int n : catalog.nameOrder()) {
@@ -100,7 +100,7 @@ void SayNothingFound(ViewScreen& screen, const std::string& phrase) {
   screen.waitKey();
 }
 
-int ShowSearch(ViewScreen& screen, const HelpCatalog& catalog) {
+int ShowSearch(ViewScreen& screen, HelpCatalog& catalog) {
   std::string phrase = AskPhrase(screen);
   if (phrase.empty()) return 0;
   std::vector<Match> matches = SearchScreens(catalog, phrase);
@@ -121,7 +121,7 @@ int ShowSearch(ViewScreen& screen, const HelpCatalog& catalog) {
 
 }  // namespace
 
-int NextScreen(ViewScreen& screen, const HelpCatalog& catalog) {
+int NextScreen(ViewScreen& screen, HelpCatalog& catalog) {
   for (;;) {
     int chosen = 0;
     switch (ChooseFromMenu(screen)) {

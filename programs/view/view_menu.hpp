@@ -12,6 +12,6 @@
 namespace view {
 
 // The screen to open next, or 0 to quit.
-int NextScreen(ViewScreen& screen, const HelpCatalog& catalog);
+int NextScreen(ViewScreen& screen, HelpCatalog& catalog);
 
 }  // namespace view

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -241,6 +242,12 @@ TEST_F(TxView, ListsAndSearchesTheLargestFileFast) {
   EXPECT_EQ(found.output, "32767  N0               word32767 here\n");
   EXPECT_LT(seconds, 2.0) << "open and search of 32,767 screens";
   std::printf("open and search of %d screens: %.3f s\n", kScreens, seconds);
+
+  Ran list = run("--list LARGEST.HLP");
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(std::count(list.output.begin(), list.output.end(), '\n'), kScreens);
+  EXPECT_TRUE(list.output.starts_with("    1  N7919            Screen 1\n")) << list.output.substr(0, 200);
+  EXPECT_TRUE(list.output.ends_with("32767  N0               Screen 32767\n"));
 
   Ran named = run("--keys 'tick:2' --dump - LARGEST.HLP N7919");
   EXPECT_NE(named.output.find("Screen 1 "), std::string::npos) << named.output.substr(0, 2000);
