@@ -112,6 +112,22 @@ TEST_F(TxView, AMissingFileIsSaidOnStandardError) {
   EXPECT_EQ(ran.output, "");
 }
 
+// Without a terminal (no controlling one, output to a pipe) and without
+// --keys, a program that only answers answers; one that waits for keys
+// says in one line what it needs.
+TEST_F(TxView, WithoutATerminalOrKeysItSaysWhatItNeeds) {
+  auto detached = [&](const std::string& arguments) {
+    txtest::ShellRun run = txtest::RunShell("cd '" + folder() + "' && { setsid -w '" + std::string(TXVIEW_PATH) +
+                                            "' " + arguments + " </dev/null; echo status $?; } 2>&1 | cat");
+    return run.output;
+  };
+  std::string waits = detached("BOOK.HLP");
+  EXPECT_EQ(waits,
+            "txview: no terminal to read keys from (standard output is not one and there is no controlling "
+            "terminal): run it in a terminal, or headless with --keys and --dump\nstatus 2\n");
+  EXPECT_EQ(detached("BOOK.HLP nosuch"), "H:\\BOOK.HLP: no screen is named \"NOSUCH\"\nstatus 1\n");
+}
+
 TEST_F(TxView, ErrorsAreOneLine) {
   for (const char* file : {"NOTES.TXT", "EMPTY.HLP", "MISSING.HLP", "BROKEN.HLP"}) {
     Ran ran = run(file);
