@@ -22,6 +22,17 @@ std::optional<Match> SearchScreen(HelpCatalog& catalog, int screen, std::string_
   return Match{screen, found->first, found->second.substr(found->second.find_first_not_of(' '))};
 }
 
+int NextScreenHolding(HelpCatalog& catalog, int from, std::string_view phrase) {
+  const int count = catalog.screenCount();
+  if (phrase.empty() || count == 0) return 0;
+  const std::string wanted = UpperCase(phrase);
+  for (int k = 0; k < count; ++k) {
+    int screen = (from - 1 + k) % count + 1;
+    if (SearchScreen(catalog, screen, wanted)) return screen;
+  }
+  return 0;
+}
+
 std::vector<Match> SearchScreens(HelpCatalog& catalog, std::string_view phrase) {
   std::vector<Match> matches;
   if (phrase.empty()) return matches;

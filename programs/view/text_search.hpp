@@ -24,6 +24,10 @@ std::optional<Match> SearchScreen(HelpCatalog& catalog, int screen, std::string_
 // nothing for an empty phrase.
 std::vector<Match> SearchScreens(HelpCatalog& catalog, std::string_view phrase);
 
+// The first screen from `from` on that holds `phrase`, going on at screen 1
+// after the last and ending before `from`; 0 when none does.
+int NextScreenHolding(HelpCatalog& catalog, int from, std::string_view phrase);
+
 // a to z as A to Z, every other byte as it is.
 std::string UpperCase(std::string_view text);
 

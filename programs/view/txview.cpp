@@ -11,7 +11,9 @@
 #include "programs/view/view_screen.hpp"
 #include "screen/kit.hpp"
 #include "screen/program.hpp"
+#include "programs/view/reading.hpp"
 #include "viewer/tx_view_ovr.hpp"
+#include "viewer/view_routine.hpp"
 
 namespace view {
 
@@ -28,18 +30,13 @@ constexpr uint16_t kReadTransferSize = 0xF000;
 
 constexpr uint16_t kCursorOff = 0x2000;
 
-struct Colours {
-  int16_t box = -1;
-  int16_t text = -1;
-  int16_t link = -1;
-};
 
 // Shows screens with the routine until the menu says quit.
 void ViewUntilQuit(pc::Machine& machine, const pc::ProcessInfo& process, const std::string& file,
                    OpenedHelp& opened, bool mono) {
   screen::Kit kit(machine, process.dataSeg);
   if (screen::isMonochrome(kit.DetectMonitor())) mono = true;
-  const Colours colours = mono ? Colours{7, 7, 15} : Colours{};
+  const viewer::ColourOverrides colours = mono ? viewer::kMonochromeColours : viewer::kOwnColours;
   screen::CursorState dosCursor = kit.GetCursor();
   screen::RectBuffer dosScreen(screen::rectCells(1, 1, kScreenRows, kScreenColumns));
   kit.SaveRect(1, 1, kScreenRows, kScreenColumns, dosScreen);
@@ -51,15 +48,20 @@ void ViewUntilQuit(pc::Machine& machine, const pc::ProcessInfo& process, const s
                             .transferSize = kRoutineTransferSize,
                             .criticalHandler = {0x0000, process.codeSeg}}};
   own.drawBackground();
-  for (int screen = opened.screen; screen != 0; screen = NextScreen(own, opened.catalog)) {
+  Reading reading;
+  for (int screen = opened.screen; screen != 0;) {
     own.drawBackground();
     kit.SetCursorShape(static_cast<uint16_t>(screen::cursorShape(dosCursor) | kCursorOff));
     if (mouse) kit.MouseShow();
-    int16_t erFlag = 0;
-    const int16_t shown = static_cast<int16_t>(screen), posFlag = 0;
-    viewer::TxViewOvrM(host, file, shown, erFlag, posFlag, colours.box, colours.text, colours.link);
+    std::string_view marked = screen == reading.foundOn ? std::string_view(reading.word) : std::string_view();
+    viewer::ReaderKeys reader{
+        .leaving = kReaderKeys, .marked = marked, .selected = reading.selected, .history = reading.history};
+    // The viewer routine with the mouse, as TxViewOvrM, and TXVIEW's own keys.
+    int16_t erFlag = viewer::ViewRoutine(host, viewer::kRoutineMouseOptions,
+                                         {file, static_cast<int16_t>(screen), 0, colours, &reader});
     if (mouse) kit.MouseHide();
     if (erFlag != 0) break;  // the file changed under the program; the menu would offer nothing
+    screen = AfterViewing(own, opened.catalog, reader, reading);
   }
   kit.RestoreRect(1, 1, kScreenRows, kScreenColumns, dosScreen);
   kit.SetCursor(dosCursor);

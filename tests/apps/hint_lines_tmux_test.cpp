@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "txsave  Ctrl-F12 (Ctrl-PrtSc): save the screen to a file  EXIT: end the run"},
         HintCase{"manual", TXDOCS_PATH, "Quillet DOC's", "txdocs  1: read  2: print  3: quit  Esc: back to the menu"},
         HintCase{"help file viewer", TXVIEW_PATH " " TXLIB_PATH, "Tarvix Help  -  Contents",
-                 "txview  Tab, Shift-Tab: links  Enter: follow  PgUp: back  Esc: menu/quit"},
+                 "txview  Tab, Shift-Tab: links  Enter: follow  PgUp: back  Esc: menu  F1: keys"},
         HintCase{"stand-alone viewer", TXLIB_PATH, "Tarvix Help  -  Contents",
                  "txlib  Tab, Shift-Tab: links  Enter, click: follow  PgUp: back  Esc: leave"},
         HintCase{"stand-alone viewer without the mouse", TXLIB_PATH " --no-mouse", "Tarvix Help  -  Contents",

@@ -150,7 +150,8 @@ TEST_F(TxView, EscShowsTheMenuAndEveryEntryLeadsWhereItSays) {
       {"Esc Down Down Down Enter", 0, ""},
       {"Esc 1", 3, "Book contents"},
       {"Esc c", 3, "Book contents"},
-      {"Esc 2", 3, "ALPHA"},
+      {"Esc 2", 3, "ALPHA               The first letter"},
+      {"Esc 2", 3, "CONTENTS            Book contents"},
       {"Esc 2 Down Enter", 3, "The second letter"},
       {"Esc i \"co\" Enter", 3, "Book contents"},
       {"Esc i \"b\" Enter", 3, "The second letter"},
@@ -168,6 +169,70 @@ TEST_F(TxView, EscShowsTheMenuAndEveryEntryLeadsWhereItSays) {
     EXPECT_EQ(ran.status, c.status) << c.keys << "\n" << ran.output;
     EXPECT_NE(ScreenText(ran.output).find(c.shows), std::string::npos) << c.keys << "\n" << ran.output;
   }
+}
+
+// The attribute of the cell at row and column (from 1) in a dump.
+int AttributeAt(const std::string& dump, int row, int column) {
+  size_t at = dump.find("\n--\n") + 4;
+  for (int r = 1; r < row; ++r) at = dump.find('\n', at) + 1;
+  return std::stoi(dump.substr(at + static_cast<size_t>(column - 1) * 2, 2), nullptr, 16);
+}
+
+// The keys a reader expects on a screen: F1 or ? for the keys, / to search
+// from the screen shown, n or F3 for the next screen holding the word.
+TEST_F(TxView, ReadersKeysShowTheKeysAndSearchFromTheScreenShown) {
+  struct Case {
+    std::string keys;
+    std::string shows;
+  };
+  const std::vector<Case> cases = {
+      {"F1", "n or F3"},
+      {"?", "F1 or ?"},
+      {"F1 Space", "Book contents"},
+      {"Tab Enter F1 Space", "The second letter"},
+      {"/ \"letter\" Enter", "The first letter"},
+      {"/ \"letter\" Enter n", "The second letter"},
+      {"/ \"letter\" Enter n F3", "The first letter"},
+      {"/ \"CONTENTS\" Enter", "Book contents"},
+      {"Tab Enter / \"book\" Enter", "Book contents"},
+      {"n \"greek\" Enter", "Greek words are here"},
+      {"/ \"zebra\" Enter", "No screen holds \"zebra\"."},
+      {"/ \"zebra\" Enter Space", "Book contents"},
+      {"/ Esc", "Book contents"},
+      {"/ \"beta\" Enter Esc", "1) - Contents"},
+  };
+  for (const Case& c : cases) {
+    Ran ran = run("--keys '" + c.keys + "' --dump - BOOK.HLP");
+    EXPECT_EQ(ran.status, 3) << c.keys << "\n" << ran.output;
+    EXPECT_NE(ScreenText(ran.output).find(c.shows), std::string::npos) << c.keys << "\n" << ran.output;
+  }
+}
+
+TEST_F(TxView, TheWordFoundIsMarkedOnTheScreenFound) {
+  // BETA's window starts at row 8, column 14: its third line, "more greek
+  // WORDS", is on row 11, its text from column 16.
+  Ran found = run("--keys '/ \"words\" Enter n' --dump - BOOK.HLP");
+  ASSERT_NE(ScreenText(found.output).find("more greek WORDS"), std::string::npos) << found.output;
+  const int text = AttributeAt(found.output, 11, 16);
+  const int marked = (text & 0x0F) << 4 | text >> 4;
+  for (int column = 27; column <= 31; ++column) EXPECT_EQ(AttributeAt(found.output, 11, column), marked) << column;
+  EXPECT_EQ(AttributeAt(found.output, 11, 26), text);
+  EXPECT_EQ(AttributeAt(found.output, 11, 32), text);
+  Ran followed = run("--keys '/ \"words\" Enter n PgUp' --dump - BOOK.HLP");
+  EXPECT_NE(ScreenText(followed.output).find("Greek words"), std::string::npos);
+}
+
+// ? selects a link that begins with it, where one does, as any first letter.
+TEST_F(TxView, AFirstLetterKeyOfTheReadersSelectsALinkThatBeginsWithIt) {
+  txtest::HelpBook book;
+  book.screens.push_back({.name = "ASK", .width = 40, .text = {"  ?Questions   Next"}, .links = {{1, 3, 1}, {1, 15, 2}}});
+  book.screens.push_back({.name = "MORE", .width = 40, .text = {"Answers"}});
+  book.links = {{2, "?Questions"}, {2, "Next"}};
+  folder_.write("ASK.HLP", txtest::HelpFileBytes(book));
+  EXPECT_EQ(ScreenText(run("--keys 'Tab ?' --dump - ASK.HLP").output).find("F1 or ?"), std::string::npos);
+  EXPECT_NE(ScreenText(run("--keys 'Tab ? Enter' --dump - ASK.HLP").output).find("Answers"), std::string::npos);
+  EXPECT_NE(ScreenText(run("--keys 'Tab n' --dump - ASK.HLP").output).find("Next"), std::string::npos);
+  EXPECT_NE(ScreenText(run("--keys 'F1' --dump - ASK.HLP").output).find("F1 or ?"), std::string::npos);
 }
 
 TEST_F(TxView, QuittingGivesTheDosScreenBack) {
