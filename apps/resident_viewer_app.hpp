@@ -46,7 +46,7 @@ inline std::string ResidentAdvice(const tsr::ResidentViewer& viewer) {
 // what: the viewer in words; build: tsr::kTxTsr or tsr::kTxTsrM.
 inline int RunResidentViewer(int argc, char** argv, const std::string& what, const tsr::ResidentBuild& build) {
   host::CommandLine line = host::readCommandLine(argc, argv, PromptHostOptions());
-  WriteAboutOnHelp(line, [&what] { return ResidentAbout(what); });
+  WriteAboutOnHelp(line, [&what] { return ResidentAbout(WhatThisCopyIs(what)); });
   line.options.hint = ResidentHint(BoundHotKeyName(), "pop up the help (Esc closes it)", !line.options.run.empty());
   std::shared_ptr<tsr::ResidentViewer> viewer;
   int status = host::runProgram(argv[0], std::move(line), [&] {

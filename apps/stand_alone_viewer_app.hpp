@@ -31,7 +31,7 @@ inline std::string StandAloneAbout(const std::string& what) {
 inline int RunStandAloneViewer(int argc, char** argv, const std::string& what, bool mouse,
                                std::shared_ptr<exe::StandAloneViewer> (*make)(std::string nameField)) {
   host::CommandLine line = host::readCommandLine(argc, argv);
-  WriteAboutOnHelp(line, [&what] { return StandAloneAbout(what); });
+  WriteAboutOnHelp(line, [&what] { return StandAloneAbout(WhatThisCopyIs(what)); });
   line.options.hint = StandAloneViewerHint(mouse && line.options.mouse);  // --no-mouse: no clicks
   std::shared_ptr<exe::StandAloneViewer> viewer;
   int status = host::runProgram(argv[0], std::move(line), [&] { return viewer = make(kinds::ThisProgramNameField()); });

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "helpfile/records.hpp"
@@ -27,6 +28,13 @@ std::optional<helpfile::BindTrailer> OwnTrailer() {
 }
 
 }  // namespace
+
+std::string WhatThisCopyIs(const std::string& what) {
+  if (!OwnTrailer()) return what;
+  std::error_code ec;
+  std::string name = std::filesystem::read_symlink("/proc/self/exe", ec).filename().string();
+  return (ec ? std::string("this program") : name) + ": help bound into a copy of " + what;
+}
 
 void WriteAboutOnHelp(const host::CommandLine& line, const std::function<std::string()>& about) {
   if (line.options.help) std::fputs((about() + "\n").c_str(), stdout);

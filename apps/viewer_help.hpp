@@ -16,6 +16,11 @@ namespace apps {
 // without --help does no work for it.
 void WriteAboutOnHelp(const host::CommandLine& line, const std::function<std::string()>& about);
 
+// What this program file is for --help: `what` (the viewer in words), or,
+// for a copy with help bound into it, the copy's own name first:
+// "txlib: help bound into a copy of TXEXEM, ...".
+std::string WhatThisCopyIs(const std::string& what);
+
 // A plain line for the error a stand-alone viewer ended with ("Program
 // terminated with error: N"); empty for 0. Written to standard error.
 std::string ErrorAdvice(int16_t erFlag);

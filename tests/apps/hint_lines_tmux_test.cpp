@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "demohlp  Ctrl-LeftShift-F1: pop up the help (Esc closes it)  EXIT: end the run"},
         HintCase{"resident viewer into a Linux command", DEMOHLP_PATH " --run 'echo READY; sleep 30'", "READY",
                  "demohlp  Ctrl-LeftShift-F1: pop up the help (Esc closes it)"},
-        HintCase{"screen capture", TXSAVE_PATH, "C:\\>",
+        HintCase{"screen capture", TXSAVE_PATH, "Press Ctrl-F12 (Ctrl-PrtSc) to activate",
                  "txsave  Ctrl-F12 (Ctrl-PrtSc): save the screen to a file  EXIT: end the run"},
         HintCase{"manual", TXDOCS_PATH, "Quillet DOC's", "txdocs  1: read  2: print  3: quit  Esc: back to the menu"},
         HintCase{"help file viewer", TXVIEW_PATH " " TXLIB_PATH, "Tarvix Help  -  Contents",
