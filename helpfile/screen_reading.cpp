@@ -182,12 +182,17 @@ uint16_t ReadNameIndexScreen(DosFiles& files, int16_t handle, const FileHeader& 
 }
 
 std::string ComposeLine(std::string_view stored, int width) {
-  std::string line(static_cast<size_t>(width), ' ');
-  if (stored.empty()) return line;
+  std::string line;
+  ComposeLine(stored, width, line);
+  return line;
+}
+
+void ComposeLine(std::string_view stored, int width, std::string& into) {
+  into.assign(static_cast<size_t>(width), ' ');
+  if (stored.empty()) return;
   std::array<char, kExpansionWidth> text;
   size_t length = ExpandText(stored, text);
-  std::copy_n(text.begin(), std::min(length, line.size()), line.begin());
-  return line;
+  std::copy_n(text.begin(), std::min(length, into.size()), into.begin());
 }
 
 void PlaceLinkText(std::vector<std::string>& lines, const LinkSlot& slot, std::string_view text) {

@@ -296,8 +296,8 @@ RunResult Host::runHeadless(pc::Machine& machine, const MachineRun& run) {
   source.countWorkBy([&machine] { return machine.dos().fileCalls(); });
   bool raw = options_.rawOutput && !isatty(STDOUT_FILENO);
   StreamedOutput output(STDOUT_FILENO, raw ? OutputForm::Raw : OutputForm::Text);
-  machine.dos().setStandardOutputSink([&output](uint8_t byte) {
-    output.add(byte);
+  machine.dos().setStandardOutputSink([&output](std::span<const uint8_t> bytes) {
+    output.add(bytes);
     if (!output.error().empty()) throw StandardOutputFailed();
   });
   machine.dos().setStandardOutputOnScreen(!options_.answerIsOutput || options_.haveDump);
@@ -336,7 +336,7 @@ RunResult Host::runInTerminal(pc::Machine& machine, const MachineRun& run, const
     machine.clock().keepRealTime([realTime] { return realTime.clocksAt(monotonicNs()); });
     TerminalHost terminalHost(*terminal, realTime, monochromeAttributes(options_.display), printJobs_.get());
     terminalHost.showHintLine(hintLineText(name_, options_.hint));
-    machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
+    machine.dos().setStandardOutputSink([&transcript](std::span<const uint8_t> bytes) { transcript.add(bytes); });
     machine.setInputSource(&terminalHost);
     result = run(&terminalHost);
     machine.setInputSource(nullptr);

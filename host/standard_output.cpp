@@ -69,12 +69,14 @@ std::string linuxText(std::string_view dosBytes) {
 
 StreamedOutput::StreamedOutput(int fd, OutputForm form) : fd_(fd), form_(form) { block_.reserve(kBlock + 4); }
 
-void StreamedOutput::add(uint8_t byte) {
-  if (form_ == OutputForm::Raw)
-    block_ += static_cast<char>(byte);
-  else
-    text_.add(byte, block_);
-  if (block_.size() >= kBlock) writeBlock();
+void StreamedOutput::add(std::span<const uint8_t> bytes) {
+  for (uint8_t byte : bytes) {
+    if (form_ == OutputForm::Raw)
+      block_ += static_cast<char>(byte);
+    else
+      text_.add(byte, block_);
+    if (block_.size() >= kBlock) writeBlock();
+  }
 }
 
 bool StreamedOutput::finish() {
@@ -93,15 +95,17 @@ void StreamedOutput::writeBlock() {
 
 // The ring grows with the output up to kKept bytes, so that a program that
 // writes little (a viewer writes nothing) costs no memory for it.
-void OutputTranscript::add(uint8_t byte) {
-  if (ring_.size() < kKept) {
-    if (ring_.size() == ring_.capacity()) ring_.reserve(std::min(kKept, 2 * ring_.capacity()));
-    ring_ += static_cast<char>(byte);
-  } else {
-    ring_[next_] = static_cast<char>(byte);
-    next_ = (next_ + 1) % kKept;
+void OutputTranscript::add(std::span<const uint8_t> bytes) {
+  for (uint8_t byte : bytes) {
+    if (ring_.size() < kKept) {
+      if (ring_.size() == ring_.capacity()) ring_.reserve(std::min(kKept, 2 * ring_.capacity()));
+      ring_ += static_cast<char>(byte);
+    } else {
+      ring_[next_] = static_cast<char>(byte);
+      next_ = (next_ + 1) % kKept;
+    }
+    ++written_;
   }
-  ++written_;
 }
 
 std::string OutputTranscript::text() const {

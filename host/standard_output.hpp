@@ -5,6 +5,7 @@
 // once the terminal is given back.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,7 +44,8 @@ class StreamedOutput {
   static constexpr size_t kBlock = 64 * 1024;
 
   StreamedOutput(int fd, OutputForm form);
-  void add(uint8_t byte);
+  void add(std::span<const uint8_t> bytes);
+  void add(uint8_t byte) { add(std::span(&byte, 1)); }
   // Writes what still waits. False when some write failed.
   bool finish();
   // Why writing failed ("No space left on device"); empty when it did not.
@@ -68,7 +70,8 @@ class OutputTranscript {
  public:
   static constexpr size_t kKept = 64 * 1024;
 
-  void add(uint8_t byte);
+  void add(std::span<const uint8_t> bytes);
+  void add(uint8_t byte) { add(std::span(&byte, 1)); }
   // The kept text. When earlier output was dropped, it starts at the first
   // whole line kept, behind a line saying how many bytes were left out.
   std::string text() const;

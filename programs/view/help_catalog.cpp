@@ -21,11 +21,6 @@ uint32_t DataStart(helpfile::DosFiles& files, int16_t handle, uint32_t length, i
   return trailer.isTrailer() && trailer.headerPos < length ? trailer.headerPos : 0;
 }
 
-std::string WithoutTrailingBlanks(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
-
 }  // namespace
 
 // The record as ReadScreenRecord reads it: head, slots, line lengths, lines.
@@ -97,27 +92,29 @@ HelpCatalog::Record HelpCatalog::recordOf(int screen) {
 }
 
 // Line `line` (from 1), stored at `at`, with the texts of the links placed
-// on it in the order of the slots, as the whole screen's composition gives it.
-std::string HelpCatalog::composedLine(const Record& record, int line, uint32_t at) {
-  std::array<uint8_t, 255> stored{};  // a stored line's length is one byte
+// on it in the order of the slots, as the whole screen's composition gives
+// it, into `composed` (whose room serves line after line).
+void HelpCatalog::composeLine(const Record& record, int line, uint32_t at, std::string& composed) {
+  std::array<uint8_t, 255> stored;  // a stored line's length is one byte
   std::span<uint8_t> bytes = std::span(stored).first(record.lengths[static_cast<size_t>(line - 1)]);
   blocks_.copy(at, bytes);
   std::string_view storedText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  std::string composed = helpfile::ComposeLine(storedText, record.head.width);
+  helpfile::ComposeLine(storedText, record.head.width, composed);
   for (const helpfile::LinkSlot& slot : record.slots) {
     if (slot.linkNo == 0 || slot.line != line) continue;
     auto link = decodeAt<helpfile::LinkEntry>(header_.linkEntryPos(slot.linkNo));
     helpfile::PlaceLinkText(composed, slot, textAt(link.textPos, link.textLen));
   }
-  return WithoutTrailingBlanks(std::move(composed));
+  composed.erase(composed.find_last_not_of(' ') + 1);
 }
 
 std::optional<std::pair<int, std::string>> HelpCatalog::firstLineWhere(
     int screen, const std::function<bool(std::string_view)>& wanted) {
   Record record = recordOf(screen);
   uint32_t at = record.linesAt;
+  std::string text;
   for (int line = 1; line <= record.head.lines; at += record.lengths[static_cast<size_t>(line - 1)], ++line) {
-    std::string text = composedLine(record, line, at);
+    composeLine(record, line, at, text);
     if (wanted(text)) return std::pair{line, std::move(text)};
   }
   return std::nullopt;

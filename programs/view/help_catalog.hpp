@@ -52,7 +52,7 @@ class HelpCatalog {
   Decoded decodeAt(uint32_t position);
   std::string textAt(uint32_t position, size_t count);
   Record recordOf(int screen);
-  std::string composedLine(const Record& record, int line, uint32_t at);
+  void composeLine(const Record& record, int line, uint32_t at, std::string& composed);
 
   helpfile::FileHeader header_{};
   int screenCount_ = 0;

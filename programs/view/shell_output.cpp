@@ -36,11 +36,26 @@ std::string Row(int screen, const std::string& name, const std::string& text) {
 
 }  // namespace
 
-void ShellOutput::line(std::string_view text) { screen::WriteStandardOutputLine(machine_, buffer_, capacity_, text); }
+void ShellOutput::line(std::string_view text) {
+  queue(text);
+  flush();
+}
+
+void ShellOutput::queue(std::string_view text) {
+  std::string shown = std::string(text.substr(0, capacity_ - 2u)) + "\r\n";
+  if (pending_.size() + shown.size() > capacity_) flush();
+  pending_ += shown;
+}
+
+void ShellOutput::flush() {
+  if (!pending_.empty()) screen::WriteStandardOutput(machine_, buffer_, pending_);
+  pending_.clear();
+}
 
 int ShellOutput::list(HelpCatalog& catalog) {
   for (int screen = 1; screen <= catalog.screenCount(); ++screen)
-    line(Row(screen, catalog.name(screen), catalog.firstTextLine(screen)));
+    queue(Row(screen, catalog.name(screen), catalog.firstTextLine(screen)));
+  flush();
   return kExitFound;
 }
 
@@ -51,9 +66,10 @@ int ShellOutput::search(HelpCatalog& catalog, std::string_view phrase) {
   for (int screen = 1; screen <= catalog.screenCount(); ++screen) {
     std::optional<Match> m = SearchScreen(catalog, screen, wanted);
     if (!m) continue;
-    line(Row(m->screen, catalog.name(m->screen), m->text));
+    queue(Row(m->screen, catalog.name(m->screen), m->text));
     found = true;
   }
+  flush();
   if (found) return kExitFound;
   line("No screen holds \"" + pc::controlsSpelledOut(phrase) + "\".");
   return kExitNotFound;

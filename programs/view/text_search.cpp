@@ -1,5 +1,7 @@
 #include "programs/view/text_search.hpp"
 
+#include <algorithm>
+
 namespace view {
 
 std::string UpperCase(std::string_view text) {
@@ -12,9 +14,11 @@ std::string UpperCase(std::string_view text) {
 std::optional<Match> SearchScreen(HelpCatalog& catalog, int screen, std::string_view upperPhrase) {
   std::string upper;  // each line upper-cased in turn, in the same room
   auto holds = [&](std::string_view line) {
-    upper.assign(line);
-    for (char& c : upper)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    upper.resize(line.size());
+    std::transform(line.begin(), line.end(), upper.begin(), [](char c) {
+      const bool small = static_cast<unsigned char>(c - 'a') < 26;
+      return static_cast<char>(c - (small ? 'a' - 'A' : 0));
+    });
     return upper.find(upperPhrase) != std::string::npos;
   };
   auto found = catalog.firstLineWhere(screen, holds);
