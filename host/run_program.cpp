@@ -166,9 +166,11 @@ bool writeDump(const std::string& file, const pc::Machine& machine) {
 bool interactive(const HostOptions& o) { return !o.answerIsOutput && !o.haveKeys && !o.haveDump; }
 
 // The terminal the screen and the keys use: standard output and input
-// where both are one; else the controlling terminal, as less reads its keys
-// from it when its output goes to a pipe (the program's DOS output still
-// goes to standard output). Null when there is no terminal.
+// where both are one; else, where standard error is a terminal (someone is
+// there to read it), the controlling terminal, as less reads its keys from
+// it when its output goes to a pipe; the program's DOS output still goes to
+// standard output. A run whose every output is taken (a script's, a
+// test's) has none.
 struct TerminalFiles {
   std::FILE* out = nullptr;
   std::FILE* in = nullptr;
@@ -184,6 +186,7 @@ bool findTerminal(TerminalFiles& files) {
     files.in = stdin;
     return true;
   }
+  if (!isatty(STDERR_FILENO)) return false;
   files.opened = std::fopen("/dev/tty", "r+e");  // not handed on to a Linux program run under it
   files.out = files.in = files.opened;
   return files.opened != nullptr;
@@ -319,8 +322,7 @@ RunResult Host::runHeadless(pc::Machine& machine, const MachineRun& run) {
 RunResult Host::runWithoutTerminal(pc::Machine& machine, const MachineRun& run) {
   RunResult result = runHeadless(machine, run);
   if (result.status != kExitScriptUsedUp) return result;
-  return {kExitUsage, "no terminal to read keys from (standard output is not one and there is no controlling "
-                      "terminal): run it in a terminal, or headless with --keys and --dump"};
+  return {kExitUsage, "no terminal to read keys from: run it in a terminal, or headless with --keys and --dump"};
 }
 
 // The screen is the terminal's while the program runs: its output is kept

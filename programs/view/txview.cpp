@@ -5,13 +5,13 @@
 #include "helpfile/dos_files.hpp"
 #include "pc/core/control_characters.hpp"
 #include "programs/view/opened_help.hpp"
+#include "programs/view/reading.hpp"
 #include "programs/view/request.hpp"
 #include "programs/view/shell_output.hpp"
 #include "programs/view/view_menu.hpp"
 #include "programs/view/view_screen.hpp"
 #include "screen/kit.hpp"
 #include "screen/program.hpp"
-#include "programs/view/reading.hpp"
 #include "viewer/tx_view_ovr.hpp"
 #include "viewer/view_routine.hpp"
 
@@ -30,8 +30,8 @@ constexpr uint16_t kReadTransferSize = 0xF000;
 
 constexpr uint16_t kCursorOff = 0x2000;
 
-
-// Shows screens with the routine until the menu says quit.
+// Shows screens with the routine, and between them what their keys ask
+// for, until the menu says quit.
 void ViewUntilQuit(pc::Machine& machine, const pc::ProcessInfo& process, const std::string& file,
                    OpenedHelp& opened, bool mono) {
   screen::Kit kit(machine, process.dataSeg);

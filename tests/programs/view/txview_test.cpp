@@ -112,7 +112,7 @@ TEST_F(TxView, AMissingFileIsSaidOnStandardError) {
   EXPECT_EQ(ran.output, "");
 }
 
-// Without a terminal (no controlling one, output to a pipe) and without
+// Without a terminal (no controlling one, every output taken) and without
 // --keys, a program that only answers answers; one that waits for keys
 // says in one line what it needs.
 TEST_F(TxView, WithoutATerminalOrKeysItSaysWhatItNeeds) {
@@ -123,8 +123,8 @@ TEST_F(TxView, WithoutATerminalOrKeysItSaysWhatItNeeds) {
   };
   std::string waits = detached("BOOK.HLP");
   EXPECT_EQ(waits,
-            "txview: no terminal to read keys from (standard output is not one and there is no controlling "
-            "terminal): run it in a terminal, or headless with --keys and --dump\nstatus 2\n");
+            "txview: no terminal to read keys from: run it in a terminal, or headless with --keys and --dump\n"
+            "status 2\n");
   EXPECT_EQ(detached("BOOK.HLP nosuch"), "H:\\BOOK.HLP: no screen is named \"NOSUCH\"\nstatus 1\n");
 }
 
