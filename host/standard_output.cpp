@@ -51,6 +51,19 @@ void DosText::add(uint8_t byte, std::string& out) {
   }
 }
 
+void DosText::add(std::span<const uint8_t> bytes, std::string& out) {
+  for (size_t k = 0; k < bytes.size();) {
+    size_t run = 0;
+    while (!carriageReturn_ && k + run < bytes.size() && staysAsItIs(bytes[k + run])) ++run;
+    if (run == 0) {
+      add(bytes[k++], out);
+      continue;
+    }
+    out.append(reinterpret_cast<const char*>(bytes.data() + k), run);
+    k += run;
+  }
+}
+
 void DosText::finish(std::string& out) {
   if (carriageReturn_) out += static_cast<char>(kCarriageReturn);
   carriageReturn_ = false;
@@ -70,13 +83,11 @@ std::string linuxText(std::string_view dosBytes) {
 StreamedOutput::StreamedOutput(int fd, OutputForm form) : fd_(fd), form_(form) { block_.reserve(kBlock + 4); }
 
 void StreamedOutput::add(std::span<const uint8_t> bytes) {
-  for (uint8_t byte : bytes) {
-    if (form_ == OutputForm::Raw)
-      block_ += static_cast<char>(byte);
-    else
-      text_.add(byte, block_);
-    if (block_.size() >= kBlock) writeBlock();
-  }
+  if (form_ == OutputForm::Raw)
+    block_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  else
+    text_.add(bytes, block_);
+  if (block_.size() >= kBlock) writeBlock();
 }
 
 bool StreamedOutput::finish() {

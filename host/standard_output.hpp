@@ -18,6 +18,8 @@ class DosText {
  public:
   // Appends the text of one byte. A CR waits for the byte after it.
   void add(uint8_t byte, std::string& out);
+  // Appends the text of the bytes, those that stay as they are in one go.
+  void add(std::span<const uint8_t> bytes, std::string& out);
   // The output ended: a CR that waited is written.
   void finish(std::string& out);
 

@@ -1,5 +1,6 @@
 #include "programs/view/shell_output.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "pc/core/control_characters.hpp"
@@ -16,12 +17,10 @@ namespace {
 // and BS would move the shell's cursor instead, so that the file's text
 // could overwrite a line or make one up; those are spelled out.
 std::string AsShown(std::string_view text) {
-  if (text.find_first_of("\r\n\b") == std::string_view::npos) return std::string(text);
+  auto movesTheCursor = [](char c) { return c == '\r' || c == '\n' || c == '\b'; };
+  if (std::none_of(text.begin(), text.end(), movesTheCursor)) return std::string(text);
   std::string shown;
-  for (char c : text) {
-    bool movesTheCursor = c == '\r' || c == '\n' || c == '\b';
-    shown += movesTheCursor ? pc::spelledOut(static_cast<uint8_t>(c)) : std::string(1, c);
-  }
+  for (char c : text) shown += movesTheCursor(c) ? pc::spelledOut(static_cast<uint8_t>(c)) : std::string(1, c);
   return shown;
 }
 
