@@ -17,7 +17,9 @@ void RegisterPrograms(prompt::ProgramRegistry& registry, host::ChildScreenHost* 
   registry.add(kinds::ProgramKind::kTxExeM, [](const std::string& nameField) { return exe::MakeTxExeM(nameField); });
   registry.add(kinds::ProgramKind::kTxTsr, [](const std::string& nameField) { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsr, nameField); });
   registry.add(kinds::ProgramKind::kTxTsrM, [](const std::string& nameField) { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsrM, nameField); });
-  registry.add(kinds::ProgramKind::kTxSave, [](const std::string&) { return std::make_shared<capture::TxSave>(); });
+  registry.add(kinds::ProgramKind::kTxSave, [screenHost](const std::string&) {
+    return std::make_shared<capture::TxSave>(screenHost ? capture::kTerminalHotKeyWords : capture::kHotKeyWords);
+  });
   registry.setHostCommand([screenHost](const std::string& command) {
     return std::make_shared<foreground::LinuxProgram>(command, screenHost);
   });

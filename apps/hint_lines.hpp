@@ -43,8 +43,8 @@ inline std::string ViewerKeysHint(bool clicks, const char* leaveWords = nullptr)
 // TXEXE, TXEXEM and their bound copies.
 inline std::string StandAloneViewerHint(bool mouse) { return ViewerKeysHint(mouse); }
 
-// TXVIEW: Esc brings its menu between viewings, and Esc there quits.
-inline std::string HelpFileViewerHint() { return ViewerKeysHint(false, "menu/quit"); }
+// TXVIEW: Esc brings its menu between viewings (Esc there quits); F1 its keys.
+inline std::string HelpFileViewerHint() { return ViewerKeysHint(false, "menu") + "  F1: keys"; }
 
 // TXDOCS: the menu's choices, and the way back to it.
 inline std::string ManualHint() { return "1: read  2: print  3: quit  Esc: back to the menu"; }

@@ -46,7 +46,11 @@ inline std::string ResidentAdvice(const tsr::ResidentViewer& viewer) {
 // what: the viewer in words; build: tsr::kTxTsr or tsr::kTxTsrM.
 inline int RunResidentViewer(int argc, char** argv, const std::string& what, const tsr::ResidentBuild& build) {
   host::CommandLine line = host::readCommandLine(argc, argv, PromptHostOptions());
-  WriteAboutOnHelp(line, [&what] { return ResidentAbout(what); });
+  WriteAboutOnHelp(line, [&what] { return ResidentAbout(WhatThisCopyIs(what)); });
+  if (std::string ignored = IgnoredFileAdvice(argv[0], line); !ignored.empty()) {
+    std::fputs((std::filesystem::path(argv[0]).filename().string() + ": " + ignored + "\n").c_str(), stderr);
+    return host::kExitUsage;
+  }
   line.options.hint = ResidentHint(BoundHotKeyName(), "pop up the help (Esc closes it)", !line.options.run.empty());
   std::shared_ptr<tsr::ResidentViewer> viewer;
   int status = host::runProgram(argv[0], std::move(line), [&] {

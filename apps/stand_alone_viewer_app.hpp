@@ -31,7 +31,11 @@ inline std::string StandAloneAbout(const std::string& what) {
 inline int RunStandAloneViewer(int argc, char** argv, const std::string& what, bool mouse,
                                std::shared_ptr<exe::StandAloneViewer> (*make)(std::string nameField)) {
   host::CommandLine line = host::readCommandLine(argc, argv);
-  WriteAboutOnHelp(line, [&what] { return StandAloneAbout(what); });
+  WriteAboutOnHelp(line, [&what] { return StandAloneAbout(WhatThisCopyIs(what)); });
+  if (std::string ignored = IgnoredFileAdvice(argv[0], line); !ignored.empty()) {
+    std::fputs((std::filesystem::path(argv[0]).filename().string() + ": " + ignored + "\n").c_str(), stderr);
+    return host::kExitUsage;
+  }
   line.options.hint = StandAloneViewerHint(mouse && line.options.mouse);  // --no-mouse: no clicks
   std::shared_ptr<exe::StandAloneViewer> viewer;
   int status = host::runProgram(argv[0], std::move(line), [&] { return viewer = make(kinds::ThisProgramNameField()); });

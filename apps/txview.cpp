@@ -36,8 +36,10 @@ const char* const kUsage =
     "       txview --search WORD [HOST OPTIONS] FILE\n"
     "Views a help file, or the help bound into a program, in the emulated PC.\n"
     "SCREEN is a screen number or a screen name (any case); screen 1 when none.\n"
-    "/B shows it in monochrome. Esc in the viewer brings up the menu: Contents,\n"
-    "Index, Search and Quit. --list prints every screen's number, name and first\n"
+    "/B shows it in monochrome. On a screen F1 or ? shows the keys, / searches\n"
+    "for a word from the screen shown, n or F3 goes to the next screen holding\n"
+    "it, and Esc brings up the menu: Contents, Index, Search and Quit (Esc or q\n"
+    "there leaves). --list prints every screen's number, name and first\n"
     "line; --search prints the screens whose text holds WORD (a word or phrase,\n"
     "any case). Exit status: 0 found, 1 not found, 2 a bad file or command line.\n"
     "FILE's folder is drive H: (read-only); its name must be a DOS name (8.3).\n\n";
@@ -123,6 +125,7 @@ int main(int argc, char** argv) {
       return Fail(parsed.programArguments[0] + ": " + problem);
     parsed.error = host::mountAhead(parsed.options, {kHelpDrive, file.parent_path().string(), true});
     if (line.mode.empty()) parsed.options.hint = apps::HelpFileViewerHint();
+    parsed.options.answerIsOutput = !line.mode.empty();
     // The tail TXVIEW reads, in place of the arguments given.
     std::vector<std::string> tail;
     if (!line.mode.empty()) tail.push_back(line.mode);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "helpfile/records.hpp"
@@ -27,6 +28,26 @@ std::optional<helpfile::BindTrailer> OwnTrailer() {
 }
 
 }  // namespace
+
+std::string WhatThisCopyIs(const std::string& what) {
+  if (!OwnTrailer()) return what;
+  std::error_code ec;
+  std::string name = std::filesystem::read_symlink("/proc/self/exe", ec).filename().string();
+  return (ec ? std::string("this program") : name) + ": help bound into a copy of " + what;
+}
+
+std::string IgnoredFileAdvice(const std::string& program, const host::CommandLine& line) {
+  if (line.options.help || line.options.version || !line.error.empty()) return "";
+  for (const std::string& argument : line.programArguments) {
+    std::error_code ec;
+    bool helpFileName = argument.size() > 4 && (argument.ends_with(".hlp") || argument.ends_with(".HLP"));
+    if (!helpFileName && !std::filesystem::is_regular_file(argument, ec)) continue;
+    std::string binding = OwnTrailer() ? "" : "; txbind " + program + " " + argument + " myhelp binds it into a copy to run as ./myhelp";
+    return argument + ": a file given is not read: this viewer shows only the help bound into it (txview " + argument +
+           " shows a help file" + binding + ")";
+  }
+  return "";
+}
 
 void WriteAboutOnHelp(const host::CommandLine& line, const std::function<std::string()>& about) {
   if (line.options.help) std::fputs((about() + "\n").c_str(), stdout);

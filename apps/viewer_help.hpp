@@ -16,6 +16,16 @@ namespace apps {
 // without --help does no work for it.
 void WriteAboutOnHelp(const host::CommandLine& line, const std::function<std::string()>& about);
 
+// What this program file is for --help: `what` (the viewer in words), or,
+// for a copy with help bound into it, the copy's own name first:
+// "txlib: help bound into a copy of TXEXEM, ...".
+std::string WhatThisCopyIs(const std::string& what);
+
+// What to say when the DOS arguments name a file, which a viewer ignores: it
+// shows only the help bound into it. Empty when none does (or after --help).
+// program: the path it was run by; arguments: the DOS arguments.
+std::string IgnoredFileAdvice(const std::string& program, const host::CommandLine& line);
+
 // A plain line for the error a stand-alone viewer ended with ("Program
 // terminated with error: N"); empty for 0. Written to standard error.
 std::string ErrorAdvice(int16_t erFlag);

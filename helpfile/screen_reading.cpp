@@ -182,17 +182,26 @@ uint16_t ReadNameIndexScreen(DosFiles& files, int16_t handle, const FileHeader& 
 }
 
 std::string ComposeLine(std::string_view stored, int width) {
-  std::string line(static_cast<size_t>(width), ' ');
-  if (stored.empty()) return line;
-  std::array<char, kExpansionWidth> text;
-  size_t length = ExpandText(stored, text);
-  std::copy_n(text.begin(), std::min(length, line.size()), line.begin());
+  std::string line;
+  ComposeLine(stored, width, line);
   return line;
 }
 
+void ComposeLine(std::string_view stored, int width, std::string& into) {
+  into.assign(static_cast<size_t>(width), ' ');
+  if (stored.empty()) return;
+  std::array<char, kExpansionWidth> text;
+  size_t length = ExpandText(stored, text);
+  std::copy_n(text.begin(), std::min(length, into.size()), into.begin());
+}
+
 void PlaceLinkText(std::vector<std::string>& lines, const LinkSlot& slot, std::string_view text) {
-  if (slot.linkNo == 0 || slot.line < 1 || slot.line > lines.size() || slot.column < 1) return;
-  std::string& line = lines[slot.line - 1];
+  if (slot.line < 1 || slot.line > lines.size()) return;
+  PlaceLinkText(lines[slot.line - 1], slot, text);
+}
+
+void PlaceLinkText(std::string& line, const LinkSlot& slot, std::string_view text) {
+  if (slot.linkNo == 0 || slot.column < 1) return;
   for (size_t k = 0; k < text.size() && slot.column - 1 + k < line.size(); ++k) line[slot.column - 1 + k] = text[k];
 }
 

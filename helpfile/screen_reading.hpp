@@ -38,8 +38,12 @@ uint16_t ReadNameIndexScreen(DosFiles& files, int16_t handle, const FileHeader& 
 // A text line as the window holds it: `width` blanks with the expansion of
 // the stored bytes from column 1, cut at `width`.
 std::string ComposeLine(std::string_view stored, int width);
+// The same into a string that may keep its room from line to line.
+void ComposeLine(std::string_view stored, int width, std::string& into);
 // Lays a link text over its line from the slot's column on; characters past
 // the line's end are dropped.
 void PlaceLinkText(std::vector<std::string>& lines, const LinkSlot& slot, std::string_view text);
+// The same on the one line the slot is on.
+void PlaceLinkText(std::string& line, const LinkSlot& slot, std::string_view text);
 
 }  // namespace helpfile

@@ -44,6 +44,10 @@ struct HostOptions {
   // (hint_line.hpp); the host puts the executable's name before them. Empty:
   // no such line.
   std::string hint;
+  // The program's answer is its standard output, not its screen (a listing):
+  // it runs headless, and its output goes to Linux alone, not on the PC's
+  // screen unless --dump asks for that screen.
+  bool answerIsOutput = false;
   std::vector<DriveMount> drives;  // mounted first: those the executable's main() sets, then --drive's
   pc::ProcessorAttacher cpu = nullptr;  // an x86 processor, for the real DOS programs of the prompt
   // What runs a Linux command as the foreground (--run), shown through the

@@ -162,8 +162,34 @@ bool writeDump(const std::string& file, const pc::Machine& machine) {
   return std::fclose(out) == 0 && written;
 }
 
-bool interactive(const HostOptions& o) {
-  return !o.haveKeys && !o.haveDump && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+// A run without --keys and --dump is shown in a terminal.
+bool interactive(const HostOptions& o) { return !o.answerIsOutput && !o.haveKeys && !o.haveDump; }
+
+// The terminal the screen and the keys use: standard output and input
+// where both are one; else, where standard error is a terminal (someone is
+// there to read it), the controlling terminal, as less reads its keys from
+// it when its output goes to a pipe; the program's DOS output still goes to
+// standard output. A run whose every output is taken (a script's, a
+// test's) has none.
+struct TerminalFiles {
+  std::FILE* out = nullptr;
+  std::FILE* in = nullptr;
+  std::FILE* opened = nullptr;  // the controlling terminal, when it was opened
+  ~TerminalFiles() {
+    if (opened) std::fclose(opened);
+  }
+};
+
+bool findTerminal(TerminalFiles& files) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    files.out = stdout;
+    files.in = stdin;
+    return true;
+  }
+  if (!isatty(STDERR_FILENO)) return false;
+  files.opened = std::fopen("/dev/tty", "r+e");  // not handed on to a Linux program run under it
+  files.out = files.in = files.opened;
+  return files.opened != nullptr;
 }
 
 class Host {
@@ -184,7 +210,8 @@ class Host {
   // run is given the terminal host, null when headless.
   using MachineRun = std::function<RunResult(ChildScreenHost* screenHost)>;
   RunResult runHeadless(pc::Machine& machine, const MachineRun& run);
-  RunResult runInTerminal(pc::Machine& machine, const MachineRun& run);
+  RunResult runInTerminal(pc::Machine& machine, const MachineRun& run, const TerminalFiles& files);
+  RunResult runWithoutTerminal(pc::Machine& machine, const MachineRun& run);
 
   std::string name_;
   HostOptions options_;
@@ -213,7 +240,14 @@ int Host::run(const ForegroundFactory& make, const ForegroundFactory& afterResid
   ForegroundFactory after = afterResident;
   if (!options_.run.empty()) after = [this](ChildScreenHost* screenHost) { return options_.linuxProgram(options_.run, screenHost); };
   auto run = [&](ChildScreenHost* screenHost) { return runInMachine(*machine, screenHost, make, after, dosPath, tail); };
-  RunResult result = interactive(options_) ? runInTerminal(*machine, run) : runHeadless(*machine, run);
+  RunResult result;
+  TerminalFiles terminal;
+  if (!interactive(options_))
+    result = runHeadless(*machine, run);
+  else if (findTerminal(terminal))
+    result = runInTerminal(*machine, run, terminal);
+  else
+    result = runWithoutTerminal(*machine, run);
   if (!error_.empty()) return fail(errorStatus_, error_);
 
   // On a terminal the message begins a line of its own behind the program's output.
@@ -265,13 +299,15 @@ RunResult Host::runHeadless(pc::Machine& machine, const MachineRun& run) {
   source.countWorkBy([&machine] { return machine.dos().fileCalls(); });
   bool raw = options_.rawOutput && !isatty(STDOUT_FILENO);
   StreamedOutput output(STDOUT_FILENO, raw ? OutputForm::Raw : OutputForm::Text);
-  machine.dos().setStandardOutputSink([&output](uint8_t byte) {
-    output.add(byte);
+  machine.dos().setStandardOutputSink([&output](std::span<const uint8_t> bytes) {
+    output.add(bytes);
     if (!output.error().empty()) throw StandardOutputFailed();
   });
+  machine.dos().setStandardOutputOnScreen(!options_.answerIsOutput || options_.haveDump);
   machine.setInputSource(&source);
   RunResult result = run(nullptr);
   machine.setInputSource(nullptr);
+  machine.dos().setStandardOutputOnScreen(true);
   machine.dos().setStandardOutputSink(nullptr);
   if (!output.finish()) outputError_ = output.error();
   outputInsideALine_ = output.endsInsideALine();
@@ -280,13 +316,22 @@ RunResult Host::runHeadless(pc::Machine& machine, const MachineRun& run) {
   return result;
 }
 
+// No terminal to show the screen in nor keys given: a program that only
+// writes its output and ends runs as it would headless; one that waits for
+// a key is told of in one line.
+RunResult Host::runWithoutTerminal(pc::Machine& machine, const MachineRun& run) {
+  RunResult result = runHeadless(machine, run);
+  if (result.status != kExitScriptUsedUp) return result;
+  return {kExitUsage, "no terminal to read keys from: run it in a terminal, or headless with --keys and --dump"};
+}
+
 // The screen is the terminal's while the program runs: its output is kept
 // (the last part of it) and written once the terminal is given back.
-RunResult Host::runInTerminal(pc::Machine& machine, const MachineRun& run) {
+RunResult Host::runInTerminal(pc::Machine& machine, const MachineRun& run, const TerminalFiles& files) {
   OutputTranscript transcript;
   RunResult result;
   {
-    std::unique_ptr<Terminal> terminal = Terminal::open(nullptr, stdout, stdin, options_.mouse, error_);
+    std::unique_ptr<Terminal> terminal = Terminal::open(nullptr, files.out, files.in, options_.mouse, error_);
     if (!terminal) return {};
     // In a terminal the machine keeps real time.
     TickClock realTime(monotonicNs());
@@ -294,7 +339,7 @@ RunResult Host::runInTerminal(pc::Machine& machine, const MachineRun& run) {
     TerminalHost terminalHost(*terminal, realTime, monochromeAttributes(options_.display), printJobs_.get());
     terminalHost.showHintLine(hintLineText(name_, options_.hint));
     terminalHost.placeAtTopLeft(options_.topLeft);
-    machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
+    machine.dos().setStandardOutputSink([&transcript](std::span<const uint8_t> bytes) { transcript.add(bytes); });
     machine.setInputSource(&terminalHost);
     result = run(&terminalHost);
     machine.setInputSource(nullptr);

@@ -51,6 +51,19 @@ void DosText::add(uint8_t byte, std::string& out) {
   }
 }
 
+void DosText::add(std::span<const uint8_t> bytes, std::string& out) {
+  for (size_t k = 0; k < bytes.size();) {
+    size_t run = 0;
+    while (!carriageReturn_ && k + run < bytes.size() && staysAsItIs(bytes[k + run])) ++run;
+    if (run == 0) {
+      add(bytes[k++], out);
+      continue;
+    }
+    out.append(reinterpret_cast<const char*>(bytes.data() + k), run);
+    k += run;
+  }
+}
+
 void DosText::finish(std::string& out) {
   if (carriageReturn_) out += static_cast<char>(kCarriageReturn);
   carriageReturn_ = false;
@@ -69,11 +82,11 @@ std::string linuxText(std::string_view dosBytes) {
 
 StreamedOutput::StreamedOutput(int fd, OutputForm form) : fd_(fd), form_(form) { block_.reserve(kBlock + 4); }
 
-void StreamedOutput::add(uint8_t byte) {
+void StreamedOutput::add(std::span<const uint8_t> bytes) {
   if (form_ == OutputForm::Raw)
-    block_ += static_cast<char>(byte);
+    block_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   else
-    text_.add(byte, block_);
+    text_.add(bytes, block_);
   if (block_.size() >= kBlock) writeBlock();
 }
 
@@ -93,15 +106,17 @@ void StreamedOutput::writeBlock() {
 
 // The ring grows with the output up to kKept bytes, so that a program that
 // writes little (a viewer writes nothing) costs no memory for it.
-void OutputTranscript::add(uint8_t byte) {
-  if (ring_.size() < kKept) {
-    if (ring_.size() == ring_.capacity()) ring_.reserve(std::min(kKept, 2 * ring_.capacity()));
-    ring_ += static_cast<char>(byte);
-  } else {
-    ring_[next_] = static_cast<char>(byte);
-    next_ = (next_ + 1) % kKept;
+void OutputTranscript::add(std::span<const uint8_t> bytes) {
+  for (uint8_t byte : bytes) {
+    if (ring_.size() < kKept) {
+      if (ring_.size() == ring_.capacity()) ring_.reserve(std::min(kKept, 2 * ring_.capacity()));
+      ring_ += static_cast<char>(byte);
+    } else {
+      ring_[next_] = static_cast<char>(byte);
+      next_ = (next_ + 1) % kKept;
+    }
+    ++written_;
   }
-  ++written_;
 }
 
 std::string OutputTranscript::text() const {

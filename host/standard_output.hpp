@@ -5,6 +5,7 @@
 // once the terminal is given back.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ class DosText {
  public:
   // Appends the text of one byte. A CR waits for the byte after it.
   void add(uint8_t byte, std::string& out);
+  // Appends the text of the bytes, those that stay as they are in one go.
+  void add(std::span<const uint8_t> bytes, std::string& out);
   // The output ended: a CR that waited is written.
   void finish(std::string& out);
 
@@ -43,7 +46,8 @@ class StreamedOutput {
   static constexpr size_t kBlock = 64 * 1024;
 
   StreamedOutput(int fd, OutputForm form);
-  void add(uint8_t byte);
+  void add(std::span<const uint8_t> bytes);
+  void add(uint8_t byte) { add(std::span(&byte, 1)); }
   // Writes what still waits. False when some write failed.
   bool finish();
   // Why writing failed ("No space left on device"); empty when it did not.
@@ -68,7 +72,8 @@ class OutputTranscript {
  public:
   static constexpr size_t kKept = 64 * 1024;
 
-  void add(uint8_t byte);
+  void add(std::span<const uint8_t> bytes);
+  void add(uint8_t byte) { add(std::span(&byte, 1)); }
   // The kept text. When earlier output was dropped, it starts at the first
   // whole line kept, behind a line saying how many bytes were left out.
   std::string text() const;

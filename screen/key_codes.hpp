@@ -14,6 +14,7 @@ constexpr KeyCode kEsc = 27;
 constexpr KeyCode kSpace = 32;
 constexpr KeyCode kShiftTab = -pc::keys::kTab;  // Tab with Shift
 constexpr KeyCode kF1 = -pc::keys::kF1;
+constexpr KeyCode kF3 = -pc::keys::kF3;
 constexpr KeyCode kHome = -pc::keys::kHome;
 constexpr KeyCode kUp = -pc::keys::kUp;
 constexpr KeyCode kPgUp = -pc::keys::kPgUp;

@@ -62,13 +62,16 @@ bool HasOption(std::string_view upperTail, std::string_view option) {
 }
 
 void WriteStandardOutputLine(pc::Machine& machine, pc::FarPtr buffer, uint16_t capacity, std::string_view text) {
+  WriteStandardOutput(machine, buffer, std::string(text.substr(0, capacity < 2 ? 0 : capacity - 2u)) + "\r\n");
+}
+
+void WriteStandardOutput(pc::Machine& machine, pc::FarPtr buffer, std::string_view bytes) {
   constexpr uint16_t kStandardOutput = 1;
-  std::string line = std::string(text.substr(0, capacity < 2 ? 0 : capacity - 2u)) + "\r\n";
-  machine.memory().write(buffer.seg, buffer.off, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+  machine.memory().write(buffer.seg, buffer.off, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   pc::Regs r;
   r.ax = 0x4000;
   r.bx = kStandardOutput;
-  r.cx = static_cast<uint16_t>(line.size());
+  r.cx = static_cast<uint16_t>(bytes.size());
   r.ds = buffer.seg;
   r.dx = buffer.off;
   machine.interrupt(0x21, r);

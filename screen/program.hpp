@@ -27,6 +27,9 @@ bool HasOption(std::string_view upperTail, std::string_view option);
 // the program's line buffer at `buffer`, which holds `capacity` bytes; a
 // longer text is cut.
 void WriteStandardOutputLine(pc::Machine& machine, pc::FarPtr buffer, uint16_t capacity, std::string_view text);
+// Writes the bytes to standard output in one call through the buffer at
+// `buffer`, which must hold them.
+void WriteStandardOutput(pc::Machine& machine, pc::FarPtr buffer, std::string_view bytes);
 
 // Functions 35h and 25h: the handler on an interrupt vector, and putting one there.
 pc::FarPtr GetVector(pc::Machine& machine, uint8_t vector);

@@ -88,14 +88,15 @@ void ViewerCore::ApplyKey(ViewerState& state, screen::KeyCode key) {
   }
 }
 
-void PushHistory(ViewerState& state) {
-  History& history = state.history;
+void PushHistory(ViewerState& state) { PushHistory(state.history, {state.currentScreen, state.selected}); }
+
+void PushHistory(History& history, HistoryEntry entry) {
   if (history.count < History::kCapacity) {
     ++history.count;
   } else {
     for (size_t k = 1; k < history.entries.size(); ++k) history.entries[k - 1] = history.entries[k];
   }
-  history.entries[static_cast<size_t>(history.count - 1)] = {state.currentScreen, state.selected};
+  history.entries[static_cast<size_t>(history.count - 1)] = entry;
 }
 
 // Walks from the selected link in the direction while the distance to the

@@ -69,6 +69,8 @@ void MoveVertical(ViewerState& state, int direction);
 int LinkAtMouse(ViewerState& state, int row, int column);
 // Records (currentScreen, selected) as the newest history entry.
 void PushHistory(ViewerState& state);
+// Records the entry as the newest; a full history drops its oldest.
+void PushHistory(History& history, HistoryEntry entry);
 
 // The screen actually shown for a screen number: numbers outside
 // 1..screenCount show screen 1.

@@ -116,7 +116,8 @@ size_t ReadLink(std::u32string_view s, size_t open, MarkedLine& line, std::strin
     }
   }
   if (split == items.size()) {
-    error = "the link at " + Column(open) + " has no \">\" before the screen it leads to";
+    error = "the link at " + Column(open) + " has no \">\" before the screen it leads to; "
+            "for a \"[\" in the text write [[";
     return at + 1;
   }
   MarkedLink link;

@@ -73,15 +73,28 @@ void Console::teletype(uint8_t c) {
 // A tab moves to the next multiple of 8 on the screen; the copy keeps the tab.
 void Console::write(uint8_t c) {
   if (sink_)
-    sink_(c);
+    sink_(std::span(&c, 1));
   else
     output_.push_back(static_cast<char>(c));
+  if (!onScreen_) return;
   if (c != kTab) {
     teletype(c);
     return;
   }
   int spaces = 8 - column() % 8;
   for (int i = 0; i < spaces; ++i) teletype(' ');
+}
+
+// Off the screen the copy takes the run whole; on it, each character in turn
+// goes to the copy and the screen.
+void Console::write(std::span<const uint8_t> text) {
+  if (onScreen_) {
+    for (uint8_t c : text) write(c);
+  } else if (sink_) {
+    sink_(text);
+  } else {
+    output_.append(text.begin(), text.end());
+  }
 }
 
 // Echoes a character of line input and returns how many columns it took:
@@ -152,7 +165,8 @@ void Console::readLine(uint16_t seg, uint16_t off) {
 std::string Console::takeOutput() { return std::exchange(output_, std::string()); }
 
 ConsoleDevice Console::device() {
-  return ConsoleDevice{[this] { return readKey(); }, [this](uint8_t c) { write(c); }, [this] { return keyReady(); }};
+  return ConsoleDevice{[this] { return readKey(); }, [this](uint8_t c) { write(c); }, [this] { return keyReady(); },
+                       [this](std::span<const uint8_t> text) { write(text); }};
 }
 
 }  // namespace pc

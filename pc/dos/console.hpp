@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "pc/core/machine.hpp"
@@ -31,6 +32,8 @@ class Console {
   void flush();
 
   void write(uint8_t c);
+  // A run of characters, as a write to the CON device gives them.
+  void write(std::span<const uint8_t> text);
   // Buffered line input (function 0Ah) into the buffer at seg:off: its
   // maximum at 0, the count typed at 1, the text and CR from 2.
   void readLine(uint16_t seg, uint16_t off);
@@ -38,7 +41,9 @@ class Console {
 
   std::string takeOutput();
   // The copy's bytes go to sink as they are written instead of being kept.
-  void setOutputSink(std::function<void(uint8_t)> sink) { sink_ = std::move(sink); }
+  void setOutputSink(std::function<void(std::span<const uint8_t>)> sink) { sink_ = std::move(sink); }
+  // False: the characters written go to the copy alone, not on the screen.
+  void setOutputOnScreen(bool shown) { onScreen_ = shown; }
   // The CON device as the file side uses it, with this same code.
   ConsoleDevice device();
 
@@ -56,7 +61,8 @@ class Console {
   bool keyTyped_ = false;  // the key readKey gave last was typed
   TypedLine typedLine_;
   std::string output_;
-  std::function<void(uint8_t)> sink_;
+  std::function<void(std::span<const uint8_t>)> sink_;
+  bool onScreen_ = true;
 };
 
 }  // namespace pc

@@ -22,6 +22,7 @@ size_t ConsoleLine::read(std::span<uint8_t> into) {
 }
 
 void ConsoleLine::write(std::span<const uint8_t> bytes) {
+  if (device_.writeText) return device_.writeText(bytes);
   for (uint8_t b : bytes) device_.writeCharacter(b);
 }
 

@@ -52,6 +52,7 @@ uint64_t Dos::fileCalls() const { return state_->fileCalls; }
 int Dos::openFiles() const { return state_->files.openFiles(); }
 std::string Dos::takeStandardOutput() { return state_->console.takeOutput(); }
 const TypedLine& Dos::lastTypedLine() const { return state_->console.lastTypedLine(); }
-void Dos::setStandardOutputSink(std::function<void(uint8_t)> sink) { state_->console.setOutputSink(std::move(sink)); }
+void Dos::setStandardOutputSink(std::function<void(std::span<const uint8_t>)> sink) { state_->console.setOutputSink(std::move(sink)); }
+void Dos::setStandardOutputOnScreen(bool shown) { state_->console.setOutputOnScreen(shown); }
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <memory>
 #include <span>
 #include <string>
@@ -88,9 +89,14 @@ class Dos : public Device {
   const TypedLine& lastTypedLine() const;
   // Text written to standard output and standard error since the last call.
   std::string takeStandardOutput();
-  // Hands that text to sink byte by byte as it is written, instead of keeping
-  // it for takeStandardOutput (a host that streams it).
-  void setStandardOutputSink(std::function<void(uint8_t)> sink);
+  // Hands that text to sink as it is written, the bytes of each write at
+  // once, instead of keeping it for takeStandardOutput (a host that streams it).
+  void setStandardOutputSink(std::function<void(std::span<const uint8_t>)> sink);
+  // Whether that text is also written on the screen, as DOS writes its
+  // console output (the default); false is as if DOS's standard output went
+  // to the host alone, for a run whose answer is its output and whose screen
+  // nobody sees.
+  void setStandardOutputOnScreen(bool shown);
 
  private:
   struct State;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "pc/core/machine.hpp"
@@ -22,6 +23,7 @@ struct ConsoleDevice {
   std::function<uint8_t()> readCharacter;      // waits for a key, no echo
   std::function<void(uint8_t)> writeCharacter; // teletype output and the standard output copy
   std::function<bool()> keyReady = {};         // a key waits to be read
+  std::function<void(std::span<const uint8_t>)> writeText = {};  // several characters; empty: one by one
 };
 
 class FileSystem {

@@ -11,8 +11,6 @@ namespace capture {
 namespace {
 
 constexpr const char* kMakersNotice = "Written by the Tarvix developers; free to use and to pass on.";
-constexpr const char* kActivation = "Press Ctrl-PrtSc to activate";
-constexpr const char* kAlreadyInstalled = "TSR is already installed - press Ctrl-PrtSc to activate";
 constexpr const char* kNotRemoved = "Unable to de-install TSR";
 constexpr const char* kNoMemory = "Not enough memory for TSR - not installed";
 
@@ -30,7 +28,7 @@ int TxSave::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   if (screen::HasOption(screen::UpperCommandTail(machine, process.psp), "/U")) {
     Remove(engine, residentCopy);
   } else if (residentCopy != 0) {
-    WriteLine(kAlreadyInstalled);
+    WriteLine("TSR is already installed - press " + hotKeyWords_ + " to activate");
   } else {
     Install(engine);
   }
@@ -53,7 +51,7 @@ void TxSave::Install(resident::ResidentEngine& engine) {
     WriteLine(kNoMemory);
     return;
   }
-  WriteLine(kActivation);
+  WriteLine("Press " + hotKeyWords_ + " to activate");
   field_ = BlankNameField();
   engine.ArmPopUp(kHotKey, kTitle, [this, engine]() mutable { PopUp(engine); });
   engine.StayResident(kTitle);

@@ -31,8 +31,14 @@ constexpr uint16_t kMessageAt = 0x00E0;     // one line of output with CR LF
 constexpr uint16_t kMessageCapacity = 0x80;
 constexpr uint16_t kScratchNameAt = 0x0160;  // the file written before it takes the name
 
+// The words for the hot key in the sign-on, as the keyboard at hand has it.
+inline constexpr std::string_view kHotKeyWords = "Ctrl-PrtSc";
+// A terminal sends F12 for the PC's PrtSc key.
+inline constexpr std::string_view kTerminalHotKeyWords = "Ctrl-F12 (Ctrl-PrtSc)";
+
 class TxSave : public pc::Program {
  public:
+  explicit TxSave(std::string_view hotKeyWords = kHotKeyWords) : hotKeyWords_(hotKeyWords) {}
   std::string name() const override { return "TXSAVE"; }
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override;
 
@@ -50,6 +56,7 @@ class TxSave : public pc::Program {
   pc::ProcessInfo process_;
   uint16_t topRows_ = 0;  // the TopRowsBuffer's segment
   std::string field_;     // the file-name field
+  std::string hotKeyWords_;
 };
 
 }  // namespace capture

@@ -21,102 +21,108 @@ uint32_t DataStart(helpfile::DosFiles& files, int16_t handle, uint32_t length, i
   return trailer.isTrailer() && trailer.headerPos < length ? trailer.headerPos : 0;
 }
 
-std::string WithoutTrailingBlanks(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
-}
-
 }  // namespace
+
+// The record as ReadScreenRecord reads it: head, slots, line lengths, lines.
+struct HelpCatalog::Record {
+  helpfile::ScreenHead head;
+  std::vector<helpfile::LinkSlot> slots;
+  std::array<uint8_t, 255> lengths{};  // head.lines of them
+  uint32_t linesAt = 0;
+};
 
 HelpCatalog HelpCatalog::Read(helpfile::DosFiles& files, int16_t handle, const helpfile::FileHeader& header,
                               int16_t& error) {
   HelpCatalog catalog;
   catalog.header_ = header;
+  catalog.screenCount_ = std::max(0, static_cast<int>(static_cast<int16_t>(header.screenCount)));
   error = 0;
   uint32_t length = files.length(handle, error);
-  if (error == 0) catalog.base_ = DataStart(files, handle, length, error);
-  if (error == 0) files.seek(handle, catalog.base_, error);
-  if (error == 0) {
-    catalog.bytes_.resize(length - catalog.base_);
-    // DosFiles reads in pieces of its transfer area; a short read is an error.
-    files.read(handle, catalog.bytes_, error);
-  }
-  catalog.readNames();
-  catalog.readNameOrder();
+  uint32_t start = error == 0 ? DataStart(files, handle, length, error) : 0;
+  if (error == 0) catalog.blocks_ = FileBlocks(files, handle, start, length);
   return catalog;
 }
 
-std::vector<uint8_t> HelpCatalog::bytesAt(uint32_t position, size_t count) const {
-  std::vector<uint8_t> bytes(count, 0);
-  if (position < base_) return bytes;
-  uint64_t from = position - base_;
-  for (size_t k = 0; k < count && from + k < bytes_.size(); ++k) bytes[k] = bytes_[from + k];
-  return bytes;
+template <typename Decoded>
+Decoded HelpCatalog::decodeAt(uint32_t position) {
+  std::array<uint8_t, Decoded::kSize> bytes{};
+  blocks_.copy(position, bytes);
+  return Decoded::decode(bytes);
 }
 
-std::string HelpCatalog::textAt(uint32_t position, size_t count) const {
-  std::vector<uint8_t> bytes = bytesAt(position, count);
-  return std::string(bytes.begin(), bytes.end());
+std::string HelpCatalog::textAt(uint32_t position, size_t count) {
+  std::string text(count, '\0');
+  blocks_.copy(position, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size()));
+  return text;
 }
 
-void HelpCatalog::readNames() {
-  int count = static_cast<int16_t>(header_.screenCount);
-  for (int screen = 1; screen <= count; ++screen) {
-    std::vector<uint8_t> entry = bytesAt(header_.screenEntryPos(screen), helpfile::ScreenEntry::kSize);
-    auto decoded = helpfile::ScreenEntry::decode(std::span<const uint8_t, helpfile::ScreenEntry::kSize>(entry));
-    names_.push_back(textAt(decoded.namePos, decoded.nameLen));
-  }
+std::string HelpCatalog::name(int screen) {
+  auto entry = decodeAt<helpfile::ScreenEntry>(header_.screenEntryPos(screen));
+  return textAt(entry.namePos, entry.nameLen);
 }
 
-void HelpCatalog::readNameOrder() {
-  std::vector<bool> listed(names_.size() + 1, false);
-  std::vector<uint8_t> index = bytesAt(header_.nameIndexPos, names_.size() * helpfile::NameIndex::kEntrySize);
-  for (size_t k = 0; k < names_.size(); ++k) {
-    int screen = helpfile::NameIndex::screenOf(helpfile::Read16(index, k * helpfile::NameIndex::kEntrySize));
-    if (screen < 1 || screen > screenCount() || listed[static_cast<size_t>(screen)]) continue;
+std::vector<int> HelpCatalog::nameOrder() {
+  std::vector<int> order;
+  std::vector<bool> listed(static_cast<size_t>(screenCount_) + 1, false);
+  for (int k = 0; k < screenCount_; ++k) {
+    std::array<uint8_t, helpfile::NameIndex::kEntrySize> entry{};
+    blocks_.copy(header_.nameIndexPos + static_cast<uint32_t>(k) * helpfile::NameIndex::kEntrySize, entry);
+    int screen = helpfile::NameIndex::screenOf(helpfile::Read16(entry, 0));
+    if (screen < 1 || screen > screenCount_ || listed[static_cast<size_t>(screen)]) continue;
     listed[static_cast<size_t>(screen)] = true;
-    nameOrder_.push_back(screen);
+    order.push_back(screen);
   }
-  for (int screen = 1; screen <= screenCount(); ++screen)
-    if (!listed[static_cast<size_t>(screen)]) nameOrder_.push_back(screen);
+  for (int screen = 1; screen <= screenCount_; ++screen)
+    if (!listed[static_cast<size_t>(screen)]) order.push_back(screen);
+  return order;
 }
 
-// The record as ReadScreenRecord reads it: head, slots, line lengths, lines.
-std::vector<std::string> HelpCatalog::textLines(int screen) const {
-  std::vector<uint8_t> entryBytes = bytesAt(header_.screenEntryPos(screen), helpfile::ScreenEntry::kSize);
-  auto entry = helpfile::ScreenEntry::decode(std::span<const uint8_t, helpfile::ScreenEntry::kSize>(entryBytes));
+HelpCatalog::Record HelpCatalog::recordOf(int screen) {
+  auto entry = decodeAt<helpfile::ScreenEntry>(header_.screenEntryPos(screen));
+  Record record;
   uint32_t at = entry.recordPos;
-  std::vector<uint8_t> headBytes = bytesAt(at, helpfile::ScreenHead::kSize);
-  auto head = helpfile::ScreenHead::decode(std::span<const uint8_t, helpfile::ScreenHead::kSize>(headBytes));
+  record.head = decodeAt<helpfile::ScreenHead>(at);
   at += helpfile::ScreenHead::kSize;
-  std::vector<helpfile::LinkSlot> slots;
-  for (int k = 0; k < head.slotCount; ++k, at += helpfile::LinkSlot::kSize) {
-    std::vector<uint8_t> slot = bytesAt(at, helpfile::LinkSlot::kSize);
-    slots.push_back(helpfile::LinkSlot::decode(std::span<const uint8_t, helpfile::LinkSlot::kSize>(slot)));
-  }
-  std::vector<uint8_t> lengths = bytesAt(at, head.lines);
-  at += head.lines;
-  std::vector<std::string> lines;
-  for (uint8_t length : lengths) {
-    lines.push_back(helpfile::ComposeLine(textAt(at, length), head.width));
-    at += length;
-  }
-  for (const helpfile::LinkSlot& slot : slots) {
-    if (slot.linkNo == 0) continue;
-    std::vector<uint8_t> linkBytes = bytesAt(header_.linkEntryPos(slot.linkNo), helpfile::LinkEntry::kSize);
-    auto link = helpfile::LinkEntry::decode(std::span<const uint8_t, helpfile::LinkEntry::kSize>(linkBytes));
-    helpfile::PlaceLinkText(lines, slot, textAt(link.textPos, link.textLen));
-  }
-  for (std::string& line : lines) line = WithoutTrailingBlanks(std::move(line));
-  return lines;
+  record.slots.reserve(record.head.slotCount);
+  for (int k = 0; k < record.head.slotCount; ++k, at += helpfile::LinkSlot::kSize)
+    record.slots.push_back(decodeAt<helpfile::LinkSlot>(at));
+  blocks_.copy(at, std::span(record.lengths).first(record.head.lines));
+  record.linesAt = at + record.head.lines;
+  return record;
 }
 
-std::string HelpCatalog::firstTextLine(int screen) const {
-  for (const std::string& line : textLines(screen)) {
-    size_t first = line.find_first_not_of(' ');
-    if (first != std::string::npos) return line.substr(first);
+// Line `line` (from 1), stored at `at`, with the texts of the links placed
+// on it in the order of the slots, as the whole screen's composition gives
+// it, into `composed` (whose room serves line after line).
+void HelpCatalog::composeLine(const Record& record, int line, uint32_t at, std::string& composed) {
+  std::array<uint8_t, 255> stored;  // a stored line's length is one byte
+  std::span<uint8_t> bytes = std::span(stored).first(record.lengths[static_cast<size_t>(line - 1)]);
+  blocks_.copy(at, bytes);
+  std::string_view storedText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  helpfile::ComposeLine(storedText, record.head.width, composed);
+  for (const helpfile::LinkSlot& slot : record.slots) {
+    if (slot.linkNo == 0 || slot.line != line) continue;
+    auto link = decodeAt<helpfile::LinkEntry>(header_.linkEntryPos(slot.linkNo));
+    helpfile::PlaceLinkText(composed, slot, textAt(link.textPos, link.textLen));
   }
-  return {};
+  composed.erase(composed.find_last_not_of(' ') + 1);
+}
+
+std::optional<std::pair<int, std::string>> HelpCatalog::firstLineWhere(
+    int screen, const std::function<bool(std::string_view)>& wanted) {
+  Record record = recordOf(screen);
+  uint32_t at = record.linesAt;
+  std::string text;
+  for (int line = 1; line <= record.head.lines; at += record.lengths[static_cast<size_t>(line - 1)], ++line) {
+    composeLine(record, line, at, text);
+    if (wanted(text)) return std::pair{line, std::move(text)};
+  }
+  return std::nullopt;
+}
+
+std::string HelpCatalog::firstTextLine(int screen) {
+  auto found = firstLineWhere(screen, [](std::string_view line) { return !line.empty(); });
+  return found ? found->second.substr(found->second.find_first_not_of(' ')) : "";
 }
 
 }  // namespace view

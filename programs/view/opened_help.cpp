@@ -44,6 +44,10 @@ void FindScreen(helpfile::DosFiles& files, int16_t handle, OpenedHelp& opened, s
   if (opened.screenProblem.empty()) opened.screen = number;
 }
 
+std::string ReadWords(int16_t error) {
+  return "cannot be read: " + FileErrorWords(error) + " (error " + std::to_string(error) + ")";
+}
+
 }  // namespace
 
 std::string FileErrorWords(int16_t number) {
@@ -70,13 +74,21 @@ OpenedHelp OpenHelp(helpfile::DosFiles& files, std::string_view file, std::strin
   if (opened.problem.empty()) {
     int16_t error = 0;
     opened.catalog = HelpCatalog::Read(files, handle, opened.header, error);
-    if (error != 0)
-      opened.problem = "cannot be read: " + FileErrorWords(error) + " (error " + std::to_string(error) + ")";
+    if (error != 0) opened.problem = ReadWords(error);
   }
   if (opened.problem.empty()) FindScreen(files, handle, opened, screen);
-  int16_t ignored = 0;
-  if (handle != -1) files.close(handle, ignored);
+  opened.handle = handle;
   return opened;
+}
+
+void CloseHelp(helpfile::DosFiles& files, OpenedHelp& opened) {
+  int16_t ignored = 0;
+  if (opened.handle != -1) files.close(opened.handle, ignored);
+  opened.handle = -1;
+}
+
+std::string ReadProblem(const HelpCatalog& catalog) {
+  return catalog.readError() == 0 ? "" : ReadWords(catalog.readError());
 }
 
 }  // namespace view

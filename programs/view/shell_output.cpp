@@ -1,5 +1,6 @@
 #include "programs/view/shell_output.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "pc/core/control_characters.hpp"
@@ -16,11 +17,10 @@ namespace {
 // and BS would move the shell's cursor instead, so that the file's text
 // could overwrite a line or make one up; those are spelled out.
 std::string AsShown(std::string_view text) {
+  auto movesTheCursor = [](char c) { return c == '\r' || c == '\n' || c == '\b'; };
+  if (std::none_of(text.begin(), text.end(), movesTheCursor)) return std::string(text);
   std::string shown;
-  for (char c : text) {
-    bool movesTheCursor = c == '\r' || c == '\n' || c == '\b';
-    shown += movesTheCursor ? pc::spelledOut(static_cast<uint8_t>(c)) : std::string(1, c);
-  }
+  for (char c : text) shown += movesTheCursor(c) ? pc::spelledOut(static_cast<uint8_t>(c)) : std::string(1, c);
   return shown;
 }
 
@@ -35,18 +35,41 @@ std::string Row(int screen, const std::string& name, const std::string& text) {
 
 }  // namespace
 
-void ShellOutput::line(std::string_view text) { screen::WriteStandardOutputLine(machine_, buffer_, capacity_, text); }
+void ShellOutput::line(std::string_view text) {
+  queue(text);
+  flush();
+}
 
-int ShellOutput::list(const HelpCatalog& catalog) {
+void ShellOutput::queue(std::string_view text) {
+  std::string shown = std::string(text.substr(0, capacity_ - 2u)) + "\r\n";
+  if (pending_.size() + shown.size() > capacity_) flush();
+  pending_ += shown;
+}
+
+void ShellOutput::flush() {
+  if (!pending_.empty()) screen::WriteStandardOutput(machine_, buffer_, pending_);
+  pending_.clear();
+}
+
+int ShellOutput::list(HelpCatalog& catalog) {
   for (int screen = 1; screen <= catalog.screenCount(); ++screen)
-    line(Row(screen, catalog.name(screen), catalog.firstTextLine(screen)));
+    queue(Row(screen, catalog.name(screen), catalog.firstTextLine(screen)));
+  flush();
   return kExitFound;
 }
 
-int ShellOutput::search(const HelpCatalog& catalog, std::string_view phrase) {
-  std::vector<Match> matches = SearchScreens(catalog, phrase);
-  for (const Match& m : matches) line(Row(m.screen, catalog.name(m.screen), m.text));
-  if (!matches.empty()) return kExitFound;
+// Each screen's line is written as the screen is searched: nothing is kept.
+int ShellOutput::search(HelpCatalog& catalog, std::string_view phrase) {
+  const std::string wanted = UpperCase(phrase);
+  bool found = false;
+  for (int screen = 1; screen <= catalog.screenCount(); ++screen) {
+    std::optional<Match> m = SearchScreen(catalog, screen, wanted);
+    if (!m) continue;
+    queue(Row(m->screen, catalog.name(m->screen), m->text));
+    found = true;
+  }
+  flush();
+  if (found) return kExitFound;
   line("No screen holds \"" + pc::controlsSpelledOut(phrase) + "\".");
   return kExitNotFound;
 }

@@ -5,6 +5,7 @@
 #include "helpfile/dos_files.hpp"
 #include "pc/core/control_characters.hpp"
 #include "programs/view/opened_help.hpp"
+#include "programs/view/reading.hpp"
 #include "programs/view/request.hpp"
 #include "programs/view/shell_output.hpp"
 #include "programs/view/view_menu.hpp"
@@ -12,6 +13,7 @@
 #include "screen/kit.hpp"
 #include "screen/program.hpp"
 #include "viewer/tx_view_ovr.hpp"
+#include "viewer/view_routine.hpp"
 
 namespace view {
 
@@ -28,18 +30,13 @@ constexpr uint16_t kReadTransferSize = 0xF000;
 
 constexpr uint16_t kCursorOff = 0x2000;
 
-struct Colours {
-  int16_t box = -1;
-  int16_t text = -1;
-  int16_t link = -1;
-};
-
-// Shows screens with the routine until the menu says quit.
+// Shows screens with the routine, and between them what their keys ask
+// for, until the menu says quit.
 void ViewUntilQuit(pc::Machine& machine, const pc::ProcessInfo& process, const std::string& file,
-                   const OpenedHelp& opened, bool mono) {
+                   OpenedHelp& opened, bool mono) {
   screen::Kit kit(machine, process.dataSeg);
   if (screen::isMonochrome(kit.DetectMonitor())) mono = true;
-  const Colours colours = mono ? Colours{7, 7, 15} : Colours{};
+  const viewer::ColourOverrides colours = mono ? viewer::kMonochromeColours : viewer::kOwnColours;
   screen::CursorState dosCursor = kit.GetCursor();
   screen::RectBuffer dosScreen(screen::rectCells(1, 1, kScreenRows, kScreenColumns));
   kit.SaveRect(1, 1, kScreenRows, kScreenColumns, dosScreen);
@@ -51,18 +48,47 @@ void ViewUntilQuit(pc::Machine& machine, const pc::ProcessInfo& process, const s
                             .transferSize = kRoutineTransferSize,
                             .criticalHandler = {0x0000, process.codeSeg}}};
   own.drawBackground();
-  for (int screen = opened.screen; screen != 0; screen = NextScreen(own, opened.catalog)) {
+  Reading reading;
+  for (int screen = opened.screen; screen != 0;) {
     own.drawBackground();
     kit.SetCursorShape(static_cast<uint16_t>(screen::cursorShape(dosCursor) | kCursorOff));
     if (mouse) kit.MouseShow();
-    int16_t erFlag = 0;
-    const int16_t shown = static_cast<int16_t>(screen), posFlag = 0;
-    viewer::TxViewOvrM(host, file, shown, erFlag, posFlag, colours.box, colours.text, colours.link);
+    std::string_view marked = screen == reading.foundOn ? std::string_view(reading.word) : std::string_view();
+    viewer::ReaderKeys reader{
+        .leaving = kReaderKeys, .marked = marked, .selected = reading.selected, .history = reading.history};
+    // The viewer routine with the mouse, as TxViewOvrM, and TXVIEW's own keys.
+    int16_t erFlag = viewer::ViewRoutine(host, viewer::kRoutineMouseOptions,
+                                         {file, static_cast<int16_t>(screen), 0, colours, &reader});
     if (mouse) kit.MouseHide();
     if (erFlag != 0) break;  // the file changed under the program; the menu would offer nothing
+    screen = AfterViewing(own, opened.catalog, reader, reading);
   }
   kit.RestoreRect(1, 1, kScreenRows, kScreenColumns, dosScreen);
   kit.SetCursor(dosCursor);
+}
+
+// What the request asks of the file opened: a list, a search, or viewing.
+int Answer(pc::Machine& machine, const pc::ProcessInfo& process, const Request& request, OpenedHelp& opened,
+           ShellOutput& out) {
+  const std::string file = pc::controlsSpelledOut(request.file);
+  if (!opened.problem.empty()) {
+    out.line(file + " " + opened.problem);
+    return kExitBadFile;
+  }
+  if (request.mode != Mode::View) {
+    int status = request.mode == Mode::List ? out.list(opened.catalog) : out.search(opened.catalog, request.phrase);
+    if (std::string problem = ReadProblem(opened.catalog); !problem.empty()) {
+      out.line(file + " " + problem);
+      return kExitBadFile;
+    }
+    return status;
+  }
+  if (!opened.screenProblem.empty()) {
+    out.line(file + ": " + opened.screenProblem);
+    return kExitNotFound;
+  }
+  ViewUntilQuit(machine, process, request.file, opened, request.mono);
+  return kExitFound;
 }
 
 }  // namespace
@@ -78,18 +104,9 @@ int TxView::main(pc::Machine& machine, const pc::ProcessInfo& process) {
                                      .transferSize = kReadTransferSize,
                                      .criticalHandler = {0x0000, process.codeSeg}});
   OpenedHelp opened = OpenHelp(files, request.file, request.mode == Mode::View ? request.screen : "");
-  if (!opened.problem.empty()) {
-    out.line(pc::controlsSpelledOut(request.file) + " " + opened.problem);
-    return kExitBadFile;
-  }
-  if (request.mode == Mode::List) return out.list(opened.catalog);
-  if (request.mode == Mode::Search) return out.search(opened.catalog, request.phrase);
-  if (!opened.screenProblem.empty()) {
-    out.line(pc::controlsSpelledOut(request.file) + ": " + opened.screenProblem);
-    return kExitNotFound;
-  }
-  ViewUntilQuit(machine, process, request.file, opened, request.mono);
-  return kExitFound;
+  int status = Answer(machine, process, request, opened, out);
+  CloseHelp(files, opened);
+  return status;
 }
 
 }  // namespace view

@@ -1,7 +1,9 @@
 #pragma once
 // TXVIEW: views a help file, or the help bound into a program, with the
-// viewer routine, and between viewings offers a menu of its own: Contents,
-// Index (the screen names in name-index order), Search (the screens whose
+// viewer routine and a reader's keys of its own (F1 or ? the keys, / a
+// search from the screen shown, n or F3 the next screen holding the word:
+// reading.hpp), and on Esc offers a menu: Contents, Index (the screen names
+// in name-index order, each with its first line), Search (the screens whose
 // text holds a phrase) and Quit.
 //   TXVIEW FILE [SCREEN] [/B]   SCREEN: a number or a name (any case); /B mono
 //   TXVIEW /L FILE              each screen's number, name and first line
@@ -22,7 +24,7 @@ constexpr int kExitBadFile = 2;
 class TxView : public pc::Program {
  public:
   std::string name() const override { return "TXVIEW"; }
-  // Room for the file reads' transfer area: the whole file is read in large pieces.
+  // Room for the transfer area of the file reads, which read the file in blocks.
   uint16_t dataParagraphs() const override { return 0x1000; }
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override;
 };

@@ -63,18 +63,9 @@ Choice ChooseFromMenu(ViewScreen& screen) {
   }
 }
 
-int ShowIndex(ViewScreen& screen, const HelpCatalog& catalog) {
-  std::vector<ListEntry> entries;
-  entries.reserve(catalog.nameOrder().size());
-  for (int n : catalog.nameOrder()) {
-    std::string name = catalog.name(n);
-    entries.push_back({n, name, name});
-  }
-  return PickFromList(screen, "Index", entries);
-}
+}  // namespace
 
-// Reads the phrase in a small window; empty after Esc.
-std::string AskPhrase(ViewScreen& screen) {
+std::string AskPhrase(ViewScreen& screen, std::string_view escapeWords) {
   std::string phrase;
   for (;;) {
     screen.window(10, 14, 14, 66);
@@ -83,7 +74,7 @@ std::string AskPhrase(ViewScreen& screen) {
     std::string field = phrase;
     field.resize(kMaxPhrase + 1, ' ');
     screen.writeAt(12, 22, field, kChosenColour);
-    screen.keyLine("Type a word or phrase   Enter-Search   Backspace   Esc-Menu");
+    screen.keyLine("Type a word or phrase   Enter-Search   Backspace   " + std::string(escapeWords));
     screen.kit().MoveCursor(12, 22 + static_cast<int>(phrase.size()));
     screen::KeyCode key = screen.waitKey();
     if (key == screen::kEsc) return {};
@@ -100,8 +91,27 @@ void SayNothingFound(ViewScreen& screen, const std::string& phrase) {
   screen.waitKey();
 }
 
-int ShowSearch(ViewScreen& screen, const HelpCatalog& catalog) {
-  std::string phrase = AskPhrase(screen);
+namespace {
+
+// The name, padded for the column of the line beside it.
+std::string NameAndLine(const std::string& name, const std::string& line) {
+  std::string shown = name;
+  shown.resize(std::max<size_t>(shown.size() + 2, 20), ' ');
+  return shown + line;
+}
+
+// Each screen's name with its first line beside it.
+int ShowIndex(ViewScreen& screen, HelpCatalog& catalog) {
+  std::vector<ListEntry> entries;
+  for (int n : catalog.nameOrder()) {
+    std::string name = catalog.name(n);
+    entries.push_back({n, name, NameAndLine(name, catalog.firstTextLine(n))});
+  }
+  return PickFromList(screen, "Index", entries);
+}
+
+int ShowSearch(ViewScreen& screen, HelpCatalog& catalog) {
+  std::string phrase = AskPhrase(screen, "Esc-Menu");
   if (phrase.empty()) return 0;
   std::vector<Match> matches = SearchScreens(catalog, phrase);
   if (matches.empty()) {
@@ -111,9 +121,7 @@ int ShowSearch(ViewScreen& screen, const HelpCatalog& catalog) {
   std::vector<ListEntry> entries;
   for (const Match& m : matches) {
     std::string name = catalog.name(m.screen);
-    std::string shown = name;
-    shown.resize(std::max<size_t>(shown.size() + 2, 20), ' ');
-    entries.push_back({m.screen, name, shown + m.text});
+    entries.push_back({m.screen, name, NameAndLine(name, m.text)});
   }
   std::string title = "Search: \"" + phrase + "\", " + std::to_string(matches.size()) + " screens";
   return PickFromList(screen, title, entries);
@@ -121,7 +129,7 @@ int ShowSearch(ViewScreen& screen, const HelpCatalog& catalog) {
 
 }  // namespace
 
-int NextScreen(ViewScreen& screen, const HelpCatalog& catalog) {
+int NextScreen(ViewScreen& screen, HelpCatalog& catalog) {
   for (;;) {
     int chosen = 0;
     switch (ChooseFromMenu(screen)) {

@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/standard_output.hpp"
 
@@ -123,6 +125,21 @@ TEST_F(StreamedOutputTest, BlocksAreWrittenAsTheyFillAndTheRestAtTheEnd) {
   EXPECT_TRUE(out.finish());
   EXPECT_EQ(written(), linuxText(dos));
   EXPECT_EQ(out.error(), "");
+}
+
+// A write handed over whole, as DOS hands a write to the console, gives the
+// text byte by byte gives, a CR LF split between two writes included.
+TEST_F(StreamedOutputTest, WritesHandedOverWholeGiveTheSameText) {
+  host::StreamedOutput out(fd_, host::OutputForm::Text);
+  const std::vector<std::string> writes = {"plain line\r\n", "ends in CR\r", "\nnext\ttab\x01\xB0\x7F", "\r",
+                                           "x\rlone CR", std::string(1, '\0') + "\b\r\n"};
+  std::string dos;
+  for (const std::string& w : writes) {
+    out.add(std::span(reinterpret_cast<const uint8_t*>(w.data()), w.size()));
+    dos += w;
+  }
+  EXPECT_TRUE(out.finish());
+  EXPECT_EQ(written(), linuxText(dos));
 }
 
 TEST_F(StreamedOutputTest, RawOutputIsDosBytesUnchanged) {

@@ -135,6 +135,8 @@ const ErrorCase kErrorCases[] = {
     {"unclosed link bracket", "WINDOW 1 1 20 2\nSCREEN A\nTEXT\nsee [this>A\nEND\n", 4,
      "unclosed link bracket: the \"[\" at column 5 has no \"]\""},
     {"link without a target", "WINDOW 1 1 20 2\nSCREEN A\nTEXT\nsee [this]\nEND\n", 4, "has no \">\""},
+    {"brackets meant as text", "WINDOW 1 1 30 2\nSCREEN A\nTEXT\ntxview [OPTIONS] FILE\nEND\n", 4,
+     "the link at column 8 has no \">\" before the screen it leads to; for a \"[\" in the text write [["},
     {"link without text", "WINDOW 1 1 20 2\nSCREEN A\nTEXT\nsee [>A]\nEND\n", 4, "has no text"},
     {"bracket inside a link", "WINDOW 1 1 20 2\nSCREEN A\nTEXT\n[a[b>A]\nEND\n", 4, "a \"[\" inside the link"},
     {"TEXT without END", "WINDOW 1 1 20 2\nSCREEN A\nTEXT\nsome text\n", 3, "TEXT without END"},

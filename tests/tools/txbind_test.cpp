@@ -104,6 +104,20 @@ TEST_F(Txbind, ReplacesAnEarlierOutput) {
   EXPECT_EQ(files(), (std::vector<std::string>{"demohlp", "in.txh", "out.hlp", "txexem.exe", "txtsrm.exe"}));
 }
 
+// A hot key by name: shift words before a key as key scripts name it, or a
+// letter or digit, in any case; Shift is the left one.
+TEST_F(Txbind, TakesAHotKeyByName) {
+  const std::pair<const char*, uint16_t> cases[] = {
+      {"F1", 0x003B}, {"Alt-F2", 0x083C}, {"Ctrl-Shift-F1", 0x063B}, {"ctrl-leftshift-f1", 0x063B},
+      {"Ctrl-RightShift-K", 0x0525}, {"Alt-7", 0x0808}, {"Ctrl-Up", 0x0448}};
+  for (const auto& [key, value] : cases) {
+    ASSERT_EQ(txbind(bind("txtsrm.exe", "demohlp", {"--hot-key", key})).status, 0) << key;
+    EXPECT_EQ(TrailerOf(bytes("demohlp")).hotKey, value) << key;
+  }
+  const auto& field = TrailerOf(bytes("demohlp")).hotKeyName;
+  EXPECT_EQ(std::string(field.begin(), field.begin() + 7), "Ctrl-Up") << "a name the binder has no words of is kept";
+}
+
 // The name a resident viewer shows is made from the hot key when only it is given.
 TEST_F(Txbind, NamesAHotKeyGivenAlone) {
   const std::pair<const char*, const char*> cases[] = {
@@ -237,6 +251,12 @@ const Refusal kRefusals[] = {
      "in.txh: HELPFILE is not a help file but help source: compile it with txhc first"},
     {"hot key not hex", {"txtsrm.exe", "out.hlp", "existing.exe"}, {"--hot-key", "F1X", "--hot-key-name", "F1"},
      "is not a hot key"},
+    {"hot key name unknown", {"txtsrm.exe", "out.hlp", "existing.exe"}, {"--hot-key", "Hyper-F1"},
+     "--hot-key Hyper-F1 is not a hot key: a key name is shift words (Ctrl-, Alt-, Shift-, LeftShift-, "
+     "RightShift-; Shift is the left one) before a key: Esc Enter Tab Space Bksp Up Down Left Right PgUp PgDn "
+     "Home End Ins Del F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 PrtSc, a letter or a digit"},
+    {"hot key of shift words alone", {"txtsrm.exe", "out.hlp", "existing.exe"}, {"--hot-key", "Ctrl-Alt"},
+     "is not a hot key"},
     {"hot key without a scan code",
      {"txtsrm.exe", "out.hlp", "existing.exe"}, {"--hot-key", "0600", "--hot-key-name", "Ctrl"}, "is not a hot key"},
     {"hot key name too long",
@@ -251,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCase, TxbindRefuses, ::testing::ValuesIn(kRefusals
 TEST_F(Txbind, DocumentsItsCommandLine) {
   ToolRun run = txbind({"--help"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("Usage: txbind VIEWER HELPFILE OUTPUT [--hot-key HEX] [--hot-key-name TEXT]"),
+  EXPECT_NE(run.out.find("Usage: txbind VIEWER HELPFILE OUTPUT [--hot-key KEY] [--hot-key-name TEXT]"),
             std::string::npos);
 }
 

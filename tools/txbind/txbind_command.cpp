@@ -8,6 +8,7 @@
 #include "tools/messages/safe_messages.hpp"
 #include "tools/output_file/output_file.hpp"
 #include "tools/txbind/binding.hpp"
+#include "tools/txbind/hot_key_name.hpp"
 #include "tools/txhc/host_files.hpp"
 
 namespace txbind {
@@ -18,7 +19,7 @@ constexpr uint16_t kDefaultHotKey = 0x063B;
 constexpr const char* kDefaultHotKeyName = "Ctrl-LeftShift-F1";
 
 constexpr const char* kUsage =
-    "Usage: txbind VIEWER HELPFILE OUTPUT [--hot-key HEX] [--hot-key-name TEXT]\n"
+    "Usage: txbind VIEWER HELPFILE OUTPUT [--hot-key KEY] [--hot-key-name TEXT]\n"
     "       txbind --help | --version\n"
     "\n"
     "Writes OUTPUT: a copy of the viewer program VIEWER (TXEXE, TXEXEM, TXTSR or\n"
@@ -30,12 +31,15 @@ constexpr const char* kUsage =
     "from, and txbind says so.\n"
     "\n"
     "For the resident viewers TXTSR and TXTSRM:\n"
-    "  --hot-key HEX        the hot key: shift-state mask in the high byte (01h right\n"
-    "                       Shift, 02h left Shift, 04h Ctrl, 08h Alt), scan code in\n"
-    "                       the low byte; default 063B (Ctrl, left Shift and F1)\n"
+    "  --hot-key KEY        the hot key by name: F1, Alt-F2, Ctrl-Shift-F1 (shift\n"
+    "                       words Ctrl, Alt, Shift or LeftShift, RightShift before a\n"
+    "                       key as key scripts name it, a letter or a digit); or in\n"
+    "                       hex: shift-state mask in the high byte (01h right Shift,\n"
+    "                       02h left Shift, 04h Ctrl, 08h Alt), scan code in the low\n"
+    "                       byte; default Ctrl-Shift-F1 (063B)\n"
     "  --hot-key-name TEXT  the name the viewer shows for it, up to 43 characters;\n"
     "                       default \"Ctrl-LeftShift-F1\", or made from --hot-key\n"
-    "                       (\"Alt-F2\" for 083C) when that alone is given\n";
+    "                       (\"Alt-F2\" for Alt-F2 or 083C) when that alone is given\n";
 
 struct Arguments {
   std::vector<std::string> files;
@@ -146,11 +150,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   request.hotKey = kDefaultHotKey;
   request.hotKeyName = parsed.hotKeyName.value_or(kDefaultHotKeyName);
   if (parsed.hotKey) {
-    auto key = HotKey(*parsed.hotKey);
-    if (!key) return Refuse(err, "--hot-key " + *parsed.hotKey + " is not a hot key: 1-4 hex digits, scan code not 0");
+    const bool named = LooksLikeAKeyName(*parsed.hotKey);
+    auto key = named ? HotKeyNamed(*parsed.hotKey) : HotKey(*parsed.hotKey);
+    if (!key) {
+      return Refuse(err, "--hot-key " + *parsed.hotKey + " is not a hot key: " + HotKeyVocabulary() +
+                             "; or 1-4 hex digits, scan code not 0");
+    }
     request.hotKey = *key;
     if (!parsed.hotKeyName) {
       request.hotKeyName = HotKeyNameOf(*key);
+      if (request.hotKeyName.empty() && named) request.hotKeyName = *parsed.hotKey;
       if (request.hotKeyName.empty()) {
         return Refuse(err, "--hot-key " + *parsed.hotKey + " has a scan code without a name here: give --hot-key-name too");
       }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "helpfile/help_data_writer.hpp"
 #include "tools/messages/safe_messages.hpp"
 #include "tools/output_file/output_file.hpp"
@@ -80,6 +82,12 @@ int Compile(const std::string& input, const std::string& output, std::ostream& o
   if (helpfile::BoundTrailerOf(help)) {
     err << "txhc: " << input << ": the help file would end like a bound viewer program (FBh FCh 52 bytes before "
         << "its end) and be misread; change a link text near the end of the source; nothing written\n";
+    return 1;
+  }
+  // A help file is bytes for a file or a pipe; on a terminal they would be
+  // garbage, or commands to it.
+  if (output == "-" && isatty(STDOUT_FILENO)) {
+    err << "txhc: a help file is not written to a terminal: give a file, or - into a pipe\n";
     return 1;
   }
   return Write(input, output, help, out, err);

@@ -118,6 +118,23 @@ TEST(Console, StringOutputGoesToTheScreenAndTheStandardOutputCopy) {
   EXPECT_EQ(d.dos().takeStandardOutput(), "");
 }
 
+TEST(Console, OutputForTheHostAloneLeavesTheScreenAsItWas) {
+  DosMachine d;
+  d.dos().setStandardOutputOnScreen(false);
+  for (char c : std::string("ab\tc\r\n")) {
+    Regs in;
+    in.setDl(static_cast<uint8_t>(c));
+    d.call(0x02, in);
+  }
+  EXPECT_EQ(d.row(0), "");
+  EXPECT_EQ(d.dos().takeStandardOutput(), "ab\tc\r\n");
+  d.dos().setStandardOutputOnScreen(true);
+  Regs in;
+  in.setDl('x');
+  d.call(0x02, in);
+  EXPECT_EQ(d.row(0), "x") << "the cursor did not move meanwhile";
+}
+
 TEST(Console, TabsMoveToTheNextMultipleOfEight) {
   DosMachine d;
   for (char c : std::string("ab\tc")) {

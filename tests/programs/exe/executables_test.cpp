@@ -74,7 +74,10 @@ TEST(Executables, SayWhatToDoAndWhatTheyAre) {
       << stripped.output;
   Ran help = RunIn(FolderOf(TXLIB_PATH), "./txlib --help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.output.find("TXEXEM, the stand-alone help viewer (keyboard and mouse).\n"), 0u) << help.output;
+  EXPECT_EQ(help.output.find("txlib: help bound into a copy of TXEXEM, the stand-alone help viewer (keyboard and "
+                             "mouse).\n"),
+            0u)
+      << help.output;
   EXPECT_NE(help.output.find("DOS arguments: /B  monochrome colours."), std::string::npos);
   EXPECT_NE(help.output.find("--keys SCRIPT"), std::string::npos) << "the host options follow";
 }

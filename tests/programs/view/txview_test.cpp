@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -111,6 +112,22 @@ TEST_F(TxView, AMissingFileIsSaidOnStandardError) {
   EXPECT_EQ(ran.output, "");
 }
 
+// Without a terminal (no controlling one, every output taken) and without
+// --keys, a program that only answers answers; one that waits for keys
+// says in one line what it needs.
+TEST_F(TxView, WithoutATerminalOrKeysItSaysWhatItNeeds) {
+  auto detached = [&](const std::string& arguments) {
+    txtest::ShellRun run = txtest::RunShell("cd '" + folder() + "' && { setsid -w '" + std::string(TXVIEW_PATH) +
+                                            "' " + arguments + " </dev/null; echo status $?; } 2>&1 | cat");
+    return run.output;
+  };
+  std::string waits = detached("BOOK.HLP");
+  EXPECT_EQ(waits,
+            "txview: no terminal to read keys from: run it in a terminal, or headless with --keys and --dump\n"
+            "status 2\n");
+  EXPECT_EQ(detached("BOOK.HLP nosuch"), "H:\\BOOK.HLP: no screen is named \"NOSUCH\"\nstatus 1\n");
+}
+
 TEST_F(TxView, ErrorsAreOneLine) {
   for (const char* file : {"NOTES.TXT", "EMPTY.HLP", "MISSING.HLP", "BROKEN.HLP"}) {
     Ran ran = run(file);
@@ -133,7 +150,8 @@ TEST_F(TxView, EscShowsTheMenuAndEveryEntryLeadsWhereItSays) {
       {"Esc Down Down Down Enter", 0, ""},
       {"Esc 1", 3, "Book contents"},
       {"Esc c", 3, "Book contents"},
-      {"Esc 2", 3, "ALPHA"},
+      {"Esc 2", 3, "ALPHA               The first letter"},
+      {"Esc 2", 3, "CONTENTS            Book contents"},
       {"Esc 2 Down Enter", 3, "The second letter"},
       {"Esc i \"co\" Enter", 3, "Book contents"},
       {"Esc i \"b\" Enter", 3, "The second letter"},
@@ -151,6 +169,70 @@ TEST_F(TxView, EscShowsTheMenuAndEveryEntryLeadsWhereItSays) {
     EXPECT_EQ(ran.status, c.status) << c.keys << "\n" << ran.output;
     EXPECT_NE(ScreenText(ran.output).find(c.shows), std::string::npos) << c.keys << "\n" << ran.output;
   }
+}
+
+// The attribute of the cell at row and column (from 1) in a dump.
+int AttributeAt(const std::string& dump, int row, int column) {
+  size_t at = dump.find("\n--\n") + 4;
+  for (int r = 1; r < row; ++r) at = dump.find('\n', at) + 1;
+  return std::stoi(dump.substr(at + static_cast<size_t>(column - 1) * 2, 2), nullptr, 16);
+}
+
+// The keys a reader expects on a screen: F1 or ? for the keys, / to search
+// from the screen shown, n or F3 for the next screen holding the word.
+TEST_F(TxView, ReadersKeysShowTheKeysAndSearchFromTheScreenShown) {
+  struct Case {
+    std::string keys;
+    std::string shows;
+  };
+  const std::vector<Case> cases = {
+      {"F1", "n or F3"},
+      {"?", "F1 or ?"},
+      {"F1 Space", "Book contents"},
+      {"Tab Enter F1 Space", "The second letter"},
+      {"/ \"letter\" Enter", "The first letter"},
+      {"/ \"letter\" Enter n", "The second letter"},
+      {"/ \"letter\" Enter n F3", "The first letter"},
+      {"/ \"CONTENTS\" Enter", "Book contents"},
+      {"Tab Enter / \"book\" Enter", "Book contents"},
+      {"n \"greek\" Enter", "Greek words are here"},
+      {"/ \"zebra\" Enter", "No screen holds \"zebra\"."},
+      {"/ \"zebra\" Enter Space", "Book contents"},
+      {"/ Esc", "Book contents"},
+      {"/ \"beta\" Enter Esc", "1) - Contents"},
+  };
+  for (const Case& c : cases) {
+    Ran ran = run("--keys '" + c.keys + "' --dump - BOOK.HLP");
+    EXPECT_EQ(ran.status, 3) << c.keys << "\n" << ran.output;
+    EXPECT_NE(ScreenText(ran.output).find(c.shows), std::string::npos) << c.keys << "\n" << ran.output;
+  }
+}
+
+TEST_F(TxView, TheWordFoundIsMarkedOnTheScreenFound) {
+  // BETA's window starts at row 8, column 14: its third line, "more greek
+  // WORDS", is on row 11, its text from column 16.
+  Ran found = run("--keys '/ \"words\" Enter n' --dump - BOOK.HLP");
+  ASSERT_NE(ScreenText(found.output).find("more greek WORDS"), std::string::npos) << found.output;
+  const int text = AttributeAt(found.output, 11, 16);
+  const int marked = (text & 0x0F) << 4 | text >> 4;
+  for (int column = 27; column <= 31; ++column) EXPECT_EQ(AttributeAt(found.output, 11, column), marked) << column;
+  EXPECT_EQ(AttributeAt(found.output, 11, 26), text);
+  EXPECT_EQ(AttributeAt(found.output, 11, 32), text);
+  Ran followed = run("--keys '/ \"words\" Enter n PgUp' --dump - BOOK.HLP");
+  EXPECT_NE(ScreenText(followed.output).find("Greek words"), std::string::npos);
+}
+
+// ? selects a link that begins with it, where one does, as any first letter.
+TEST_F(TxView, AFirstLetterKeyOfTheReadersSelectsALinkThatBeginsWithIt) {
+  txtest::HelpBook book;
+  book.screens.push_back({.name = "ASK", .width = 40, .text = {"  ?Questions   Next"}, .links = {{1, 3, 1}, {1, 15, 2}}});
+  book.screens.push_back({.name = "MORE", .width = 40, .text = {"Answers"}});
+  book.links = {{2, "?Questions"}, {2, "Next"}};
+  folder_.write("ASK.HLP", txtest::HelpFileBytes(book));
+  EXPECT_EQ(ScreenText(run("--keys 'Tab ?' --dump - ASK.HLP").output).find("F1 or ?"), std::string::npos);
+  EXPECT_NE(ScreenText(run("--keys 'Tab ? Enter' --dump - ASK.HLP").output).find("Answers"), std::string::npos);
+  EXPECT_NE(ScreenText(run("--keys 'Tab n' --dump - ASK.HLP").output).find("Next"), std::string::npos);
+  EXPECT_NE(ScreenText(run("--keys 'F1' --dump - ASK.HLP").output).find("F1 or ?"), std::string::npos);
 }
 
 TEST_F(TxView, QuittingGivesTheDosScreenBack) {
@@ -241,6 +323,12 @@ TEST_F(TxView, ListsAndSearchesTheLargestFileFast) {
   EXPECT_EQ(found.output, "32767  N0               word32767 here\n");
   EXPECT_LT(seconds, 2.0) << "open and search of 32,767 screens";
   std::printf("open and search of %d screens: %.3f s\n", kScreens, seconds);
+
+  Ran list = run("--list LARGEST.HLP");
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(std::count(list.output.begin(), list.output.end(), '\n'), kScreens);
+  EXPECT_TRUE(list.output.starts_with("    1  N7919            Screen 1\n")) << list.output.substr(0, 200);
+  EXPECT_TRUE(list.output.ends_with("32767  N0               Screen 32767\n"));
 
   Ran named = run("--keys 'tick:2' --dump - LARGEST.HLP N7919");
   EXPECT_NE(named.output.find("Screen 1 "), std::string::npos) << named.output.substr(0, 2000);
