@@ -1,9 +1,8 @@
 #include "pc/cpu/cpu.hpp"
 
 #include "pc/cpu/real_program.hpp"
+#include "pc/cpu/x86_library.hpp"
 #include "pc/dos/dos.hpp"
-
-#include <unicorn/unicorn.h>
 
 #include <array>
 #include <cstdio>
@@ -38,6 +37,7 @@ FarPtr farOf(uint32_t linear) { return FarPtr{static_cast<uint16_t>(linear & 0xF
 
 struct Cpu::Engine {
   Machine& machine;
+  const X86Library& x86 = x86Library();
   uc_engine* uc = nullptr;
   std::exception_ptr pending;      // thrown inside a hook, rethrown when the run returns
   std::string fault;               // an invalid instruction, reported when the run returns
@@ -53,12 +53,12 @@ struct Cpu::Engine {
   // ---- registers ----
   uint16_t reg(int id) const {
     uint64_t v = 0;
-    uc_reg_read(uc, id, &v);
+    x86.regRead(uc, id, &v);
     return static_cast<uint16_t>(v);
   }
   void setReg(int id, uint16_t value) {
     uint64_t v = value;
-    uc_reg_write(uc, id, &v);
+    x86.regWrite(uc, id, &v);
   }
   Regs serviceRegs() const;
   void loadServiceRegs(const Regs& r);
@@ -82,6 +82,10 @@ struct Cpu::Engine {
   void onNativeEntry(uint32_t linear);
   void onBlock(uint32_t linear, uint32_t size);
   void enterX86Interrupt(FarPtr handler);
+  // A code hook that runs the native code placed at this address first.
+  void hookNativeEntry(uint32_t linear);
+  // Translations of the code in [begin, end) are dropped: its bytes changed.
+  void dropTranslations(uint32_t begin, uint32_t end);
 
   // ---- crossing into native code ----
   template <typename Native>
@@ -126,7 +130,7 @@ void outHook(uc_engine*, uint32_t port, int size, uint32_t value, void* data) {
 bool invalidInstructionHook(uc_engine* uc, void* data) {
   Cpu::Engine& e = engineOf(data);
   e.fault = "invalid instruction at " + hexAddress(e.reg(UC_X86_REG_CS), e.reg(UC_X86_REG_IP));
-  uc_emu_stop(uc);
+  e.x86.emuStop(uc);
   return false;
 }
 
@@ -134,32 +138,43 @@ bool invalidInstructionHook(uc_engine* uc, void* data) {
 void vectorTableHook(uc_engine* uc, uint64_t, uint32_t, void* data) {
   Cpu::Engine& e = engineOf(data);
   e.fault = "a jump to 0000:0000, into the interrupt vectors";
-  uc_emu_stop(uc);
+  e.x86.emuStop(uc);
 }
 
 void check(uc_err error, const char* what) {
-  if (error != UC_ERR_OK) throw MachineFault(std::string("x86 processor: ") + what + ": " + uc_strerror(error));
+  if (error != UC_ERR_OK)
+    throw MachineFault(std::string("x86 processor: ") + what + ": " + x86Library().strerror(error));
 }
 
 }  // namespace
 
 Cpu::Engine::Engine(Machine& m) : machine(m) {
-  check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc), "cannot start");
-  check(uc_mem_map_ptr(uc, 0, Memory::kSize, UC_PROT_ALL, m.memory().base()), "cannot map memory");
+  check(x86.open(UC_ARCH_X86, UC_MODE_16, &uc), "cannot start");
+  check(x86.memMapPtr(uc, 0, Memory::kSize, UC_PROT_ALL, m.memory().base()), "cannot map memory");
   uc_hook h;
-  check(uc_hook_add(uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(interruptHook), this, 1, 0), "hook");
-  check(uc_hook_add(uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(blockHook), this, 1, 0), "hook");
-  check(uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(inHook), this, 1, 0, UC_X86_INS_IN), "hook");
-  check(uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(outHook), this, 1, 0, UC_X86_INS_OUT), "hook");
-  check(uc_hook_add(uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(vectorTableHook), this, 0, 0), "hook");
-  check(uc_hook_add(uc, &h, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(invalidInstructionHook), this, 1, 0),
+  check(x86.hookAdd(uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(interruptHook), this, 1, 0), "hook");
+  check(x86.hookAdd(uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(blockHook), this, 1, 0), "hook");
+  check(x86.hookAdd(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(inHook), this, 1, 0, UC_X86_INS_IN), "hook");
+  check(x86.hookAdd(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(outHook), this, 1, 0, UC_X86_INS_OUT), "hook");
+  check(x86.hookAdd(uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(vectorTableHook), this, 0, 0), "hook");
+  check(x86.hookAdd(uc, &h, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(invalidInstructionHook), this, 1, 0),
         "hook");
-  m.memory().write8(kReturnStub.seg, kReturnStub.off, kHalt);
+}
+
+void Cpu::Engine::hookNativeEntry(uint32_t linear) {
+  if (nativeEntries.count(linear)) return;
+  uc_hook h;
+  check(x86.hookAdd(uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(nativeEntryHook), this, linear, linear), "hook");
+  nativeEntries[linear] = h;
+}
+
+void Cpu::Engine::dropTranslations(uint32_t begin, uint32_t end) {
+  x86.ctl(uc, UC_CTL_WRITE(UC_CTL_TB_REMOVE_CACHE, 2), uint64_t{begin}, uint64_t{end});
 }
 
 Cpu::Engine::~Engine() {
-  for (uc_context* c : saved) uc_context_free(c);
-  uc_close(uc);
+  for (uc_context* c : saved) x86.contextFree(c);
+  x86.close(uc);
 }
 
 // A C++ exception must never unwind through Unicorn: it is kept, the run is
@@ -170,7 +185,7 @@ void Cpu::Engine::guarded(Body body) {
     body();
   } catch (...) {
     if (!pending) pending = std::current_exception();
-    uc_emu_stop(uc);
+    x86.emuStop(uc);
   }
 }
 
@@ -188,7 +203,7 @@ Regs Cpu::Engine::serviceRegs() const {
   std::array<void*, kServiceRegIds.size()> into{};
   for (size_t i = 0; i < values.size(); ++i) into[i] = &values[i];
   std::array<int, kServiceRegIds.size()> ids = kServiceRegIds;
-  uc_reg_read_batch(uc, ids.data(), into.data(), static_cast<int>(ids.size()));
+  x86.regReadBatch(uc, ids.data(), into.data(), static_cast<int>(ids.size()));
   auto word = [&](size_t i) { return static_cast<uint16_t>(values[i]); };
   Regs r;
   r.ax = word(0);
@@ -210,7 +225,7 @@ void Cpu::Engine::loadServiceRegs(const Regs& r) {
   std::array<void*, kLoadedRegs> from{};
   for (size_t i = 0; i < values.size(); ++i) from[i] = &values[i];
   std::array<int, kServiceRegIds.size()> ids = kServiceRegIds;
-  uc_reg_write_batch(uc, ids.data(), from.data(), kLoadedRegs);
+  x86.regWriteBatch(uc, ids.data(), from.data(), kLoadedRegs);
 }
 
 void Cpu::Engine::push(uint16_t value) {
@@ -233,7 +248,7 @@ void Cpu::Engine::execute(uint32_t until) {
   for (;;) {
     uint32_t begin = Memory::linear(reg(UC_X86_REG_CS), reg(UC_X86_REG_IP));
     if (begin == until) return;
-    uc_err error = uc_emu_start(uc, begin, until, 0, 0);
+    uc_err error = x86.emuStart(uc, begin, until, 0, 0);
     if (pending) std::rethrow_exception(std::exchange(pending, nullptr));
     if (!fault.empty()) throw MachineFault("x86 processor: " + std::exchange(fault, {}));
     check(error, "run stopped");
@@ -300,19 +315,19 @@ void Cpu::Engine::deliverHardwareInterrupts() {
 uc_context* Cpu::Engine::contextOfThisLevel() {
   while (saved.size() <= static_cast<size_t>(depth)) {
     uc_context* c = nullptr;
-    check(uc_context_alloc(uc, &c), "cannot keep state");
+    check(x86.contextAlloc(uc, &c), "cannot keep state");
     saved.push_back(c);
   }
   uc_context* context = saved[static_cast<size_t>(depth)];
-  check(uc_context_save(uc, context), "cannot keep state");
+  check(x86.contextSave(uc, context), "cannot keep state");
   return context;
 }
 
 namespace {
 struct RestoreContext {
-  uc_engine* uc;
+  Cpu::Engine& engine;
   uc_context* context;
-  ~RestoreContext() { uc_context_restore(uc, context); }
+  ~RestoreContext() { engine.x86.contextRestore(engine.uc, context); }
 };
 }  // namespace
 
@@ -320,7 +335,7 @@ struct RestoreContext {
 // on the stack it runs on, and the processor state of any x86 code below it
 // kept and put back.
 void Cpu::Engine::callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool interruptFlag) {
-  RestoreContext restore{uc, contextOfThisLevel()};
+  RestoreContext restore{*this, contextOfThisLevel()};
 
   loadServiceRegs(r);
   setReg(UC_X86_REG_SS, machine.stack().ss);
@@ -392,28 +407,39 @@ void Cpu::Engine::onBlock(uint32_t linear, uint32_t size) {
   if (machine.hasPendingEvents() && (reg(UC_X86_REG_EFLAGS) & kInterrupt)) {
     deliveryDue = true;
     resumeAt = linear;
-    uc_emu_stop(uc);
+    x86.emuStop(uc);
   }
 }
 
 // ---- Cpu ----
 
-Cpu::Cpu(Machine& machine) : engine_(std::make_unique<Engine>(machine)) {
+Cpu::Cpu(Machine& machine) : machine_(machine) {
+  machine.memory().write8(kReturnStub.seg, kReturnStub.off, kHalt);
   machine.setForeignCode(this);
   machine.clock().setProcessor(true);
 }
 
 Cpu::~Cpu() {
-  if (engine_->machine.foreignCode() != this) return;
-  engine_->machine.setForeignCode(nullptr);
-  engine_->machine.clock().setProcessor(false);
+  if (machine_.foreignCode() != this) return;
+  machine_.setForeignCode(nullptr);
+  machine_.clock().setProcessor(false);
+}
+
+// The engine starts with the first x86 code to run, and learns then where
+// native code was placed before.
+Cpu::Engine& Cpu::engine() {
+  if (!engine_) {
+    engine_ = std::make_unique<Engine>(machine_);
+    for (uint32_t linear : nativeEntries_) engine_->hookNativeEntry(linear);
+  }
+  return *engine_;
 }
 
 Cpu* Cpu::of(Machine& machine) { return dynamic_cast<Cpu*>(machine.foreignCode()); }
 
 void Cpu::run(const CpuStart& s) {
-  Engine& e = *engine_;
-  RestoreContext restore{e.uc, e.contextOfThisLevel()};  // a program EXECed by x86 code
+  Engine& e = engine();
+  RestoreContext restore{e, e.contextOfThisLevel()};  // a program EXECed by x86 code
   Regs r;
   r.ax = s.ax;
   r.bx = s.bx;
@@ -433,28 +459,27 @@ void Cpu::run(const CpuStart& s) {
   throw MachineFault("x86 processor: a program ran into " + hexAddress(kReturnStub.seg, kReturnStub.off));
 }
 
-bool Cpu::canNestRun() const { return engine_->depth < kDeepestRuns; }
+bool Cpu::canNestRun() const { return !engine_ || engine_->depth < kDeepestRuns; }
 
-void Cpu::memoryWritten(uint32_t begin, uint32_t end) { uc_ctl_remove_cache(engine_->uc, begin, end); }
-
-void Cpu::callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) {
-  engine_->callFromNative(handler, r, true, interruptFlag);
+void Cpu::memoryWritten(uint32_t begin, uint32_t end) {
+  if (engine_) engine_->dropTranslations(begin, end);
 }
 
-void Cpu::callFar(FarPtr target, Regs& r) { engine_->callFromNative(target, r, false, false); }
+void Cpu::callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) {
+  engine().callFromNative(handler, r, true, interruptFlag);
+}
+
+void Cpu::callFar(FarPtr target, Regs& r) { engine().callFromNative(target, r, false, false); }
 
 // x86 code that jumps to native code finds an IRET there, and a code hook
 // that runs the native code first.
 void Cpu::nativeCodePlaced(FarPtr at) {
-  Engine& e = *engine_;
   uint32_t linear = at.linear();
-  e.machine.memory().at(linear) = kIret;
-  uc_ctl_remove_cache(e.uc, linear, linear + 1);
-  if (e.nativeEntries.count(linear)) return;
-  uc_hook h;
-  check(uc_hook_add(e.uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(nativeEntryHook), &e, linear, linear),
-        "hook");
-  e.nativeEntries[linear] = h;
+  machine_.memory().at(linear) = kIret;
+  nativeEntries_.insert(linear);
+  if (!engine_) return;
+  engine_->dropTranslations(linear, linear + 1);
+  engine_->hookNativeEntry(linear);
 }
 
 Cpu& attachCpu(Machine& machine) {
