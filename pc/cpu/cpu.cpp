@@ -19,6 +19,7 @@ namespace {
 constexpr uint16_t kCarry = 0x0001, kZero = 0x0040, kTrap = 0x0100, kInterrupt = 0x0200;
 constexpr uint16_t kFlagsAtStart = 0x0202;
 constexpr uint8_t kHalt = 0xF4, kIret = 0xCF;
+constexpr size_t kServiceRegs = 9;  // AX, BX, CX, DX, SI, DI, BP, DS, ES
 
 // How deeply runs of x86 code may nest. Unicorn 2.0.1 crashes the host
 // (SIGSEGV in uc_emu_start) when its runs nest about 64 deep; this stays
@@ -60,8 +61,16 @@ struct Cpu::Engine {
     uint64_t v = value;
     x86.regWrite(uc, id, &v);
   }
-  Regs serviceRegs() const;
+  // What x86 code holds as it crosses into native code.
+  struct Crossing {
+    Regs regs;  // carry and zero from FLAGS
+    uint16_t ss = 0, sp = 0, flags = 0;
+  };
+  Crossing crossing() const;
+  Regs serviceRegs() const { return crossing().regs; }
   void loadServiceRegs(const Regs& r);
+  void loadChangedRegs(const Regs& was, const Regs& r);
+  void writeServiceRegs(const std::array<uint16_t, kServiceRegs>& words, const std::array<bool, kServiceRegs>& which);
   void push(uint16_t value);
   void setCsIp(FarPtr at) {
     setReg(UC_X86_REG_CS, at.seg);
@@ -89,7 +98,7 @@ struct Cpu::Engine {
 
   // ---- crossing into native code ----
   template <typename Native>
-  Regs crossToNative(uint16_t sp, Native native);
+  Regs crossToNative(const Crossing& from, uint16_t sp, Native native);
   void runNativeInterrupt(uint8_t n);
 };
 
@@ -189,43 +198,72 @@ void Cpu::Engine::guarded(Body body) {
   }
 }
 
-// The registers a native service takes and gives, read and written in one
-// call each way: a service called in a polling loop crosses here every time.
+// The registers a native service takes and gives, with the stack and FLAGS
+// of the code that calls it: read in one call, and only those the service
+// changed written back, since a service called in a polling loop crosses
+// here every time (and reading FLAGS computes the lazy flags).
 namespace {
-constexpr std::array<int, 10> kServiceRegIds{UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,
-                                             UC_X86_REG_SI, UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_DS,
-                                             UC_X86_REG_ES, UC_X86_REG_EFLAGS};
-constexpr int kLoadedRegs = 9;  // all but FLAGS, whose carry and zero the caller merges
+constexpr std::array<int, kServiceRegs + 3> kCrossingRegIds{
+    UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_SI,    UC_X86_REG_DI,
+    UC_X86_REG_BP, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS, UC_X86_REG_SP, UC_X86_REG_EFLAGS};
+
+std::array<uint16_t, kServiceRegs> wordsOf(const Regs& r) {
+  return {r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.ds, r.es};
+}
 }  // namespace
 
-Regs Cpu::Engine::serviceRegs() const {
-  std::array<uint64_t, kServiceRegIds.size()> values{};
-  std::array<void*, kServiceRegIds.size()> into{};
+Cpu::Engine::Crossing Cpu::Engine::crossing() const {
+  std::array<uint64_t, kCrossingRegIds.size()> values{};
+  std::array<void*, kCrossingRegIds.size()> into{};
   for (size_t i = 0; i < values.size(); ++i) into[i] = &values[i];
-  std::array<int, kServiceRegIds.size()> ids = kServiceRegIds;
+  std::array<int, kCrossingRegIds.size()> ids = kCrossingRegIds;
   x86.regReadBatch(uc, ids.data(), into.data(), static_cast<int>(ids.size()));
   auto word = [&](size_t i) { return static_cast<uint16_t>(values[i]); };
-  Regs r;
-  r.ax = word(0);
-  r.bx = word(1);
-  r.cx = word(2);
-  r.dx = word(3);
-  r.si = word(4);
-  r.di = word(5);
-  r.bp = word(6);
-  r.ds = word(7);
-  r.es = word(8);
-  r.carry = word(9) & kCarry;
-  r.zero = word(9) & kZero;
-  return r;
+  Crossing c;
+  c.regs.ax = word(0);
+  c.regs.bx = word(1);
+  c.regs.cx = word(2);
+  c.regs.dx = word(3);
+  c.regs.si = word(4);
+  c.regs.di = word(5);
+  c.regs.bp = word(6);
+  c.regs.ds = word(7);
+  c.regs.es = word(8);
+  c.ss = word(9);
+  c.sp = word(10);
+  c.flags = word(11);
+  c.regs.carry = c.flags & kCarry;
+  c.regs.zero = c.flags & kZero;
+  return c;
 }
 
 void Cpu::Engine::loadServiceRegs(const Regs& r) {
-  std::array<uint64_t, kLoadedRegs> values{r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.ds, r.es};
-  std::array<void*, kLoadedRegs> from{};
-  for (size_t i = 0; i < values.size(); ++i) from[i] = &values[i];
-  std::array<int, kServiceRegIds.size()> ids = kServiceRegIds;
-  x86.regWriteBatch(uc, ids.data(), from.data(), kLoadedRegs);
+  std::array<bool, kServiceRegs> all{};
+  all.fill(true);
+  writeServiceRegs(wordsOf(r), all);
+}
+
+void Cpu::Engine::loadChangedRegs(const Regs& was, const Regs& r) {
+  std::array<uint16_t, kServiceRegs> before = wordsOf(was), after = wordsOf(r);
+  std::array<bool, kServiceRegs> changed{};
+  for (size_t i = 0; i < kServiceRegs; ++i) changed[i] = after[i] != before[i];
+  writeServiceRegs(after, changed);
+}
+
+void Cpu::Engine::writeServiceRegs(const std::array<uint16_t, kServiceRegs>& words,
+                                   const std::array<bool, kServiceRegs>& which) {
+  std::array<int, kServiceRegs> ids{};
+  std::array<uint64_t, kServiceRegs> values{};
+  std::array<void*, kServiceRegs> from{};
+  int count = 0;
+  for (size_t i = 0; i < kServiceRegs; ++i) {
+    if (!which[i]) continue;
+    ids[count] = kCrossingRegIds[i];
+    values[count] = words[i];
+    from[count] = &values[count];
+    ++count;
+  }
+  if (count) x86.regWriteBatch(uc, ids.data(), from.data(), count);
 }
 
 void Cpu::Engine::push(uint16_t value) {
@@ -280,17 +318,19 @@ uint16_t withResults(uint16_t flags, const Regs& r) {
 // leaves are the x86 code's again. Where its carry and zero go is the
 // caller's to say.
 template <typename Native>
-Regs Cpu::Engine::crossToNative(uint16_t sp, Native native) {
-  Regs r = serviceRegs();
+Regs Cpu::Engine::crossToNative(const Crossing& from, uint16_t sp, Native native) {
+  Regs r = from.regs;
   CpuStack outer = machine.stack();
-  machine.stack() = CpuStack{reg(UC_X86_REG_SS), sp};
-  if (reg(UC_X86_REG_EFLAGS) & kInterrupt)
+  machine.stack() = CpuStack{from.ss, sp};
+  if (from.flags & kInterrupt)
     machine.sti();
   else
     machine.cli();
   native(r);
   machine.stack() = outer;
-  loadServiceRegs(r);
+  // Code the native code called has run and its processor state was put
+  // back: the x86 code's registers are as they were read.
+  loadChangedRegs(from.regs, r);
   return r;
 }
 
@@ -306,8 +346,9 @@ void Cpu::Engine::resumeAtStoppedBlock() {
 // Hardware interrupts are native code too: the BIOS's handlers, or x86
 // handlers called from there, run on the stack of the code they interrupt.
 void Cpu::Engine::deliverHardwareInterrupts() {
-  if (!(reg(UC_X86_REG_EFLAGS) & kInterrupt)) return;
-  crossToNative(reg(UC_X86_REG_SP), [this](Regs&) { machine.deliverPending(); });
+  Crossing from = crossing();
+  if (!(from.flags & kInterrupt)) return;
+  crossToNative(from, from.sp, [this](Regs&) { machine.deliverPending(); });
 }
 
 // Where the state of the x86 code running now is kept while code nested in
@@ -379,9 +420,11 @@ void Cpu::Engine::enterX86Interrupt(FarPtr handler) {
 // and IP the INT stands for, and its carry and zero results come back in
 // FLAGS, as its IRET or RETF 2 would leave them.
 void Cpu::Engine::runNativeInterrupt(uint8_t n) {
-  auto belowFrame = static_cast<uint16_t>(reg(UC_X86_REG_SP) - 6);
-  Regs r = crossToNative(belowFrame, [&](Regs& called) { machine.interrupt(n, called); });
-  setReg(UC_X86_REG_EFLAGS, withResults(reg(UC_X86_REG_EFLAGS), r));
+  Crossing from = crossing();
+  auto belowFrame = static_cast<uint16_t>(from.sp - 6);
+  Regs r = crossToNative(from, belowFrame, [&](Regs& called) { machine.interrupt(n, called); });
+  uint16_t flags = withResults(from.flags, r);
+  if (flags != from.flags) setReg(UC_X86_REG_EFLAGS, flags);
 }
 
 // x86 code jumped or called into native code (chaining to a handler it
@@ -392,11 +435,11 @@ void Cpu::Engine::onNativeEntry(uint32_t linear) {
   guarded([&] {
     FarPtr at = farOf(linear);
     if (!machine.hasCodeAt(at)) return;
-    uint16_t ss = reg(UC_X86_REG_SS), sp = reg(UC_X86_REG_SP);
-    Regs r = crossToNative(sp, [&](Regs& called) { machine.jump(at, called); });
+    Crossing from = crossing();
+    Regs r = crossToNative(from, from.sp, [&](Regs& called) { machine.jump(at, called); });
     Memory& m = machine.memory();
-    auto framed = static_cast<uint16_t>(sp + 4);
-    m.write16(ss, framed, withResults(m.read16(ss, framed), r));
+    auto framed = static_cast<uint16_t>(from.sp + 4);
+    m.write16(from.ss, framed, withResults(m.read16(from.ss, framed), r));
   });
 }
 
