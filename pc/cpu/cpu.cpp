@@ -157,6 +157,11 @@ void check(uc_err error, const char* what) {
 
 }  // namespace
 
+// The machine's memory is one RAM region. Unicorn 2.0.1 counts every page
+// of RAM as possibly holding translated code, so that each store takes its
+// slow path (the check for code to invalidate) whatever the page holds; no
+// way of mapping or hooking avoids that in this version (later ones keep
+// stores to pages without code on the fast path).
 Cpu::Engine::Engine(Machine& m) : machine(m) {
   check(x86.open(UC_ARCH_X86, UC_MODE_16, &uc), "cannot start");
   check(x86.memMapPtr(uc, 0, Memory::kSize, UC_PROT_ALL, m.memory().base()), "cannot map memory");
@@ -444,7 +449,10 @@ void Cpu::Engine::onNativeEntry(uint32_t linear) {
 }
 
 // The time and the input source are looked at as code runs, so that keys,
-// ticks and an end of the run come while a program computes.
+// ticks and an end of the run come while a program computes. The code
+// bytes of each block are the virtual clock, the same in every run; the
+// hook leaves blocks chained and costs a few percent, where an instruction
+// count given to the run would hook every instruction.
 void Cpu::Engine::onBlock(uint32_t linear, uint32_t size) {
   guarded([&] { machine.codeRan(size); });
   if (machine.hasPendingEvents() && (reg(UC_X86_REG_EFLAGS) & kInterrupt)) {
