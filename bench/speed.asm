@@ -4,17 +4,35 @@
 ;   c  a compute loop, 8M calls of a subroutine that reads, mixes and
 ;      writes a word of a 16 KB table
 ;   i  INT 21h 30h (the DOS version), 4M calls
-; Any other tail (or none) does no work: the cost of starting and ending.
+; A digit after the letter (1-9) runs the loop that many times. Any other
+; tail (or none) does no work: the cost of starting and ending.
         org 100h
+        mov     al, [83h]
+        sub     al, '1'
+        cmp     al, 8
+        jbe     counted
+        xor     al, al
+counted:
+        inc     al
+        mov     [repeat], al
         mov     al, [82h]
+        mov     bx, addxor
         cmp     al, 'a'
-        je      addxor
+        je      start
+        mov     bx, store
         cmp     al, 's'
-        je      store
+        je      start
+        mov     bx, compute
         cmp     al, 'c'
-        je      compute
+        je      start
+        mov     bx, dos
         cmp     al, 'i'
-        je      dos
+        je      start
+        jmp     done
+start:  mov     [entry], bx
+again:  jmp     [entry]
+next:   dec     byte [repeat]
+        jnz     again
 done:   mov     ax, 4C00h
         int     21h
 
@@ -25,7 +43,7 @@ addxor: mov     bp, 256
         loop    .inner
         dec     bp
         jnz     .outer
-        jmp     done
+        jmp     next
 
 store:  mov     bp, 256
         mov     si, word_
@@ -37,7 +55,7 @@ store:  mov     bp, 256
         loop    .inner
         dec     bp
         jnz     .outer
-        jmp     done
+        jmp     next
 
 compute:
         mov     bp, 1024
@@ -49,7 +67,7 @@ compute:
         loop    .inner
         dec     bp
         jnz     .outer
-        jmp     done
+        jmp     next
 
 mix:    mov     ax, [si]
         add     ax, dx
@@ -67,7 +85,11 @@ dos:    mov     bp, 64                  ; 30h gives BX and CX back: DI counts
         jnz     .inner
         dec     bp
         jnz     .outer
-        jmp     done
+        jmp     next
 
+        align   16, db 0
 word_:  dw      0
+entry:  dw      0
+repeat: db      0
+        align   16, db 0
 table:

@@ -1,7 +1,9 @@
 // The processor's speed on real DOS code beside DOSBox's (core=dynamic,
 // cycles=max), both as CPU time: each loop of speed.asm run headless here
 // and under DOSBox, less a run of the same program that does no work, so
-// that neither's start-up counts. Each figure is the least of a few runs.
+// that neither's start-up counts. DOSBox runs each loop several times over,
+// so that its work stands well above the spread of its start-up. Each figure
+// is the least of a few runs.
 // Prints nanoseconds a round here and under DOSBox, and their ratio; the
 // load/add/store loop also over the add/xor loop here.
 // Usage: x86_speed_measure [--no-dosbox] [LETTERS]   (the loops to time; all by default)
@@ -29,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kRuns = 3;
+constexpr int kDosboxRepeats = 8;
 
 // A loop of speed.asm: the letter of its tail and the rounds it makes.
 struct Loop {
@@ -106,14 +109,14 @@ class Dosbox {
 // Nanoseconds a round of the loop: the least of the runs, less the least
 // of the runs that do no work.
 template <typename Run>
-double NanosecondsARound(const Loop& loop, Run run) {
+double NanosecondsARound(const Loop& loop, int repeats, Run run) {
   double work = 1e30, idle = 1e30;
   for (int i = 0; i < kRuns; ++i) {
-    work = std::min(work, run(std::string(" ") + loop.letter));
+    work = std::min(work, run(std::string(" ") + loop.letter + std::to_string(repeats)));
     idle = std::min(idle, run(" 0"));
   }
   if (work < 0 || idle < 0) return -1;
-  return std::max(0.0, work - idle) * 1e9 / loop.rounds;
+  return std::max(0.0, work - idle) * 1e9 / (loop.rounds * repeats);
 }
 
 }  // namespace
@@ -137,11 +140,11 @@ int main(int argc, char** argv) {
   std::printf("real DOS code, CPU time a round (DOSBox: core=dynamic, cycles=max)\n");
   for (const Loop& loop : {kAddXor, kStore, kCompute, kDosCalls}) {
     if (letters.find(loop.letter) == std::string::npos) continue;
-    double here = NanosecondsARound(loop, [&](const std::string& tail) { return SecondsHere(program, tail); });
+    double here = NanosecondsARound(loop, 1, [&](const std::string& tail) { return SecondsHere(program, tail); });
     if (loop.letter == kAddXor.letter) addXor = here;
     std::printf("  %-34s %8.2f ns", loop.what, here);
     if (dosbox) {
-      double theirs = NanosecondsARound(loop, [&](const std::string& tail) { return dosbox->seconds(tail); });
+      double theirs = NanosecondsARound(loop, kDosboxRepeats, [&](const std::string& tail) { return dosbox->seconds(tail); });
       if (theirs > 0)
         std::printf("   DOSBox %8.2f ns   ratio %5.2f", theirs, here / theirs);
       else
