@@ -54,6 +54,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The x86 library is loaded when the first real DOS program runs, not linked,
+# so that the libraries' scan does not find it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libunicorn2")
 # Printing to PRN and LPT1-3 goes through lp where it is installed.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)
 # txhc --html copies the PC font of fonts-pc into the sites it writes.

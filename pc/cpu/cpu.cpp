@@ -1,9 +1,8 @@
 #include "pc/cpu/cpu.hpp"
 
 #include "pc/cpu/real_program.hpp"
+#include "pc/cpu/x86_library.hpp"
 #include "pc/dos/dos.hpp"
-
-#include <unicorn/unicorn.h>
 
 #include <array>
 #include <cstdio>
@@ -20,6 +19,7 @@ namespace {
 constexpr uint16_t kCarry = 0x0001, kZero = 0x0040, kTrap = 0x0100, kInterrupt = 0x0200;
 constexpr uint16_t kFlagsAtStart = 0x0202;
 constexpr uint8_t kHalt = 0xF4, kIret = 0xCF;
+constexpr size_t kServiceRegs = 9;  // AX, BX, CX, DX, SI, DI, BP, DS, ES
 
 // How deeply runs of x86 code may nest. Unicorn 2.0.1 crashes the host
 // (SIGSEGV in uc_emu_start) when its runs nest about 64 deep; this stays
@@ -38,6 +38,7 @@ FarPtr farOf(uint32_t linear) { return FarPtr{static_cast<uint16_t>(linear & 0xF
 
 struct Cpu::Engine {
   Machine& machine;
+  const X86Library& x86 = x86Library();
   uc_engine* uc = nullptr;
   std::exception_ptr pending;      // thrown inside a hook, rethrown when the run returns
   std::string fault;               // an invalid instruction, reported when the run returns
@@ -53,15 +54,23 @@ struct Cpu::Engine {
   // ---- registers ----
   uint16_t reg(int id) const {
     uint64_t v = 0;
-    uc_reg_read(uc, id, &v);
+    x86.regRead(uc, id, &v);
     return static_cast<uint16_t>(v);
   }
   void setReg(int id, uint16_t value) {
     uint64_t v = value;
-    uc_reg_write(uc, id, &v);
+    x86.regWrite(uc, id, &v);
   }
-  Regs serviceRegs() const;
+  // What x86 code holds as it crosses into native code.
+  struct Crossing {
+    Regs regs;  // carry and zero from FLAGS
+    uint16_t ss = 0, sp = 0, flags = 0;
+  };
+  Crossing crossing() const;
+  Regs serviceRegs() const { return crossing().regs; }
   void loadServiceRegs(const Regs& r);
+  void loadChangedRegs(const Regs& was, const Regs& r);
+  void writeServiceRegs(const std::array<uint16_t, kServiceRegs>& words, const std::array<bool, kServiceRegs>& which);
   void push(uint16_t value);
   void setCsIp(FarPtr at) {
     setReg(UC_X86_REG_CS, at.seg);
@@ -82,10 +91,14 @@ struct Cpu::Engine {
   void onNativeEntry(uint32_t linear);
   void onBlock(uint32_t linear, uint32_t size);
   void enterX86Interrupt(FarPtr handler);
+  // A code hook that runs the native code placed at this address first.
+  void hookNativeEntry(uint32_t linear);
+  // Translations of the code in [begin, end) are dropped: its bytes changed.
+  void dropTranslations(uint32_t begin, uint32_t end);
 
   // ---- crossing into native code ----
   template <typename Native>
-  Regs crossToNative(uint16_t sp, Native native);
+  Regs crossToNative(const Crossing& from, uint16_t sp, Native native);
   void runNativeInterrupt(uint8_t n);
 };
 
@@ -126,7 +139,7 @@ void outHook(uc_engine*, uint32_t port, int size, uint32_t value, void* data) {
 bool invalidInstructionHook(uc_engine* uc, void* data) {
   Cpu::Engine& e = engineOf(data);
   e.fault = "invalid instruction at " + hexAddress(e.reg(UC_X86_REG_CS), e.reg(UC_X86_REG_IP));
-  uc_emu_stop(uc);
+  e.x86.emuStop(uc);
   return false;
 }
 
@@ -134,32 +147,48 @@ bool invalidInstructionHook(uc_engine* uc, void* data) {
 void vectorTableHook(uc_engine* uc, uint64_t, uint32_t, void* data) {
   Cpu::Engine& e = engineOf(data);
   e.fault = "a jump to 0000:0000, into the interrupt vectors";
-  uc_emu_stop(uc);
+  e.x86.emuStop(uc);
 }
 
 void check(uc_err error, const char* what) {
-  if (error != UC_ERR_OK) throw MachineFault(std::string("x86 processor: ") + what + ": " + uc_strerror(error));
+  if (error != UC_ERR_OK)
+    throw MachineFault(std::string("x86 processor: ") + what + ": " + x86Library().strerror(error));
 }
 
 }  // namespace
 
+// The machine's memory is one RAM region. Unicorn 2.0.1 counts every page
+// of RAM as possibly holding translated code, so that each store takes its
+// slow path (the check for code to invalidate) whatever the page holds; no
+// way of mapping or hooking avoids that in this version (later ones keep
+// stores to pages without code on the fast path).
 Cpu::Engine::Engine(Machine& m) : machine(m) {
-  check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc), "cannot start");
-  check(uc_mem_map_ptr(uc, 0, Memory::kSize, UC_PROT_ALL, m.memory().base()), "cannot map memory");
+  check(x86.open(UC_ARCH_X86, UC_MODE_16, &uc), "cannot start");
+  check(x86.memMapPtr(uc, 0, Memory::kSize, UC_PROT_ALL, m.memory().base()), "cannot map memory");
   uc_hook h;
-  check(uc_hook_add(uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(interruptHook), this, 1, 0), "hook");
-  check(uc_hook_add(uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(blockHook), this, 1, 0), "hook");
-  check(uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(inHook), this, 1, 0, UC_X86_INS_IN), "hook");
-  check(uc_hook_add(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(outHook), this, 1, 0, UC_X86_INS_OUT), "hook");
-  check(uc_hook_add(uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(vectorTableHook), this, 0, 0), "hook");
-  check(uc_hook_add(uc, &h, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(invalidInstructionHook), this, 1, 0),
+  check(x86.hookAdd(uc, &h, UC_HOOK_INTR, reinterpret_cast<void*>(interruptHook), this, 1, 0), "hook");
+  check(x86.hookAdd(uc, &h, UC_HOOK_BLOCK, reinterpret_cast<void*>(blockHook), this, 1, 0), "hook");
+  check(x86.hookAdd(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(inHook), this, 1, 0, UC_X86_INS_IN), "hook");
+  check(x86.hookAdd(uc, &h, UC_HOOK_INSN, reinterpret_cast<void*>(outHook), this, 1, 0, UC_X86_INS_OUT), "hook");
+  check(x86.hookAdd(uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(vectorTableHook), this, 0, 0), "hook");
+  check(x86.hookAdd(uc, &h, UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(invalidInstructionHook), this, 1, 0),
         "hook");
-  m.memory().write8(kReturnStub.seg, kReturnStub.off, kHalt);
+}
+
+void Cpu::Engine::hookNativeEntry(uint32_t linear) {
+  if (nativeEntries.count(linear)) return;
+  uc_hook h;
+  check(x86.hookAdd(uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(nativeEntryHook), this, linear, linear), "hook");
+  nativeEntries[linear] = h;
+}
+
+void Cpu::Engine::dropTranslations(uint32_t begin, uint32_t end) {
+  x86.ctl(uc, UC_CTL_WRITE(UC_CTL_TB_REMOVE_CACHE, 2), uint64_t{begin}, uint64_t{end});
 }
 
 Cpu::Engine::~Engine() {
-  for (uc_context* c : saved) uc_context_free(c);
-  uc_close(uc);
+  for (uc_context* c : saved) x86.contextFree(c);
+  x86.close(uc);
 }
 
 // A C++ exception must never unwind through Unicorn: it is kept, the run is
@@ -170,47 +199,76 @@ void Cpu::Engine::guarded(Body body) {
     body();
   } catch (...) {
     if (!pending) pending = std::current_exception();
-    uc_emu_stop(uc);
+    x86.emuStop(uc);
   }
 }
 
-// The registers a native service takes and gives, read and written in one
-// call each way: a service called in a polling loop crosses here every time.
+// The registers a native service takes and gives, with the stack and FLAGS
+// of the code that calls it: read in one call, and only those the service
+// changed written back, since a service called in a polling loop crosses
+// here every time (and reading FLAGS computes the lazy flags).
 namespace {
-constexpr std::array<int, 10> kServiceRegIds{UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX,
-                                             UC_X86_REG_SI, UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_DS,
-                                             UC_X86_REG_ES, UC_X86_REG_EFLAGS};
-constexpr int kLoadedRegs = 9;  // all but FLAGS, whose carry and zero the caller merges
+constexpr std::array<int, kServiceRegs + 3> kCrossingRegIds{
+    UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_SI,    UC_X86_REG_DI,
+    UC_X86_REG_BP, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS, UC_X86_REG_SP, UC_X86_REG_EFLAGS};
+
+std::array<uint16_t, kServiceRegs> wordsOf(const Regs& r) {
+  return {r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.ds, r.es};
+}
 }  // namespace
 
-Regs Cpu::Engine::serviceRegs() const {
-  std::array<uint64_t, kServiceRegIds.size()> values{};
-  std::array<void*, kServiceRegIds.size()> into{};
+Cpu::Engine::Crossing Cpu::Engine::crossing() const {
+  std::array<uint64_t, kCrossingRegIds.size()> values{};
+  std::array<void*, kCrossingRegIds.size()> into{};
   for (size_t i = 0; i < values.size(); ++i) into[i] = &values[i];
-  std::array<int, kServiceRegIds.size()> ids = kServiceRegIds;
-  uc_reg_read_batch(uc, ids.data(), into.data(), static_cast<int>(ids.size()));
+  std::array<int, kCrossingRegIds.size()> ids = kCrossingRegIds;
+  x86.regReadBatch(uc, ids.data(), into.data(), static_cast<int>(ids.size()));
   auto word = [&](size_t i) { return static_cast<uint16_t>(values[i]); };
-  Regs r;
-  r.ax = word(0);
-  r.bx = word(1);
-  r.cx = word(2);
-  r.dx = word(3);
-  r.si = word(4);
-  r.di = word(5);
-  r.bp = word(6);
-  r.ds = word(7);
-  r.es = word(8);
-  r.carry = word(9) & kCarry;
-  r.zero = word(9) & kZero;
-  return r;
+  Crossing c;
+  c.regs.ax = word(0);
+  c.regs.bx = word(1);
+  c.regs.cx = word(2);
+  c.regs.dx = word(3);
+  c.regs.si = word(4);
+  c.regs.di = word(5);
+  c.regs.bp = word(6);
+  c.regs.ds = word(7);
+  c.regs.es = word(8);
+  c.ss = word(9);
+  c.sp = word(10);
+  c.flags = word(11);
+  c.regs.carry = c.flags & kCarry;
+  c.regs.zero = c.flags & kZero;
+  return c;
 }
 
 void Cpu::Engine::loadServiceRegs(const Regs& r) {
-  std::array<uint64_t, kLoadedRegs> values{r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp, r.ds, r.es};
-  std::array<void*, kLoadedRegs> from{};
-  for (size_t i = 0; i < values.size(); ++i) from[i] = &values[i];
-  std::array<int, kServiceRegIds.size()> ids = kServiceRegIds;
-  uc_reg_write_batch(uc, ids.data(), from.data(), kLoadedRegs);
+  std::array<bool, kServiceRegs> all{};
+  all.fill(true);
+  writeServiceRegs(wordsOf(r), all);
+}
+
+void Cpu::Engine::loadChangedRegs(const Regs& was, const Regs& r) {
+  std::array<uint16_t, kServiceRegs> before = wordsOf(was), after = wordsOf(r);
+  std::array<bool, kServiceRegs> changed{};
+  for (size_t i = 0; i < kServiceRegs; ++i) changed[i] = after[i] != before[i];
+  writeServiceRegs(after, changed);
+}
+
+void Cpu::Engine::writeServiceRegs(const std::array<uint16_t, kServiceRegs>& words,
+                                   const std::array<bool, kServiceRegs>& which) {
+  std::array<int, kServiceRegs> ids{};
+  std::array<uint64_t, kServiceRegs> values{};
+  std::array<void*, kServiceRegs> from{};
+  int count = 0;
+  for (size_t i = 0; i < kServiceRegs; ++i) {
+    if (!which[i]) continue;
+    ids[count] = kCrossingRegIds[i];
+    values[count] = words[i];
+    from[count] = &values[count];
+    ++count;
+  }
+  if (count) x86.regWriteBatch(uc, ids.data(), from.data(), count);
 }
 
 void Cpu::Engine::push(uint16_t value) {
@@ -233,7 +291,7 @@ void Cpu::Engine::execute(uint32_t until) {
   for (;;) {
     uint32_t begin = Memory::linear(reg(UC_X86_REG_CS), reg(UC_X86_REG_IP));
     if (begin == until) return;
-    uc_err error = uc_emu_start(uc, begin, until, 0, 0);
+    uc_err error = x86.emuStart(uc, begin, until, 0, 0);
     if (pending) std::rethrow_exception(std::exchange(pending, nullptr));
     if (!fault.empty()) throw MachineFault("x86 processor: " + std::exchange(fault, {}));
     check(error, "run stopped");
@@ -265,17 +323,19 @@ uint16_t withResults(uint16_t flags, const Regs& r) {
 // leaves are the x86 code's again. Where its carry and zero go is the
 // caller's to say.
 template <typename Native>
-Regs Cpu::Engine::crossToNative(uint16_t sp, Native native) {
-  Regs r = serviceRegs();
+Regs Cpu::Engine::crossToNative(const Crossing& from, uint16_t sp, Native native) {
+  Regs r = from.regs;
   CpuStack outer = machine.stack();
-  machine.stack() = CpuStack{reg(UC_X86_REG_SS), sp};
-  if (reg(UC_X86_REG_EFLAGS) & kInterrupt)
+  machine.stack() = CpuStack{from.ss, sp};
+  if (from.flags & kInterrupt)
     machine.sti();
   else
     machine.cli();
   native(r);
   machine.stack() = outer;
-  loadServiceRegs(r);
+  // Code the native code called has run and its processor state was put
+  // back: the x86 code's registers are as they were read.
+  loadChangedRegs(from.regs, r);
   return r;
 }
 
@@ -291,8 +351,9 @@ void Cpu::Engine::resumeAtStoppedBlock() {
 // Hardware interrupts are native code too: the BIOS's handlers, or x86
 // handlers called from there, run on the stack of the code they interrupt.
 void Cpu::Engine::deliverHardwareInterrupts() {
-  if (!(reg(UC_X86_REG_EFLAGS) & kInterrupt)) return;
-  crossToNative(reg(UC_X86_REG_SP), [this](Regs&) { machine.deliverPending(); });
+  Crossing from = crossing();
+  if (!(from.flags & kInterrupt)) return;
+  crossToNative(from, from.sp, [this](Regs&) { machine.deliverPending(); });
 }
 
 // Where the state of the x86 code running now is kept while code nested in
@@ -300,19 +361,19 @@ void Cpu::Engine::deliverHardwareInterrupts() {
 uc_context* Cpu::Engine::contextOfThisLevel() {
   while (saved.size() <= static_cast<size_t>(depth)) {
     uc_context* c = nullptr;
-    check(uc_context_alloc(uc, &c), "cannot keep state");
+    check(x86.contextAlloc(uc, &c), "cannot keep state");
     saved.push_back(c);
   }
   uc_context* context = saved[static_cast<size_t>(depth)];
-  check(uc_context_save(uc, context), "cannot keep state");
+  check(x86.contextSave(uc, context), "cannot keep state");
   return context;
 }
 
 namespace {
 struct RestoreContext {
-  uc_engine* uc;
+  Cpu::Engine& engine;
   uc_context* context;
-  ~RestoreContext() { uc_context_restore(uc, context); }
+  ~RestoreContext() { engine.x86.contextRestore(engine.uc, context); }
 };
 }  // namespace
 
@@ -320,7 +381,7 @@ struct RestoreContext {
 // on the stack it runs on, and the processor state of any x86 code below it
 // kept and put back.
 void Cpu::Engine::callFromNative(FarPtr target, Regs& r, bool asInterrupt, bool interruptFlag) {
-  RestoreContext restore{uc, contextOfThisLevel()};
+  RestoreContext restore{*this, contextOfThisLevel()};
 
   loadServiceRegs(r);
   setReg(UC_X86_REG_SS, machine.stack().ss);
@@ -364,9 +425,11 @@ void Cpu::Engine::enterX86Interrupt(FarPtr handler) {
 // and IP the INT stands for, and its carry and zero results come back in
 // FLAGS, as its IRET or RETF 2 would leave them.
 void Cpu::Engine::runNativeInterrupt(uint8_t n) {
-  auto belowFrame = static_cast<uint16_t>(reg(UC_X86_REG_SP) - 6);
-  Regs r = crossToNative(belowFrame, [&](Regs& called) { machine.interrupt(n, called); });
-  setReg(UC_X86_REG_EFLAGS, withResults(reg(UC_X86_REG_EFLAGS), r));
+  Crossing from = crossing();
+  auto belowFrame = static_cast<uint16_t>(from.sp - 6);
+  Regs r = crossToNative(from, belowFrame, [&](Regs& called) { machine.interrupt(n, called); });
+  uint16_t flags = withResults(from.flags, r);
+  if (flags != from.flags) setReg(UC_X86_REG_EFLAGS, flags);
 }
 
 // x86 code jumped or called into native code (chaining to a handler it
@@ -377,43 +440,57 @@ void Cpu::Engine::onNativeEntry(uint32_t linear) {
   guarded([&] {
     FarPtr at = farOf(linear);
     if (!machine.hasCodeAt(at)) return;
-    uint16_t ss = reg(UC_X86_REG_SS), sp = reg(UC_X86_REG_SP);
-    Regs r = crossToNative(sp, [&](Regs& called) { machine.jump(at, called); });
+    Crossing from = crossing();
+    Regs r = crossToNative(from, from.sp, [&](Regs& called) { machine.jump(at, called); });
     Memory& m = machine.memory();
-    auto framed = static_cast<uint16_t>(sp + 4);
-    m.write16(ss, framed, withResults(m.read16(ss, framed), r));
+    auto framed = static_cast<uint16_t>(from.sp + 4);
+    m.write16(from.ss, framed, withResults(m.read16(from.ss, framed), r));
   });
 }
 
 // The time and the input source are looked at as code runs, so that keys,
-// ticks and an end of the run come while a program computes.
+// ticks and an end of the run come while a program computes. The code
+// bytes of each block are the virtual clock, the same in every run; the
+// hook leaves blocks chained and costs a few percent, where an instruction
+// count given to the run would hook every instruction.
 void Cpu::Engine::onBlock(uint32_t linear, uint32_t size) {
   guarded([&] { machine.codeRan(size); });
   if (machine.hasPendingEvents() && (reg(UC_X86_REG_EFLAGS) & kInterrupt)) {
     deliveryDue = true;
     resumeAt = linear;
-    uc_emu_stop(uc);
+    x86.emuStop(uc);
   }
 }
 
 // ---- Cpu ----
 
-Cpu::Cpu(Machine& machine) : engine_(std::make_unique<Engine>(machine)) {
+Cpu::Cpu(Machine& machine) : machine_(machine) {
+  machine.memory().write8(kReturnStub.seg, kReturnStub.off, kHalt);
   machine.setForeignCode(this);
   machine.clock().setProcessor(true);
 }
 
 Cpu::~Cpu() {
-  if (engine_->machine.foreignCode() != this) return;
-  engine_->machine.setForeignCode(nullptr);
-  engine_->machine.clock().setProcessor(false);
+  if (machine_.foreignCode() != this) return;
+  machine_.setForeignCode(nullptr);
+  machine_.clock().setProcessor(false);
+}
+
+// The engine starts with the first x86 code to run, and learns then where
+// native code was placed before.
+Cpu::Engine& Cpu::engine() {
+  if (!engine_) {
+    engine_ = std::make_unique<Engine>(machine_);
+    for (uint32_t linear : nativeEntries_) engine_->hookNativeEntry(linear);
+  }
+  return *engine_;
 }
 
 Cpu* Cpu::of(Machine& machine) { return dynamic_cast<Cpu*>(machine.foreignCode()); }
 
 void Cpu::run(const CpuStart& s) {
-  Engine& e = *engine_;
-  RestoreContext restore{e.uc, e.contextOfThisLevel()};  // a program EXECed by x86 code
+  Engine& e = engine();
+  RestoreContext restore{e, e.contextOfThisLevel()};  // a program EXECed by x86 code
   Regs r;
   r.ax = s.ax;
   r.bx = s.bx;
@@ -433,28 +510,27 @@ void Cpu::run(const CpuStart& s) {
   throw MachineFault("x86 processor: a program ran into " + hexAddress(kReturnStub.seg, kReturnStub.off));
 }
 
-bool Cpu::canNestRun() const { return engine_->depth < kDeepestRuns; }
+bool Cpu::canNestRun() const { return !engine_ || engine_->depth < kDeepestRuns; }
 
-void Cpu::memoryWritten(uint32_t begin, uint32_t end) { uc_ctl_remove_cache(engine_->uc, begin, end); }
-
-void Cpu::callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) {
-  engine_->callFromNative(handler, r, true, interruptFlag);
+void Cpu::memoryWritten(uint32_t begin, uint32_t end) {
+  if (engine_) engine_->dropTranslations(begin, end);
 }
 
-void Cpu::callFar(FarPtr target, Regs& r) { engine_->callFromNative(target, r, false, false); }
+void Cpu::callInterrupt(FarPtr handler, Regs& r, bool interruptFlag) {
+  engine().callFromNative(handler, r, true, interruptFlag);
+}
+
+void Cpu::callFar(FarPtr target, Regs& r) { engine().callFromNative(target, r, false, false); }
 
 // x86 code that jumps to native code finds an IRET there, and a code hook
 // that runs the native code first.
 void Cpu::nativeCodePlaced(FarPtr at) {
-  Engine& e = *engine_;
   uint32_t linear = at.linear();
-  e.machine.memory().at(linear) = kIret;
-  uc_ctl_remove_cache(e.uc, linear, linear + 1);
-  if (e.nativeEntries.count(linear)) return;
-  uc_hook h;
-  check(uc_hook_add(e.uc, &h, UC_HOOK_CODE, reinterpret_cast<void*>(nativeEntryHook), &e, linear, linear),
-        "hook");
-  e.nativeEntries[linear] = h;
+  machine_.memory().at(linear) = kIret;
+  nativeEntries_.insert(linear);
+  if (!engine_) return;
+  engine_->dropTranslations(linear, linear + 1);
+  engine_->hookNativeEntry(linear);
 }
 
 Cpu& attachCpu(Machine& machine) {

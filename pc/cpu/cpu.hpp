@@ -9,8 +9,10 @@
 // code run is told to the machine's clock: headless it is the virtual clock
 // that makes ticks due, so that a run is the same every time; keeping real
 // time, it is when the clock looks for the ticks real time has made due.
+// The x86 library is loaded, and its engine made, when x86 code first runs.
 #include <cstdint>
 #include <memory>
+#include <set>
 
 #include "pc/core/machine.hpp"
 
@@ -56,7 +58,11 @@ class Cpu : public Device, public ForeignCode {
   struct Engine;
 
  private:
-  std::unique_ptr<Engine> engine_;
+  Engine& engine();
+
+  Machine& machine_;
+  std::unique_ptr<Engine> engine_;     // made when x86 code first runs
+  std::set<uint32_t> nativeEntries_;  // where native code is placed
 };
 
 // Attaches a processor to a machine that has none (boot does this when the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,27 @@ TEST(RealProgram, CodeReadFromAFileOverCodeThatRanIsRunAsRead) {
   auto com = pc::MakeRealProgram(rm.machine(), "C:\\PATCH.COM", program);
   ASSERT_TRUE(com);
   EXPECT_EQ(rm.machine().dos().run(com, "C:\\PATCH.COM", ""), 42);
+}
+
+// Whether the x86 library is mapped into this process.
+bool X86LibraryLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::stringstream text;
+  text << maps.rdbuf();
+  return text.str().find("libunicorn") != std::string::npos;
+}
+
+// A machine with a processor that runs no real program costs no memory of
+// the x86 library. (Where an earlier test of this process ran x86 code, the
+// library is loaded already and only the second half shows.)
+TEST(RealProgram, TheX86LibraryIsLoadedWithTheFirstRealProgram) {
+  bool loadedBefore = X86LibraryLoaded();
+  RealMachine rm;
+  if (!loadedBefore) {
+    EXPECT_FALSE(X86LibraryLoaded());
+  }
+  EXPECT_EQ(rm.run("HELLO.COM"), 7);
+  EXPECT_TRUE(X86LibraryLoaded());
 }
 
 }  // namespace
