@@ -39,6 +39,7 @@ struct Reference {
   const char* name;
   std::vector<Step> steps;            // run one after another on the same C:
   std::vector<std::string> files{};   // further built programs placed on C: first
+  std::vector<std::pair<std::string, std::string>> hostFiles{};  // Linux names and their bytes, placed too
 };
 
 void PrintTo(const Reference& r, std::ostream* os) { *os << r.name; }
@@ -87,6 +88,10 @@ void PlacePrograms(const Reference& r, const fs::path& drive) {
   for (const std::string& name : names) {
     std::vector<uint8_t> bytes = cputest::ProgramBytes(name);
     WriteFile(drive / name, std::string(bytes.begin(), bytes.end()));
+  }
+  for (const auto& [name, bytes] : r.hostFiles) {
+    fs::create_directories((drive / name).parent_path());
+    WriteFile(drive / name, bytes);
   }
 }
 
@@ -208,7 +213,12 @@ INSTANTIATE_TEST_SUITE_P(
         Reference{"CFiles", {{"CFILES.COM", ""}}},
         Reference{"CExit", {{"CEXIT.COM", " exit 5"}, {"CEXIT.COM", " return 300"}}},
         Reference{"BiosServices", {{"BIOSSVC.COM", ""}}},
-        Reference{"TicksDuringCalls", {{"CALLSUM.COM", ""}, {"CALLSUM.COM", " C"}}}),
+        Reference{"TicksDuringCalls", {{"CALLSUM.COM", ""}, {"CALLSUM.COM", " C"}}},
+        Reference{"LongNamesUnderAliases",
+                  {{"ALIASES.COM", ""}},
+                  {},
+                  {{"long file name.txt", "one long name\r\n"},
+                   {"My Documents/annual report.text", "in a long folder\r\n"}}}),
     CaseName);
 
 }  // namespace

@@ -104,16 +104,17 @@ TEST_F(Dir, ListsNamesSizesDatesAndTheTotal) {
   driveC.write("readme.txt", Bytes("twelve bytes"));
   driveC.write("TXEXE", Bytes(std::string(1234567, 'z')));
   driveC.write("sub/inner.dat", Bytes("i"));
-  driveC.write("Long File Name.text", Bytes("not a DOS name"));
-  for (const char* name : {"readme.txt", "TXEXE", "sub"}) Stamp(name);
+  driveC.write("Long File Name.text", Bytes("an alias"));
+  for (const char* name : {"readme.txt", "TXEXE", "sub", "Long File Name.text"}) Stamp(name);
   std::string out = Run("\"dir\" Enter \"exit\" Enter");
   EXPECT_EQ(out,
             "C:\\>dir\r\n"
             "\r\n Directory of C:\\\r\n\r\n"
+            "LONGFI~1 TEX          8 06-07-94   1:05p\r\n"
             "README   TXT         12 06-07-94   1:05p\r\n"
             "SUB            <DIR>    06-07-94   1:05p\r\n"
             "TXEXE           1234567 06-07-94   1:05p\r\n"
-            "        2 file(s)        1234579 bytes\r\n"
+            "        3 file(s)        1234587 bytes\r\n"
             "\r\nC:\\>exit\r\n");
 }
 
