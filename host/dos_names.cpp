@@ -21,4 +21,18 @@ std::string dosNameInFolder(const fs::path& file) {
   return pc::askedName(name);
 }
 
+std::optional<std::string> dosPathBelow(const fs::path& driveFolder, const fs::path& file) {
+  std::error_code ec;
+  fs::path folder = fs::weakly_canonical(driveFolder, ec);
+  fs::path relative = fs::weakly_canonical(file, ec).lexically_relative(folder);
+  if (ec || relative.empty() || *relative.begin() == "..") return std::nullopt;
+  std::string path;
+  fs::path reached = folder;
+  for (const fs::path& part : relative) {
+    reached /= part;
+    path += (path.empty() ? "" : "\\") + dosNameInFolder(reached);
+  }
+  return path;
+}
+
 }  // namespace host

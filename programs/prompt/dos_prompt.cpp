@@ -1,5 +1,7 @@
 #include "programs/prompt/dos_prompt.hpp"
 
+#include <optional>
+
 #include "pc/core/machine.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/dos/error_codes.hpp"
@@ -25,7 +27,15 @@ std::string Refusal(uint16_t error, const ProgramFile& file) {
 // command's arguments as its tail.
 void Execute(PromptSession& session, const ProgramFile& file, const TypedCommand& command) {
   std::string tail = command.arguments.empty() ? "" : " " + command.arguments;
-  if (uint16_t error = session.dos.execute(file.dosPath, tail)) session.dos.write(Refusal(error, file));
+  if (uint16_t error = session.dos.execute(file.dosPath, tail)) {
+    session.dos.write(Refusal(error, file));
+    session.refused = true;
+  }
+}
+
+void Refuse(PromptSession& session, const std::string& message) {
+  session.dos.write(message);
+  session.refused = true;
 }
 
 bool EndsWithCom(const std::string& path) { return path.ends_with(".COM"); }
@@ -36,12 +46,12 @@ bool EndsWithCom(const std::string& path) { return path.ends_with(".COM"); }
 void RunProgram(PromptSession& session, const TypedCommand& command) {
   ProgramFile file;
   int found = FindProgramFile(session.dos, command.word, file);
-  if (found == kNoProgramFile) return session.dos.write("Bad command or file name\r\n");
+  if (found == kNoProgramFile) return Refuse(session, "Bad command or file name\r\n");
   if (found == kNotAProgram && !file.exeSignature && !EndsWithCom(file.dosPath)) {
-    return session.dos.write("Bad command or file name\r\n");
+    return Refuse(session, "Bad command or file name\r\n");
   }
   if (found == kProgramFound && !session.registry.find(kinds::KindOfField(file.kindField))) {
-    return session.dos.write("Cannot run a " + file.kindName() + " program here\r\n");
+    return Refuse(session, "Cannot run a " + file.kindName() + " program here\r\n");
   }
   Execute(session, file, command);
 }
@@ -72,12 +82,41 @@ std::string PromptText(DosServices& dos) {
   return folder + ">";
 }
 
+// Carries out a command other than EXIT; whether the prompt leaves a blank
+// line after it.
+bool CarryOut(PromptSession& session, const TypedCommand& command) {
+  session.refused = false;
+  const InternalCommand* internal = FindInternalCommand(command.word);
+  if (internal) {
+    internal->run(session, command);
+  } else {
+    RunProgram(session, command);
+  }
+  return !internal || internal->blankLineAfter;
+}
+
+// The command of a tail "/C command", as COMMAND.COM takes it; none for any
+// other tail.
+std::optional<std::string> OneCommand(const std::string& tail) {
+  size_t at = tail.find_first_not_of(' ');
+  if (at == std::string::npos || tail.size() < at + 2 || tail[at] != '/' || (tail[at + 1] | 0x20) != 'c') {
+    return std::nullopt;
+  }
+  return tail.substr(at + 2);
+}
+
 }  // namespace
 
 int DosPrompt::main(pc::Machine& machine, const pc::ProcessInfo& process) {
   DosServices dos(machine, process.dataSeg);
   PromptSession session{machine, dos, registry_};
   NativeProgramsForExec exec(machine.dos(), registry_);
+  if (std::optional<std::string> line = OneCommand(process.tail)) {
+    TypedCommand command = ParseTypedCommand(*line);
+    if (command.word.empty() || command.word == "EXIT") return 0;
+    CarryOut(session, command);
+    return session.refused ? kRefusedExitCode : dos.childExitCode();
+  }
   for (;;) {
     dos.write(PromptText(dos));
     TypedCommand command = ParseTypedCommand(dos.readLine());
@@ -85,13 +124,7 @@ int DosPrompt::main(pc::Machine& machine, const pc::ProcessInfo& process) {
     dos.write("\n");  // the line input went back to the start of the line
     if (command.word.empty()) continue;
     if (command.word == "EXIT") return 0;
-    const InternalCommand* internal = FindInternalCommand(command.word);
-    if (internal) {
-      internal->run(session, command);
-    } else {
-      RunProgram(session, command);
-    }
-    if (!internal || internal->blankLineAfter) dos.write("\r\n");
+    if (CarryOut(session, command)) dos.write("\r\n");
   }
 }
 

@@ -206,6 +206,13 @@ void DosServices::parseIntoFcb(uint16_t& from, uint16_t fcb) {
   from = r.si;
 }
 
+uint8_t DosServices::childExitCode() {
+  pc::Regs r;
+  r.ax = 0x4D00;
+  call(r);
+  return r.al();
+}
+
 uint16_t DosServices::execute(std::string_view path, std::string_view tail) {
   putName(path);
   putTail(tail);

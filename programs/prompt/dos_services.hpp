@@ -81,6 +81,8 @@ class DosServices {
   // its first two names parsed into FCBs, in the prompt's environment.
   // Returns 0 or the DOS error code.
   uint16_t execute(std::string_view path, std::string_view tail);
+  // Function 4Dh: the exit code of the program that ended last.
+  uint8_t childExitCode();
 
   // ---- directory search, in the prompt's DTA ----
   uint16_t findFirst(std::string_view pattern, uint8_t attributes, FoundEntry& entry);

@@ -16,6 +16,7 @@ struct PromptSession {
   pc::Machine& machine;
   DosServices& dos;
   const ProgramRegistry& registry;
+  bool refused = false;  // the last command was no command or program that could run
 };
 
 struct InternalCommand {
