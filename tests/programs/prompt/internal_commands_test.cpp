@@ -138,8 +138,25 @@ TEST_F(Dir, FolderPatternAndDriveArguments) {
 TEST_F(Prompt, HelpListsTheCommandsAndTheRegisteredPrograms) {
   registry.add(kinds::ProgramKind::kTxDocs, [](const std::string&) { return nullptr; });
   std::string out = Run("\"help\" Enter \"exit\" Enter");
-  EXPECT_NE(out.find("Commands: CD [folder]  CLS  DIR [files]  ECHO [text]  EXIT  HELP  MEM  TYPE file  VER\r\n"), std::string::npos);
+  EXPECT_NE(out.find("Commands: CD [folder]  CLS  DIR [files]  ECHO [text|ON|OFF]  EXIT  HELP  MEM\r\n"),
+            std::string::npos);
   EXPECT_NE(out.find("Programs: TXDOCS TXEXE, and their bound copies.\r\n"), std::string::npos);
+}
+
+TEST_F(Prompt, HelpsLinesFitTheScreenWithEveryKindOfProgram) {
+  for (kinds::ProgramKind kind : {kinds::ProgramKind::kTxDocs, kinds::ProgramKind::kTxExe, kinds::ProgramKind::kTxExeM,
+                                  kinds::ProgramKind::kTxTsr, kinds::ProgramKind::kTxTsrM, kinds::ProgramKind::kTxSave}) {
+    registry.add(kind, [](const std::string&) { return nullptr; });
+  }
+  registry.setHostCommand([](const std::string&) { return nullptr; });
+  std::string out = Run("\"help\" Enter \"exit\" Enter");
+  size_t lines = 0;
+  for (size_t at = 0, end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2, ++lines) {
+    EXPECT_LT(end - at, 80u) << out.substr(at, end - at);
+  }
+  EXPECT_GT(lines, 8u);
+  EXPECT_NE(out.find("TXSAVE"), std::string::npos);
+  EXPECT_NE(out.find("and their bound copies.\r\n"), std::string::npos);
 }
 
 TEST_F(Prompt, LinuxIsNotAvailableWithoutAHostCommandMaker) {
