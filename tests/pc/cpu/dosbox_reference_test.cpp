@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         Reference{"CExit", {{"CEXIT.COM", " exit 5"}, {"CEXIT.COM", " return 300"}}},
         Reference{"BiosServices", {{"BIOSSVC.COM", ""}}},
         Reference{"TicksDuringCalls", {{"CALLSUM.COM", ""}, {"CALLSUM.COM", " C"}}},
+        Reference{"LoadlinUsageAndMemoryReport", {{"LOADLIN.EXE", ""}}},
         Reference{"LongNamesUnderAliases",
                   {{"ALIASES.COM", ""}},
                   {},
