@@ -19,7 +19,8 @@ void RegisterPrograms(prompt::ProgramRegistry& registry, host::ChildScreenHost* 
   registry.add(kinds::ProgramKind::kTxTsrM, [](const std::string& nameField) { return std::make_shared<tsr::ResidentViewer>(tsr::kTxTsrM, nameField); });
   registry.add(kinds::ProgramKind::kTxSave, [](const std::string&) { return std::make_shared<capture::TxSave>(); });
   registry.setHostCommand([screenHost](const std::string& command) {
-    return std::make_shared<foreground::LinuxProgram>(command, screenHost);
+    return std::make_shared<foreground::LinuxProgram>(command, screenHost,
+                                                      foreground::LinuxProgram::Start::ContinuingTheScreen);
   });
 }
 

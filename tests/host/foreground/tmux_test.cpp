@@ -197,6 +197,23 @@ TEST_F(TmuxForeground, TheHostsModesAreBackAtThePromptAfterALinuxProgram) {
   EXPECT_EQ(pane.format(modes), before) << pane.screen();
 }
 
+// LINUX at the prompt goes on below the prompt's lines, as a shell's command
+// does: what came before it is still on the screen after it.
+TEST_F(TmuxForeground, ALinuxCommandKeepsThePromptsEarlierLines) {
+  txtest::TmuxPane pane("foreground_tests", {.before = "cd '" + folder_.string() + "' && ",
+                                             .locale = "LANG=C.UTF-8",
+                                             .commandLine = TX_BIN_DIR "/txdos"});
+  ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
+  ASSERT_NO_FATAL_FAILURE(TypeAtThePrompt(pane, "echo before"));
+  ASSERT_TRUE(pane.waitFor("\nbefore\n")) << pane.screen();
+  ASSERT_NO_FATAL_FAILURE(TypeAtThePrompt(pane, "LINUX echo from-linux"));
+  ASSERT_TRUE(pane.waitFor("\nfrom-linux\n")) << pane.screen();
+  ASSERT_NO_FATAL_FAILURE(TypeAtThePrompt(pane, "ver"));
+  ASSERT_TRUE(pane.waitFor("Tarvix DOS prompt")) << pane.screen();
+  const std::string shown = "C:\\>echo before\nbefore\n\nC:\\>LINUX echo from-linux\nfrom-linux\n\nC:\\>ver\n";
+  EXPECT_EQ(pane.screen().substr(0, shown.size()), shown);
+}
+
 // The run ended by a signal while a Linux program shows, after it set
 // modes of the terminal: the shell gets the terminal in its own modes.
 TEST_F(TmuxForeground, ASignalWhileALinuxProgramShowsGivesTheTerminalBack) {
