@@ -44,6 +44,8 @@ void WriteStandardOutput(pc::Machine& machine, const pc::ProcessInfo& process, c
 }
 
 // A key read through the BIOS, and whether the user typed it.
+constexpr char kInterruptCharacter = '\x03';  // Ctrl-C, a pseudo-terminal's VINTR
+
 struct ReadKey {
   uint16_t key = 0;
   bool typed = false;
@@ -113,6 +115,10 @@ class Session : public TerminalPassage {
   bool wantsMouse() const override { return model().mouseMode() != VTERM_PROP_MOUSE_NONE; }
   void mouse(const host::MouseReport& report) override {
     mouse_.report(model(), report);
+    sendPending();
+  }
+  void interrupt() override {
+    toChild_ += kInterruptCharacter;
     sendPending();
   }
 

@@ -268,6 +268,27 @@ TEST_F(TmuxForeground, CtrlCReachesTheLinuxProgram) {
   ASSERT_TRUE(pane.waitFor("EXIT=4")) << pane.screen();
 }
 
+// Ctrl-C while the help pops up over a Linux program is still the
+// program's: it interrupts what the program's shell runs.
+TEST_F(TmuxForeground, CtrlCDuringAPopUpReachesTheLinuxProgram) {
+  txtest::TmuxPane pane("foreground_tests", Demohlp("PS1=ready: sh"));
+  ASSERT_TRUE(pane.waitFor("ready:")) << pane.screen();
+  pane.type("sleep 9876");
+  ASSERT_TRUE(pane.waitFor("ready:sleep 9876")) << pane.screen();
+  pane.keys("Enter");
+  for (int i = 0; i < 100 && std::system("pgrep -f '^sleep 9876$' >/dev/null") != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  pane.keys("C-S-F1");
+  ASSERT_TRUE(pane.waitFor("Tarvix Help")) << pane.screen();
+  pane.keys("C-c");
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.waitFor("Tarvix Help", false)) << pane.screen();
+  ASSERT_TRUE(pane.waitFor("\nready:")) << pane.screen();
+  pane.type("exit 4\r");
+  ASSERT_TRUE(pane.waitFor("EXIT=4")) << pane.screen();
+}
+
 struct MouseCase {
   const char* name;
   const char* modes;     // what the child asks of its terminal
