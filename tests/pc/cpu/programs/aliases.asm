@@ -1,7 +1,7 @@
 ; Long Linux names as a program sees them: opens a file and a file in a
-; folder by their aliases, finds a file by a pattern in the aliased folder,
-; enters it and tells the current folder, and creates a file under a name
-; longer than 8.3, which DOS cuts.
+; folder by their aliases, finds a file by a pattern in the aliased folder
+; and one by an FCB search, enters the folder and tells the current folder,
+; and creates a file under a name longer than 8.3, which DOS cuts.
         org 100h
         mov dx, longFile
         call typeFile
@@ -15,6 +15,15 @@
         mov si, 80h + 1Eh
         call printName
 .notFound:
+        mov ah, 11h             ; FCB search: the found entry's FCB goes to the DTA
+        mov dx, fcb
+        int 21h
+        or al, al
+        jnz .noFcbMatch
+        mov byte [80h + 12], 0  ; its name is the 11 characters from DTA+1
+        mov si, 80h + 1
+        call printName
+.noFcbMatch:
         mov ah, 3Bh
         mov dx, folder
         int 21h
@@ -92,6 +101,8 @@ folder       db "mydocu~1", 0
 root         db "\", 0
 tooLong      db "longfilename.text", 0
 made         db "made"
+fcb          db 0, "LONGFI?1TXT"
+             times 25 db 0
 current      db "\"
              times 65 db 0
 buffer:
