@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         Reference{"HookOnDos", {{"HOOK21.COM", ""}}},
         Reference{"RelocatedExe", {{"RELOCS.EXE", ""}}},
         Reference{"ExeExecsCom", {{"EXEC.EXE", ""}}, {"HELLO.COM"}},
+        Reference{"ExecCopiesTheParameterBlocksFcbs", {{"FCBEXEC.COM", ""}}, {"FCBDUMP.COM"}},
         Reference{"Folders", {{"FOLDERS.COM", ""}}},
         Reference{"SettingsAndRedirection",
                   {{"DOSFN.COM", ""}, {"DOSFN.COM", " one.txt c:t*.d"}},
