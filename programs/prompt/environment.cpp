@@ -16,7 +16,8 @@ std::string NameOf(std::string_view text) { return DosUpper(text.substr(0, text.
 
 PromptEnvironment::PromptEnvironment(pc::Memory& memory, DosServices& dos, uint16_t psp) : memory_(memory) {
   uint16_t given = memory.read16(psp, kEnvironmentInPsp);
-  std::string strings = pc::environmentStrings(memory, given).value_or(std::string(1, '\0'));
+  std::string strings(1, '\0');
+  if (given) strings = pc::environmentStrings(memory, given).value_or(strings);
   std::vector<std::string> found;
   for (size_t at = 0; at < strings.size() && strings[at] != '\0'; at = strings.find('\0', at) + 1) {
     found.push_back(strings.substr(at, strings.find('\0', at) - at));
@@ -45,6 +46,7 @@ PromptEnvironment::PromptEnvironment(pc::Memory& memory, DosServices& dos, uint1
 
 std::vector<std::string> PromptEnvironment::strings() const {
   std::vector<std::string> found;
+  if (!segment_) return found;
   std::string text = pc::environmentStrings(memory_, segment_).value_or("");
   for (size_t at = 0; at < text.size() && text[at] != '\0'; at = text.find('\0', at) + 1) {
     found.push_back(text.substr(at, text.find('\0', at) - at));
