@@ -174,6 +174,13 @@ void CarryOutLine(PromptSession& session, std::string_view line, bool typed) {
 }
 
 bool NextBatchLine(PromptSession& session, std::string& line) {
+  // Ctrl-C between two lines ends every batch file, as DOS's break does;
+  // the look lets the keyboard be idle, so that a batch file that loops is
+  // a program waiting like any other.
+  if (!session.batches.empty() && session.dos.takeCtrlC()) {
+    session.dos.write("^C\r\n");
+    session.batches.clear();
+  }
   while (!session.batches.empty()) {
     BatchFile& batch = session.batches.back();
     if (batch.next >= batch.lines.size()) {

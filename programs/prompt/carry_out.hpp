@@ -13,7 +13,7 @@ namespace prompt {
 void CarryOutLine(PromptSession& session, std::string_view line, bool typed);
 
 // The next line of the batch file running, its parameters put in and shown
-// when echo is on; false when no batch file runs.
+// when echo is on; false when no batch file runs (Ctrl-C typed ends them).
 bool NextBatchLine(PromptSession& session, std::string& line);
 
 // "C:\>", or "C:\SUB>" in a folder.

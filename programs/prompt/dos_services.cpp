@@ -240,6 +240,18 @@ char DosServices::readKey() {
   return static_cast<char>(r.al());
 }
 
+bool DosServices::takeCtrlC() {
+  constexpr uint8_t kCtrlC = 0x03;
+  pc::Regs look;
+  look.setAh(0x01);
+  machine_.interrupt(0x16, look);
+  if (look.zero || look.al() != kCtrlC) return false;
+  pc::Regs take;
+  take.setAh(0x00);
+  machine_.interrupt(0x16, take);
+  return true;
+}
+
 uint16_t DosServices::allocate(uint16_t paragraphs, uint16_t& segment) {
   pc::Regs r;
   r.setAh(0x48);

@@ -86,6 +86,9 @@ class DosServices {
 
   // ---- keyboard ----
   char readKey();  // function 08h: one key from standard input, not shown
+  // Whether the next key waiting in the BIOS buffer is Ctrl-C, which it then
+  // takes (INT 16h 01h, 00h); any other key stays.
+  bool takeCtrlC();
 
   // ---- programs ----
   // Function 4B00h: runs the program file with the command tail (" /B x"),

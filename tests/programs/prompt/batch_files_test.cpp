@@ -46,6 +46,16 @@ TEST_F(BatchFiles, GotoAMissingLabelEndsTheBatchFile) {
   EXPECT_EQ(out.find("not reached"), std::string::npos) << out;
 }
 
+TEST_F(BatchFiles, ALoopRunsUntilCtrlCAndAsAWaitingProgramEndsAHeadlessRun) {
+  Put("LOOP.BAT", "@echo off\r\n:again\r\ngoto again\r\n");
+  std::string out = Run(Typed("loop") + " tick:5 C-c " + Typed("echo on") + Typed("exit"));
+  EXPECT_NE(out.find("^C\r\n"), std::string::npos) << out;
+  EXPECT_EQ(exitCode, 0);
+  Boot({});
+  Run(Typed("loop"));
+  EXPECT_TRUE(waiting.has_value());  // the script used up: the run ends
+}
+
 TEST_F(BatchFiles, PauseWaitsForAKey) {
   Put("WAIT.BAT", "@pause\r\n@echo went on\r\n");
   std::string out = Run(Typed("wait") + " x " + Typed("exit"));
