@@ -21,7 +21,8 @@ void RegisterPrograms(prompt::ProgramRegistry& registry, host::ChildScreenHost* 
     return std::make_shared<capture::TxSave>(screenHost ? capture::kTerminalHotKeyWords : capture::kHotKeyWords);
   });
   registry.setHostCommand([screenHost](const std::string& command) {
-    return std::make_shared<foreground::LinuxProgram>(command, screenHost);
+    return std::make_shared<foreground::LinuxProgram>(command, screenHost,
+                                                      foreground::LinuxProgram::Start::ContinuingTheScreen);
   });
 }
 

@@ -1,7 +1,7 @@
 // txview: TXVIEW as a Linux executable. FILE is a Linux path, relative or
 // absolute; its folder is mounted read-only as drive H: and TXVIEW is given
-// H:\NAME. The file's name must be a DOS name (8.3): it is not mapped, since a
-// mapped name would not be the one the user sees in the folder.
+// H:\NAME, the name under which DOS sees the file there (its alias, when
+// the Linux name is no 8.3 name).
 //   txview [HOST OPTIONS] FILE [SCREEN] [/B]
 //   txview --list [HOST OPTIONS] FILE
 //   txview --search WORD [HOST OPTIONS] FILE
@@ -18,7 +18,7 @@
 #include "apps/hint_lines.hpp"
 #include "host/options.hpp"
 #include "host/run_program.hpp"
-#include "pc/dos/short_names.hpp"
+#include "host/dos_names.hpp"
 #include "programs/view/txview.hpp"
 #include "tools/messages/safe_messages.hpp"
 
@@ -42,7 +42,7 @@ const char* const kUsage =
     "there leaves). --list prints every screen's number, name and first\n"
     "line; --search prints the screens whose text holds WORD (a word or phrase,\n"
     "any case). Exit status: 0 found, 1 not found, 2 a bad file or command line.\n"
-    "FILE's folder is drive H: (read-only); its name must be a DOS name (8.3).\n\n";
+    "FILE's folder is drive H: (read-only).\n\n";
 
 std::string UpperCase(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -114,13 +114,9 @@ int main(int argc, char** argv) {
   }
   if (parsed.error.empty() && !parsed.options.help) {
     fs::path file = fs::absolute(parsed.programArguments[0]);
-    std::string name = file.filename().string();
     std::error_code ec;
     if (!fs::is_directory(file.parent_path(), ec))
       return Fail(parsed.programArguments[0] + ": no such folder");
-    if (!pc::isShortName(name))
-      return Fail(parsed.programArguments[0] + ": \"" + name +
-                  "\" is not a DOS file name (8 characters, a dot and 3); copy or link it to one");
     if (std::string problem = FileProblem(file); !problem.empty())
       return Fail(parsed.programArguments[0] + ": " + problem);
     parsed.error = host::mountAhead(parsed.options, {kHelpDrive, file.parent_path().string(), true});
@@ -129,7 +125,7 @@ int main(int argc, char** argv) {
     // The tail TXVIEW reads, in place of the arguments given.
     std::vector<std::string> tail;
     if (!line.mode.empty()) tail.push_back(line.mode);
-    tail.push_back(std::string{kHelpDrive, ':', '\\'} + UpperCase(name));
+    tail.push_back(std::string{kHelpDrive, ':', '\\'} + host::dosNameInFolder(file));
     if (line.mode == "/S") tail.push_back(line.phrase);
     if (line.mode == "/L" && parsed.programArguments.size() > 1) return Fail("--list takes only the file");
     if (line.mode == "/S" && parsed.programArguments.size() > 1) return Fail("--search takes only the file");

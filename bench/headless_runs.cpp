@@ -87,4 +87,14 @@ double HeadlessKeysPerSecond(const std::string& viewer, const fs::path& folder, 
   return Median(rates);
 }
 
+std::vector<double> TxdosProgramStartUpMs(const std::string& txdos, const fs::path& folder, int runs) {
+  const char exitSeven[] = {'\xB8', '\x07', '\x4C', '\xCD', '\x21'};  // mov ax, 4C07h; int 21h
+  std::ofstream(folder / "TINY.COM", std::ios::binary).write(exitSeven, sizeof exitSeven);
+  std::vector<double> ms;
+  for (int run = 0; run < runs; ++run) {
+    ms.push_back(std::chrono::duration<double, std::milli>(RunQuietly({txdos, "TINY.COM"}, folder)).count());
+  }
+  return ms;
+}
+
 }  // namespace txbench

@@ -23,4 +23,8 @@ int CellsChanged(const std::vector<std::string>& before, const std::vector<std::
 // Keys per second through the viewer routine: a long script less an empty one.
 double HeadlessKeysPerSecond(const std::string& viewer, const std::filesystem::path& folder, int runs);
 
+// Milliseconds from `txdos PROGRAM` started until it ended, for a tiny .COM
+// that only exits; one figure a run.
+std::vector<double> TxdosProgramStartUpMs(const std::string& txdos, const std::filesystem::path& folder, int runs);
+
 }  // namespace txbench

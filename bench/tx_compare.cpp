@@ -334,12 +334,18 @@ int Main(int argc, char** argv) {
   std::array<double, 2> keysPerSecond{HeadlessKeysPerSecond(viewer, folder, runs),
                                       before.empty() ? -1 : HeadlessKeysPerSecond(earlierViewer, folder, runs)};
   LookupFigures lookup = MeasureContextLookup(runs);
+  std::vector<double> startUp = TxdosProgramStartUpMs((bin / "txdos").string(), folder, runs);
   fs::remove_all(folder);
 
+  std::vector<Row> rows = Rows(samples, limits, keysPerSecond, lookup);
+  std::vector<double> sorted = startUp;
+  std::sort(sorted.begin(), sorted.end());
+  rows.push_back({"txdos PROGRAM start-up to exit, tiny .COM, ms", Spread(startUp, 2), "-", "-", "", "< 20",
+                  YesNo(sorted[sorted.size() / 2] < 20)});
   PrintTable("Tarvix beside less and info: ptys of 80 x 25 (and 120 x 40), xterm-256color, C.UTF-8; " +
                  std::to_string(runs) + " interleaved runs in rotating order, median / least; lookups on " +
                  std::to_string(lookup.screens) + " screens",
-             Rows(samples, limits, keysPerSecond, lookup));
+             rows);
   return 0;
 }
 

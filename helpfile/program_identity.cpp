@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pc/dos/short_names.hpp"
+#include "pc/dos/name_aliases.hpp"
 
 namespace helpfile {
 
@@ -19,8 +19,6 @@ std::string TextAt(std::span<const uint8_t> file, size_t at, size_t size) {
   return std::string(file.begin() + static_cast<std::ptrdiff_t>(at),
                      file.begin() + static_cast<std::ptrdiff_t>(at + size));
 }
-
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -45,9 +43,8 @@ void WriteNameField(std::span<uint8_t> file, const ProgramIdentity& identity, st
 }
 
 std::optional<std::string> NameFieldFor(std::string_view fileName) {
-  std::string name;
-  for (char c : fileName) name += UpperCase(c);
-  if (!pc::isShortName(name)) return std::nullopt;
+  if (fileName.empty()) return std::nullopt;
+  std::string name = pc::seenNames({std::string(fileName)}).front().dosName;
   name.resize(kNameFieldSize, ' ');
   return name;
 }

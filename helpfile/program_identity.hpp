@@ -50,8 +50,8 @@ int FindProgramIdentity(std::span<const uint8_t> file, ProgramIdentity& identity
 void WriteNameField(std::span<uint8_t> file, const ProgramIdentity& identity, std::string_view nameField);
 
 // The name field of a file name ("demohlp" gives "DEMOHLP     "): upper-cased
-// and blank-padded; no value unless it is a DOS name of up to 8 characters
-// with an optional extension of up to 3.
+// and blank-padded; a name that is no DOS name gives the alias it has in a
+// folder of its own ("a-long-name.exe" gives "A-LONG~1.EXE"); no value for "".
 std::optional<std::string> NameFieldFor(std::string_view fileName);
 
 // ---- The block's layout, known at compile time ----

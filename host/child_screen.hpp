@@ -46,6 +46,11 @@ class ChildScreen {
   // the screen is the child's wakes when it is readable.
   virtual int outputDescriptor() const = 0;
 
+  // Ctrl-C typed while a resident program draws over the child: it is the
+  // child's, as a terminal's Ctrl-C is the foreground program's whatever is
+  // drawn, and goes to it at once (its terminal's interrupt character).
+  virtual void interrupt() {}
+
   // Whether the child asked for mouse reports; a report for it, 0-based on
   // its screen.
   virtual bool wantsMouse() const = 0;

@@ -1,5 +1,7 @@
 #include "host/run_program.hpp"
 
+#include "host/dos_names.hpp"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -236,7 +238,7 @@ int Host::run(const ForegroundFactory& make, const ForegroundFactory& afterResid
   std::string error = printerError(machine->dos(), options_, printJobs_);
   if (!error.empty()) return fail(kExitFault, error);
 
-  std::string dosPath = "T:\\" + upperCase(exe.filename().string());
+  std::string dosPath = "T:\\" + dosNameInFolder(exe);
   ForegroundFactory after = afterResident;
   if (!options_.run.empty()) after = [this](ChildScreenHost* screenHost) { return options_.linuxProgram(options_.run, screenHost); };
   auto run = [&](ChildScreenHost* screenHost) { return runInMachine(*machine, screenHost, make, after, dosPath, tail); };

@@ -18,6 +18,7 @@ namespace host {
 
 namespace {
 constexpr uint32_t kEscape = 0x1B;
+constexpr uint32_t kCtrlC = 0x03;
 constexpr int64_t kNsPerMs = 1'000'000;
 // How long the rest of a key sequence may take to come after its start.
 constexpr int kEscapeDelayMs = 25;
@@ -155,6 +156,10 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
       return;
     case TerminalEvent::Kind::Character:
       break;
+  }
+  if (e.character == kCtrlC && screen_.child() && !screen_.childOwns(pc::displayedScreen(machine))) {
+    screen_.child()->interrupt();  // a pop-up over a Linux program does not swallow it
+    return;
   }
   if (e.character != kEscape) {
     queueStroke(machine, keyStrokeForCharacter(e.character));

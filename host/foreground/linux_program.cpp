@@ -14,6 +14,7 @@
 #include "pc/bios/data_area.hpp"
 #include "pc/bios/text_geometry.hpp"
 #include "pc/core/machine.hpp"
+#include "pc/script/cp437.hpp"
 #include "pc/script/script_source.hpp"
 
 namespace foreground {
@@ -43,6 +44,8 @@ void WriteStandardOutput(pc::Machine& machine, const pc::ProcessInfo& process, c
 }
 
 // A key read through the BIOS, and whether the user typed it.
+constexpr char kInterruptCharacter = '\x03';  // Ctrl-C, a pseudo-terminal's VINTR
+
 struct ReadKey {
   uint16_t key = 0;
   bool typed = false;
@@ -100,6 +103,9 @@ class Session : public TerminalPassage {
     if (attached_) host_->attach(nullptr, machine_);
   }
 
+  // The child's terminal starts as the screen stands: the model is given
+  // its characters and cursor (the terminal shows them already).
+  void continueScreen(const pc::TextScreen& screen);
   // Runs until the child has ended and its last output is shown; the
   // machine's cursor is then shown as it was before the child.
   void run();
@@ -109,6 +115,10 @@ class Session : public TerminalPassage {
   bool wantsMouse() const override { return model().mouseMode() != VTERM_PROP_MOUSE_NONE; }
   void mouse(const host::MouseReport& report) override {
     mouse_.report(model(), report);
+    sendPending();
+  }
+  void interrupt() override {
+    toChild_ += kInterruptCharacter;
     sendPending();
   }
 
@@ -130,6 +140,22 @@ class Session : public TerminalPassage {
   std::string readBatch_;
   bool closed_ = false;
 };
+
+void Session::continueScreen(const pc::TextScreen& screen) {
+  std::string drawn;
+  for (int row = 0; row < screen.rows; ++row) {
+    int end = screen.columns;
+    while (end > 0 && (screen.cell(row, end - 1) & 0xFF) <= ' ') --end;
+    if (end == 0) continue;
+    drawn += "\x1b[" + std::to_string(row + 1) + ";1H";
+    for (int column = 0; column < end; ++column) {
+      uint8_t c = static_cast<uint8_t>(screen.cell(row, column) & 0xFF);
+      pc::appendUtf8(drawn, c == 0 ? U' ' : pc::cp437Glyph(c));
+    }
+  }
+  drawn += "\x1b[" + std::to_string(screen.cursorRow + 1) + ";" + std::to_string(screen.cursorColumn + 1) + "H";
+  feedModel(drawn.data(), drawn.size());
+}
 
 void Session::run() {
   for (;;) {
@@ -221,7 +247,9 @@ int LinuxProgram::main(pc::Machine& machine, const pc::ProcessInfo& process) {
     WriteStandardOutput(machine, process, "Cannot run " + command_ + ": " + error + "\r\n");
     return kCannotRun;
   }
-  Session(machine, screenHost_, *child, geometry.columns, geometry.rows).run();
+  Session session(machine, screenHost_, *child, geometry.columns, geometry.rows);
+  if (start_ == Start::ContinuingTheScreen) session.continueScreen(pc::displayedScreen(machine));
+  session.run();
   ChildEnd end = *child->ended();
   if (end.signal != 0) {
     WriteStandardOutput(machine, process, "Terminated by signal " + std::to_string(end.signal) + " (" +

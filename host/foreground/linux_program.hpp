@@ -10,7 +10,10 @@
 // them: the terminal host it is given at its making, none when headless. It ends when the child ends, with the child's exit status as its
 // return code; a child killed by a signal is reported on standard output
 // (return code 128 + the signal); a command that cannot be run gives 127
-// and says so.
+// and says so. Made to continue the screen (as the prompt's LINUX command
+// makes it), the child's terminal starts as the PC's screen stands, its
+// cursor where the PC's is, so that its output follows the lines before it
+// as a command's output follows a shell's; else it starts blank.
 #include <string>
 
 #include "host/child_screen.hpp"
@@ -22,8 +25,10 @@ class LinuxProgram : public pc::Program {
  public:
   static constexpr int kCannotRun = 127;
 
-  explicit LinuxProgram(std::string command, host::ChildScreenHost* screenHost = nullptr)
-      : command_(std::move(command)), screenHost_(screenHost) {}
+  enum class Start { Blank, ContinuingTheScreen };
+
+  explicit LinuxProgram(std::string command, host::ChildScreenHost* screenHost = nullptr, Start start = Start::Blank)
+      : command_(std::move(command)), screenHost_(screenHost), start_(start) {}
 
   std::string name() const override { return "LINUX"; }
   int main(pc::Machine& machine, const pc::ProcessInfo& process) override;
@@ -31,6 +36,7 @@ class LinuxProgram : public pc::Program {
  private:
   std::string command_;
   host::ChildScreenHost* screenHost_;
+  Start start_;
 };
 
 }  // namespace foreground

@@ -64,6 +64,7 @@ void reportKey(Bios& bios, Regs& r, KeyView view) {
   Machine& m = bios.machine();
   KeyboardBuffer buffer(m.memory());
   auto key = nextKey(buffer, view);
+  if (!key && m.takeTypeAhead()) key = nextKey(buffer, view);
   r.zero = !key;
   if (key)
     r.ax = *key;

@@ -38,6 +38,9 @@ class InputSource {
   // runs and its services are called. The source may queue events or end
   // the run, never wait.
   virtual void busy(Machine&) {}
+  // Asked once, when a program first looks for a key and finds none: the
+  // source may queue the keys a user typed ahead of it; true when it did.
+  virtual bool typeAhead(Machine&) { return false; }
 };
 
 // Everything that stops the machine as a whole derives from MachineStop.

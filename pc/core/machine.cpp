@@ -272,6 +272,15 @@ void Machine::idlePoll() {
   if (input_) input_->idle(*this);
 }
 
+bool Machine::takeTypeAhead() {
+  if (typeAheadTaken_ || !input_) return false;
+  typeAheadTaken_ = true;
+  if (!input_->typeAhead(*this)) return false;
+  sti();
+  deliverPending();
+  return true;
+}
+
 void Machine::deliverPending() {
   while (interruptFlag_ && !events_.empty()) {
     if (!deliverOne()) break;

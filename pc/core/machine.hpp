@@ -133,6 +133,10 @@ class Machine {
   // A program polled for input and found none: the input source may queue
   // more events (or block, or end the run).
   void idlePoll();
+  // The first time a program looks for a key and finds none, the keys typed
+  // ahead of it come in (InputSource::typeAhead) and are delivered; true when
+  // that brought some. Every later look finds nothing new here.
+  bool takeTypeAhead();
   // How many times a program has waited for input: while it waits, the world
   // outside the machine (its files included) may change.
   uint64_t idlePolls() const { return idlePolls_; }
@@ -235,6 +239,7 @@ class Machine {
   std::unique_ptr<InputSource> defaultInput_;
   Clock clock_;
   uint64_t idlePolls_ = 0;
+  bool typeAheadTaken_ = false;
   uint32_t servicesSinceLook_ = 0;  // INT calls since the input source last looked
 
   std::map<uint16_t, PortDevice> ports_;

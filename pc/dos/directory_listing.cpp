@@ -12,6 +12,7 @@
 #include "pc/dos/file_attributes.hpp"
 #include "pc/dos/file_host.hpp"
 #include "pc/dos/file_stamp.hpp"
+#include "pc/dos/name_aliases.hpp"
 #include "pc/dos/short_names.hpp"
 
 namespace pc {
@@ -27,10 +28,9 @@ void putPart(EntryName& name, size_t at, std::string_view part, size_t length) {
   for (size_t i = 0; i < length; ++i) name[at + i] = i < part.size() ? upper(part[i]) : ' ';
 }
 
-// The entry name of a host file name, when it is a DOS name.
-std::optional<EntryName> entryNameOf(const std::string& hostName) {
-  std::optional<ShortName> parts = splitShortName(hostName);
-  if (!parts) return std::nullopt;
+// The entry name of an 8.3 name.
+EntryName entryNameOf(const std::string& dosName) {
+  std::optional<ShortName> parts = splitShortName(dosName);
   EntryName name;
   putPart(name, 0, parts->name, kNameLength);
   putPart(name, kNameLength, parts->extension, kExtensionLength);
@@ -105,25 +105,19 @@ bool matches(const EntryName& pattern, const EntryName& name) {
 }
 
 std::vector<DirectoryEntry> listFolder(const DriveRoot& root, const std::string& folder) {
-  struct Spelling {
-    std::string hostName;
-    DirectoryEntry entry;
-  };
-  std::map<std::string, Spelling> byName;  // by display name, so that the order is a name's
+  std::vector<std::string> hostNames;
+  std::map<std::string, struct stat> status;  // of the names that are there, links inside the drive followed
   root.forEachName(folder, [&](int folderFd, const char* name) {
-    std::string hostName = name;
-    std::optional<EntryName> entryName = entryNameOf(hostName);
-    if (!entryName) return;
-    std::optional<struct stat> st = statusOf(root, folder, folderFd, name);
-    std::optional<DirectoryEntry> entry = st ? describe(*st, *entryName) : std::nullopt;
-    if (!entry) return;
-    std::string shown = entry->displayName();
-    auto known = byName.find(shown);
-    // The spelling DOS opens: the name exactly as shown, else the first.
-    bool better = known == byName.end() ||
-                  (known->second.hostName != shown && (hostName == shown || hostName < known->second.hostName));
-    if (better) byName[shown] = {hostName, *entry};
+    hostNames.emplace_back(name);
+    if (std::optional<struct stat> st = statusOf(root, folder, folderFd, name)) status[name] = *st;
   });
+  std::map<std::string, DirectoryEntry> byName;  // by DOS name, so that the order is a name's
+  for (const SeenName& seen : seenNames(std::move(hostNames))) {
+    auto st = status.find(seen.hostName);
+    std::optional<DirectoryEntry> entry =
+        st == status.end() ? std::nullopt : describe(st->second, entryNameOf(seen.dosName));
+    if (entry) byName[seen.dosName] = *entry;
+  }
   std::vector<DirectoryEntry> entries;
   struct stat self {};
   if (!folder.empty() && root.status(folder, self) == 0) {
@@ -133,7 +127,7 @@ std::vector<DirectoryEntry> listFolder(const DriveRoot& root, const std::string&
       entries.push_back(*dot);
     }
   }
-  for (const auto& [shown, spelling] : byName) entries.push_back(spelling.entry);
+  for (const auto& [shown, entry] : byName) entries.push_back(entry);
   return entries;
 }
 

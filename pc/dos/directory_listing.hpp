@@ -1,8 +1,8 @@
 #pragma once
-// What a directory search (functions 4Eh and 4Fh) sees of a host folder: the
-// entries whose names DOS can hold (8.3, letters in upper case), in a fixed
-// order, each with its attributes, time, date and size as a directory entry
-// gives them, and the matching of a search template against them.
+// What a directory search (functions 4Eh and 4Fh) sees of a host folder: its
+// entries under the names DOS sees them by (see name_aliases.hpp), in a
+// fixed order, each with its attributes, time, date and size as a directory
+// entry gives them, and the matching of a search template against them.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -34,8 +34,8 @@ class DriveRoot;
 
 // The entries of a folder of the drive (a path relative to its root, "" for
 // the root) sorted by name, "." and ".." first in a folder that is not the
-// root. Names that are no DOS name, later spellings of a name that differ
-// only in case, and links that lead out of the drive are left out.
+// root. Links that lead out of the drive, and what is neither a file nor a
+// folder, are left out.
 std::vector<DirectoryEntry> listFolder(const DriveRoot& root, const std::string& folder);
 
 }  // namespace pc

@@ -9,6 +9,8 @@
 
 #include "pc/dos/drive_root.hpp"
 #include "pc/dos/file_errors.hpp"
+#include "pc/dos/name_aliases.hpp"
+#include "pc/dos/short_names.hpp"
 
 namespace pc {
 
@@ -67,34 +69,31 @@ std::vector<std::string> splitComponents(std::string_view path) {
 struct Match {
   std::optional<std::string> path;  // below the drive's folder
   bool folder = false;
-  bool leadsOut = false;  // a name that would match leads out of the drive
+  bool leadsOut = false;  // the name is seen, but leads out of the drive
 };
 
 // A link that leads out of the drive, or round in a loop: not there.
 bool leadsOut(int hostError) { return hostError == EXDEV || hostError == ELOOP; }
 
-// The entry of a host folder that a DOS component names: the exact spelling
-// first, else the first of the names equal without regard to case. Names
-// that lead out of the drive are passed over.
-Match matchInFolder(const DriveRoot& root, const std::string& folder, const std::string& component) {
-  Match match;
+Match found(const DriveRoot& root, const std::string& path) {
   struct stat st {};
-  std::string exact = joinPath(folder, component);
-  int e = root.status(exact, st);
-  if (e == 0) return {exact, S_ISDIR(st.st_mode), false};
-  match.leadsOut = leadsOut(e);
+  int e = root.status(path, st);
+  if (e == 0) return {path, S_ISDIR(st.st_mode), false};
+  return {std::nullopt, false, leadsOut(e)};
+}
+
+// The entry of a host folder seen under an 8.3 name (see name_aliases.hpp).
+// An upper-case host spelling of the name is always seen under it, so it is
+// tried before the folder is listed.
+Match matchInFolder(const DriveRoot& root, const std::string& folder, const std::string& dosName) {
+  Match exact = found(root, joinPath(folder, dosName));
+  if (exact.path || exact.leadsOut) return exact;
   std::vector<std::string> names;
   root.names(folder, names);
-  std::sort(names.begin(), names.end());
-  std::string wanted = dosUpper(component);
-  for (const std::string& name : names) {
-    if (name == component || dosUpper(name) != wanted) continue;
-    std::string path = joinPath(folder, name);
-    e = root.status(path, st);
-    if (e == 0) return {path, S_ISDIR(st.st_mode), false};
-    match.leadsOut = match.leadsOut || leadsOut(e);
+  for (const SeenName& seen : seenNames(std::move(names))) {
+    if (seen.dosName == dosName) return found(root, joinPath(folder, seen.hostName));
   }
-  return match;
+  return {};
 }
 
 }  // namespace
@@ -141,8 +140,12 @@ DosName parseDosName(const std::string& text, char defaultDrive) {
 }
 
 HostName findOnHost(const DriveRoot& root, const DosName& name) {
-  const HostName missing{kPathNotFound, {}, false, false};
-  std::vector<std::string> folders{""};
+  const HostName missing{kPathNotFound, {}, {}, false, false};
+  struct Folder {
+    std::string path;     // on the host
+    std::string dosPath;  // as DOS sees it
+  };
+  std::vector<Folder> folders{{}};
   for (size_t i = 0; i + 1 < name.components.size(); ++i) {
     const std::string& part = name.components[i];
     if (part == ".") continue;
@@ -151,25 +154,30 @@ HostName findOnHost(const DriveRoot& root, const DosName& name) {
       folders.pop_back();
       continue;
     }
-    if (!validComponent(part)) return missing;
-    Match next = matchInFolder(root, folders.back(), part);
+    std::string dosName = askedName(part);
+    if (!validComponent(part) || !isShortName(dosName)) return missing;
+    Match next = matchInFolder(root, folders.back().path, dosName);
     if (!next.path || !next.folder) return missing;
-    folders.push_back(*next.path);
+    folders.push_back({*next.path, joinPath(folders.back().dosPath, dosName)});
   }
   struct stat st {};
-  if (root.status(folders.back(), st) != 0 || !S_ISDIR(st.st_mode)) return missing;
+  const Folder& here = folders.back();
+  if (root.status(here.path, st) != 0 || !S_ISDIR(st.st_mode)) return missing;
 
   const std::string& last = name.components.back();
-  std::string newName = joinPath(folders.back(), dosUpper(last));
-  if (last.empty() || last == ".") return {0, folders.back(), true, false};
+  if (last.empty() || last == ".") return {0, here.path, here.dosPath, true, false};
   if (last == "..") {
     if (folders.size() == 1) return missing;
-    return {0, folders[folders.size() - 2], true, false};
+    const Folder& parent = folders[folders.size() - 2];
+    return {0, parent.path, parent.dosPath, true, false};
   }
-  if (!validComponent(last)) return {0, newName, false, false};
-  Match match = matchInFolder(root, folders.back(), last);
-  if (match.path) return {0, *match.path, true, true};
-  return {0, newName, false, true, match.leadsOut};
+  std::string dosName = askedName(last);
+  std::string newName = joinPath(here.path, dosName);
+  if (!validComponent(last) || !isShortName(dosName)) return {0, newName, {}, false, false};
+  Match match = matchInFolder(root, here.path, dosName);
+  std::string dosPath = joinPath(here.dosPath, dosName);
+  if (match.path) return {0, *match.path, dosPath, true, true};
+  return {0, newName, dosPath, false, true, match.leadsOut};
 }
 
 }  // namespace pc

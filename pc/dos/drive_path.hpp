@@ -1,8 +1,8 @@
 #pragma once
 // DOS file names: an optional drive letter, components separated by "\" or
 // "/", "." and ".."; the character devices known by name in any folder; and
-// finding a name in a drive's host folder without regard to case, never
-// outside it.
+// finding a name in a drive's host folder under the names DOS sees there
+// (see name_aliases.hpp), never outside it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +42,7 @@ std::string dosUpper(std::string text);
 struct HostName {
   uint16_t error = 0;  // 0, or 3 when a folder on the way is missing or leads out of the drive
   std::string path;    // the host file or folder, relative to the drive's folder; where a new file goes
+  std::string dosPath;  // the same as DOS sees it, '/' between names ("SUB/LONGFI~1.TXT")
   bool exists = false;
   bool validName = true;  // the last component may name a new file
   bool leadsOut = false;  // the host has the name, but it leads out of the drive's folder
@@ -50,7 +51,8 @@ struct HostName {
 class DriveRoot;
 
 // Finds a parsed name below a drive's host folder, its components taken from
-// the root (the caller puts a relative name's current folder first). A new file's path has the
+// the root (the caller puts a relative name's current folder first). A
+// name longer than 8.3 is cut to it, as DOS does. A new file's path has the
 // last component in upper case, as DOS would store it. A host name that
 // leads out of the folder (a link to a place outside it) is not there.
 HostName findOnHost(const DriveRoot& root, const DosName& name);

@@ -41,7 +41,7 @@ HostName Drives::locate(const DosName& name) const {
   if (name.fromRoot || drive.current.empty()) return findOnHost(drive.root, name);
   DosName fromRoot = name;
   fromRoot.components.clear();
-  std::string_view rest = drive.current;
+  std::string_view rest = drive.currentDos;
   for (size_t slash = rest.find('/'); slash != std::string_view::npos; slash = rest.find('/')) {
     fromRoot.components.emplace_back(rest.substr(0, slash));
     rest.remove_prefix(slash + 1);
@@ -52,9 +52,11 @@ HostName Drives::locate(const DosName& name) const {
   return findOnHost(drive.root, fromRoot);
 }
 
-void Drives::setCurrentFolder(char drive, const std::string& hostPath) {
+void Drives::setCurrentFolder(char drive, const HostName& folder) {
   auto it = drives_.find(letterOf(drive));
-  if (it != drives_.end()) it->second.current = hostPath;
+  if (it == drives_.end()) return;
+  it->second.current = folder.path;
+  it->second.currentDos = folder.dosPath;
 }
 
 }  // namespace pc

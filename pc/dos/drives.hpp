@@ -15,7 +15,8 @@ struct Drive {
   DriveRoot root;
   bool readOnly = false;  // nothing on it is created, written, removed, renamed or changed
   DriveState state = DriveState::Ready;
-  std::string current;  // the current folder: a host path below the root, "" the root itself
+  std::string current;     // the current folder: a host path below the root, "" the root itself
+  std::string currentDos;  // the same as DOS sees it, '/' between names
 };
 
 class Drives {
@@ -31,8 +32,8 @@ class Drives {
   // Where a parsed name is on its drive's host folder, a relative name
   // starting at the drive's current folder; the drive is mounted.
   HostName locate(const DosName& name) const;
-  // The drive's current folder becomes this host path (found by locate).
-  void setCurrentFolder(char drive, const std::string& hostPath);
+  // The drive's current folder becomes this folder (found by locate).
+  void setCurrentFolder(char drive, const HostName& folder);
 
  private:
   std::map<char, Drive> drives_;

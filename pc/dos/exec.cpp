@@ -7,6 +7,7 @@
 #include "pc/dos/error_codes.hpp"
 #include "pc/dos/in_dos.hpp"
 #include "pc/dos/kernel.hpp"
+#include "pc/dos/process.hpp"
 
 namespace pc {
 
@@ -116,9 +117,21 @@ class ChildOutsideDos {
 };
 
 int runChild(Kernel& k, std::shared_ptr<Program> program, const std::string& path, const std::string& tail,
-             const std::optional<std::string>& environment) {
+             const std::optional<std::string>& environment, const PspFcbs& fcbs) {
   ChildOutsideDos outside(k.machine.memory());
-  return k.processes.run(std::move(program), path, tail, environment);
+  return k.processes.run(std::move(program), path, tail, environment, fcbs);
+}
+
+// The 16 bytes of each FCB the parameter block points to (at +6 and +10).
+PspFcbs fcbsOf(const Memory& m, uint16_t seg, uint16_t block) {
+  PspFcbs fcbs{};
+  for (size_t which = 0; which < 2; ++which) {
+    FarPtr fcb = m.readFar(seg, static_cast<uint16_t>(block + 6 + 4 * which));
+    for (size_t i = 0; i < kPspFcbSize; ++i) {
+      fcbs[which * kPspFcbSize + i] = m.read8(fcb.seg, static_cast<uint16_t>(fcb.off + i));
+    }
+  }
+  return fcbs;
 }
 
 }  // namespace
@@ -148,8 +161,9 @@ void execute(Kernel& k, Regs& r) {
     environment = environmentStrings(m, segment);
     if (!environment) return fail(r, kBadEnvironment);
   }
+  PspFcbs fcbs = fcbsOf(m, r.es, r.bx);
   Regs kept = r;
-  int code = runChild(k, std::move(program), path, tail, environment);
+  int code = runChild(k, std::move(program), path, tail, environment, fcbs);
   r = kept;
   if (code < 0) return fail(r, kInsufficientMemory);
   r.carry = false;

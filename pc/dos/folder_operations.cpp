@@ -14,8 +14,8 @@ namespace {
 // The longest current folder function 47h can give (its buffer is 64 bytes).
 constexpr size_t kLongestFolder = 63;
 
-std::string dosSpelling(const std::string& hostPath) {
-  std::string text = dosUpper(hostPath);
+std::string dosSpelling(const std::string& dosPath) {
+  std::string text = dosPath;
   for (char& c : text) {
     if (c == '/') c = '\\';
   }
@@ -70,14 +70,14 @@ Outcome FolderOperations::change(const DosName& name) {
   if (name.device) return Outcome::error(kPathNotFound);
   HostName host;
   if (Outcome o = findFolder(name, host); o.kind != Outcome::Kind::Done) return o;
-  if (host.path.size() > kLongestFolder) return Outcome::error(kPathNotFound);
-  drives_.setCurrentFolder(name.drive, host.path);
+  if (host.dosPath.size() > kLongestFolder) return Outcome::error(kPathNotFound);
+  drives_.setCurrentFolder(name.drive, host);
   return Outcome::done();
 }
 
 std::string FolderOperations::current(char drive) const {
   const Drive* d = drives_.find(drive);
-  return d ? dosSpelling(d->current) : std::string();
+  return d ? dosSpelling(d->currentDos) : std::string();
 }
 
 }  // namespace pc

@@ -26,11 +26,11 @@ Processes::Processes(Machine& machine, Arena& arena, FileSystem& files)
     : machine_(machine), arena_(arena), files_(files), dta_{dosdata::kDefaultDta, kDosSegment} {}
 
 int Processes::run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail,
-                   const std::optional<std::string>& environment) {
+                   const std::optional<std::string>& environment, const std::optional<PspFcbs>& fcbs) {
   forgetRemovedResidents();
   Caller caller{current_, dta_, machine_.stack()};
   ProcessInfo info;
-  if (!program->canStartNow() || !load(*program, dosPath, tail, environment, info))
+  if (!program->canStartNow() || !load(*program, dosPath, tail, environment, fcbs, info))
     return -static_cast<int>(kInsufficientMemory);
   byPsp_[info.psp] = program;
   current_ = info.psp;
@@ -96,7 +96,8 @@ std::string Processes::environment(const std::string& dosPath, const std::option
 }
 
 bool Processes::load(const Program& program, const std::string& dosPath, const std::string& tail,
-                     const std::optional<std::string>& strings, ProcessInfo& info) {
+                     const std::optional<std::string>& strings, const std::optional<PspFcbs>& fcbs,
+                     ProcessInfo& info) {
   std::string env = environment(dosPath, strings);
   auto envParagraphs = static_cast<uint16_t>((env.size() + 15) / 16);
   uint32_t block = uint32_t{kPspParagraphs} + program.codeParagraphs() + program.dataParagraphs();
@@ -120,11 +121,12 @@ bool Processes::load(const Program& program, const std::string& dosPath, const s
   info.dataSeg = static_cast<uint16_t>(info.codeSeg + program.codeParagraphs());
   info.envSeg = envSeg;
   info.tail = tail.substr(0, kMaxTail);
-  buildPsp(info, static_cast<uint16_t>(block), current_ ? current_ : psp);
+  buildPsp(info, static_cast<uint16_t>(block), current_ ? current_ : psp, fcbs);
   return true;
 }
 
-void Processes::buildPsp(const ProcessInfo& info, uint16_t blockParagraphs, uint16_t parent) {
+void Processes::buildPsp(const ProcessInfo& info, uint16_t blockParagraphs, uint16_t parent,
+                         const std::optional<PspFcbs>& fcbs) {
   Memory& m = machine_.memory();
   uint16_t psp = info.psp;
   m.fill(psp, 0, 0x100, 0);
@@ -145,6 +147,11 @@ void Processes::buildPsp(const ProcessInfo& info, uint16_t blockParagraphs, uint
   m.write8(psp, kTail, static_cast<uint8_t>(info.tail.size()));
   m.write(psp, kTail + 1, {reinterpret_cast<const uint8_t*>(info.tail.data()), info.tail.size()});
   m.write8(psp, static_cast<uint16_t>(kTail + 1 + info.tail.size()), 0x0D);
+  if (fcbs) {
+    m.write(psp, kFirstFcb, std::span(fcbs->data(), kPspFcbSize));
+    m.write(psp, kSecondFcb, std::span(fcbs->data() + kPspFcbSize, kPspFcbSize));
+    return;
+  }
   // The first two arguments as FCBs, as a command interpreter gives them.
   FarPtr arguments{kTail + 1, psp};
   parseFcbName(m, files_, arguments, FarPtr{kFirstFcb, psp}, 0x01);

@@ -2,6 +2,7 @@
 // Programs in DOS: loading one into the arena (environment, PSP, code and
 // data), the current PSP and DTA, and the end of a program, by termination
 // or by staying resident.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +16,10 @@
 #include "pc/dos/program.hpp"
 
 namespace pc {
+
+// The two FCBs of a PSP as EXEC copies them in: 16 bytes for 5Ch, 16 for 6Ch.
+constexpr size_t kPspFcbSize = 16;
+using PspFcbs = std::array<uint8_t, 2 * kPspFcbSize>;
 
 // Thrown by the terminating services (INT 20h, 27h; functions 00h, 31h, 4Ch)
 // and caught only by Processes::run, which ends the innermost program.
@@ -33,9 +38,12 @@ class Processes {
   // memory) when it cannot be loaded or cannot start now. Its environment
   // starts with the strings given (each ending in a NUL, then an empty one),
   // or else with a copy of its parent's strings (the master environment's
-  // for the first).
+  // for the first). Its PSP's FCBs at 5Ch and 6Ch are the 16 bytes each given
+  // (EXEC's parameter block points to them), or else the tail's first two
+  // names parsed.
   int run(std::shared_ptr<Program> program, const std::string& dosPath, const std::string& tail,
-          const std::optional<std::string>& environment = std::nullopt);
+          const std::optional<std::string>& environment = std::nullopt,
+          const std::optional<PspFcbs>& fcbs = std::nullopt);
   [[noreturn]] void terminate(uint8_t exitCode);
   [[noreturn]] void stayResident(uint8_t exitCode, uint16_t keepParagraphs);
   bool lastRunStayedResident() const { return lastStayedResident_; }
@@ -57,9 +65,10 @@ class Processes {
     CpuStack stack;
   };
   bool load(const Program& program, const std::string& dosPath, const std::string& tail,
-            const std::optional<std::string>& strings, ProcessInfo& info);
+            const std::optional<std::string>& strings, const std::optional<PspFcbs>& fcbs, ProcessInfo& info);
   std::string environment(const std::string& dosPath, const std::optional<std::string>& strings) const;
-  void buildPsp(const ProcessInfo& info, uint16_t blockParagraphs, uint16_t parent);
+  void buildPsp(const ProcessInfo& info, uint16_t blockParagraphs, uint16_t parent,
+                const std::optional<PspFcbs>& fcbs);
   void restoreVectors(uint16_t psp);
   void unload(uint16_t psp);
   void keepResident(uint16_t psp, uint16_t keepParagraphs);

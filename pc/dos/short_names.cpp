@@ -4,12 +4,12 @@
 
 namespace pc {
 
-namespace {
-
 bool isNameCharacter(char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
+
+namespace {
 
 bool isPart(std::string_view part, size_t longest) {
   return part.size() <= longest && std::all_of(part.begin(), part.end(), isNameCharacter);

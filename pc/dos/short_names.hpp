@@ -17,6 +17,8 @@ struct ShortName {
   std::string_view extension;  // 0 to 3 characters
 };
 
+bool isNameCharacter(char c);
+
 // The two parts of a name that keeps the rule; nothing for any other.
 std::optional<ShortName> splitShortName(std::string_view fileName);
 

@@ -43,6 +43,13 @@ void ScriptSource::readAhead() {
     ahead_.reset();
 }
 
+bool ScriptSource::typeAhead(Machine& machine) {
+  if (stepped_ || ticksLeft_ > 0 || !ahead_ || ahead_->events.empty()) return false;
+  polls_ = 0;
+  step(machine);
+  return true;
+}
+
 void ScriptSource::idle(Machine& machine) {
   if (++polls_ < 2) return;
   polls_ = 0;
@@ -50,6 +57,7 @@ void ScriptSource::idle(Machine& machine) {
 }
 
 void ScriptSource::step(Machine& machine) {
+  stepped_ = true;
   if (ticksLeft_ > 0) {
     --ticksLeft_;
     machine.queue(HardwareEvent::tick());

@@ -29,6 +29,11 @@ class ScriptSource : public InputSource {
   // with ScriptExhausted naming the waiting program.
   void idle(Machine& machine) override;
 
+  // Keys typed ahead: the first step, when no step has been given yet and it
+  // holds events, is given at once, so that a program's first look at the
+  // keyboard (a single check included) finds its keys.
+  bool typeAhead(Machine& machine) override;
+
   // A program that works between its polls (printing, reading a file) is
   // not waiting: `work` counts what the programs did (the host gives DOS's
   // file calls), and once the script is used up a step on which it grew
@@ -49,6 +54,7 @@ class ScriptSource : public InputSource {
   std::optional<ScriptStep> ahead_;  // the next step to queue
   int ticksLeft_ = 0;  // steps of only a tick still due from tick:N
   int polls_ = 0;
+  bool stepped_ = false;  // a step has been given
   int stepsAfterEnd_ = 0;
   std::function<uint64_t()> work_;
   uint64_t workAtLastStep_ = 0;

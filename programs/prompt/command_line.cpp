@@ -24,9 +24,10 @@ std::string DosUpper(std::string_view text) {
 
 namespace {
 
-// "CD.." and "CD\" are CD with what follows, as DOS reads them.
+// "CD.." and "CD\" are CD with what follows, as DOS reads them; "ECHO." is
+// ECHO with what follows.
 size_t FolderCommandEnd(std::string_view word) {
-  for (std::string_view name : {"CD", "CHDIR"}) {
+  for (std::string_view name : {"CD", "CHDIR", "ECHO"}) {
     if (word.size() > name.size() && DosUpper(word.substr(0, name.size())) == name &&
         (word[name.size()] == '.' || word[name.size()] == '\\')) {
       return name.size();

@@ -4,6 +4,8 @@
 // resident program's hot key can pop up over it), and carries it out: an
 // internal command, or a program file run through DOS's EXEC as a DOS shell
 // runs one, in the same machine, where a program that stays resident stays.
+// Given the tail "/C command", it carries out that one command and ends
+// with the exit code of the program it ran (kRefusedExitCode when none ran).
 #include <memory>
 #include <string>
 
@@ -12,6 +14,8 @@
 #include "programs/prompt/program_registry.hpp"
 
 namespace prompt {
+
+constexpr int kRefusedExitCode = 1;
 
 class DosPrompt : public pc::Program {
  public:

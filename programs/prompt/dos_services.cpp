@@ -182,6 +182,92 @@ uint16_t DosServices::attributes(std::string_view name, uint16_t& attributes) {
   return files_.attributes({PromptData::kName, dataSeg_}, attributes);
 }
 
+uint16_t DosServices::openForOutput(std::string_view name, bool append, uint16_t& handle) {
+  putName(name);
+  if (append && files_.open({PromptData::kName, dataSeg_}, screen::kWriteAccess, handle) == 0) {
+    uint32_t position = 0;
+    files_.seek(handle, screen::kFromEnd, 0, position);
+    return 0;
+  }
+  return files_.create({PromptData::kName, dataSeg_}, screen::kNormalFile, handle);
+}
+
+uint16_t DosServices::createTemporary(std::string_view folder, std::string& name, uint16_t& handle) {
+  constexpr size_t kNameRoom = 13;  // 5Ah puts the new name behind the folder
+  files_.putName({PromptData::kName, dataSeg_}, folder, PromptData::kText - PromptData::kName - kNameRoom);
+  pc::Regs r;
+  r.setAh(0x5A);
+  r.cx = screen::kNormalFile;
+  r.ds = dataSeg_;
+  r.dx = PromptData::kName;
+  if (uint16_t error = call(r)) return error;
+  handle = r.ax;
+  name.clear();
+  for (uint16_t at = PromptData::kName; at < PromptData::kText; ++at) {
+    uint8_t c = machine_.memory().read8(dataSeg_, at);
+    if (c == 0) break;
+    name += static_cast<char>(c);
+  }
+  return 0;
+}
+
+uint16_t DosServices::remove(std::string_view name) {
+  putName(name);
+  return files_.remove({PromptData::kName, dataSeg_});
+}
+
+uint16_t DosServices::duplicate(uint16_t handle, uint16_t& copy) {
+  pc::Regs r;
+  r.setAh(0x45);
+  r.bx = handle;
+  uint16_t error = call(r);
+  if (error == 0) copy = r.ax;
+  return error;
+}
+
+uint16_t DosServices::forceDuplicate(uint16_t handle, uint16_t onto) {
+  pc::Regs r;
+  r.setAh(0x46);
+  r.bx = handle;
+  r.cx = onto;
+  return call(r);
+}
+
+char DosServices::readKey() {
+  pc::Regs r;
+  r.setAh(0x08);
+  call(r);
+  return static_cast<char>(r.al());
+}
+
+bool DosServices::takeCtrlC() {
+  constexpr uint8_t kCtrlC = 0x03;
+  pc::Regs look;
+  look.setAh(0x01);
+  machine_.interrupt(0x16, look);
+  if (look.zero || look.al() != kCtrlC) return false;
+  pc::Regs take;
+  take.setAh(0x00);
+  machine_.interrupt(0x16, take);
+  return true;
+}
+
+uint16_t DosServices::allocate(uint16_t paragraphs, uint16_t& segment) {
+  pc::Regs r;
+  r.setAh(0x48);
+  r.bx = paragraphs;
+  uint16_t error = call(r);
+  if (error == 0) segment = r.ax;
+  return error;
+}
+
+void DosServices::release(uint16_t segment) {
+  pc::Regs r;
+  r.setAh(0x49);
+  r.es = segment;
+  call(r);
+}
+
 void DosServices::putTail(std::string_view tail) {
   pc::Memory& m = machine_.memory();
   tail = tail.substr(0, kMostTail);
@@ -204,6 +290,13 @@ void DosServices::parseIntoFcb(uint16_t& from, uint16_t fcb) {
   r.di = fcb;
   call(r);
   from = r.si;
+}
+
+uint8_t DosServices::childExitCode() {
+  pc::Regs r;
+  r.ax = 0x4D00;
+  call(r);
+  return r.al();
 }
 
 uint16_t DosServices::execute(std::string_view path, std::string_view tail) {

@@ -75,12 +75,31 @@ class DosServices {
   uint16_t writeTransferred(uint16_t count);  // from the transfer buffer to standard output
   void close(uint16_t handle);
   uint16_t attributes(std::string_view name, uint16_t& attributes);
+  // A file for standard output: made anew (3Ch), or opened and its end sought
+  // (3Dh, 42h) when `append` and it is there.
+  uint16_t openForOutput(std::string_view name, bool append, uint16_t& handle);
+  // Function 5Ah: a new file of a name of DOS's choosing in the folder ("C:\\TMP\\").
+  uint16_t createTemporary(std::string_view folder, std::string& name, uint16_t& handle);
+  uint16_t remove(std::string_view name);                     // 41h
+  uint16_t duplicate(uint16_t handle, uint16_t& copy);        // 45h
+  uint16_t forceDuplicate(uint16_t handle, uint16_t onto);    // 46h: onto becomes what handle is
+
+  // ---- keyboard ----
+  char readKey();  // function 08h: one key from standard input, not shown
+  // Whether the next key waiting in the BIOS buffer is Ctrl-C, which it then
+  // takes (INT 16h 01h, 00h); any other key stays.
+  bool takeCtrlC();
 
   // ---- programs ----
   // Function 4B00h: runs the program file with the command tail (" /B x"),
   // its first two names parsed into FCBs, in the prompt's environment.
   // Returns 0 or the DOS error code.
   uint16_t execute(std::string_view path, std::string_view tail);
+  // ---- memory: functions 48h and 49h; 0 or the DOS error code ----
+  uint16_t allocate(uint16_t paragraphs, uint16_t& segment);
+  void release(uint16_t segment);
+  // Function 4Dh: the exit code of the program that ended last.
+  uint8_t childExitCode();
 
   // ---- directory search, in the prompt's DTA ----
   uint16_t findFirst(std::string_view pattern, uint8_t attributes, FoundEntry& entry);

@@ -8,6 +8,7 @@
 #include "pc/dos/dos.hpp"
 #include "pc/dos/error_codes.hpp"
 #include "pc/dos/file_attributes.hpp"
+#include "programs/prompt/batch_commands.hpp"
 
 namespace prompt {
 
@@ -31,9 +32,18 @@ void Mem(PromptSession& s, const TypedCommand&) {
   s.dos.write(Line("Largest free memory block: " + std::to_string(s.dos.largestFreeBlock()) + " bytes"));
 }
 
-// ECHO shows what follows the blank after it; alone it tells that echo is on.
+// ECHO shows what follows the blank after it (ECHO. an empty line); ECHO
+// OFF and ECHO ON hide and show the prompt and a batch file's commands;
+// alone it tells which.
 void Echo(PromptSession& s, const TypedCommand& c) {
-  s.dos.write(Line(c.arguments.empty() ? "ECHO is on" : c.tail.substr(1)));
+  std::string word = DosUpper(c.arguments);
+  if (word == "OFF" || word == "ON") {
+    s.echo = word == "ON";
+  } else if (c.arguments.empty() && !c.tail.starts_with(".")) {
+    s.dos.write(Line(s.echo ? "ECHO is on" : "ECHO is off"));
+  } else {
+    s.dos.write(Line(c.tail.substr(1)));
+  }
 }
 
 void Type(PromptSession& s, const TypedCommand& c) {
@@ -164,21 +174,41 @@ void Linux(PromptSession& s, const TypedCommand& c) {
 
 // ---- HELP ----
 
+// Each line of it fits the 80 columns of the screen.
 void Help(PromptSession& s, const TypedCommand&) {
-  s.dos.write(Line("Commands: CD [folder]  CLS  DIR [files]  ECHO [text]  EXIT  HELP  MEM  TYPE file  VER"));
+  s.dos.write(Line("Commands: CD [folder]  CLS  DIR [files]  ECHO [text|ON|OFF]  EXIT  HELP  MEM"));
+  s.dos.write(Line("          PATH [folders]  SET [name=value]  TYPE file  VER"));
+  s.dos.write(Line("          Batch files (.BAT): CALL  GOTO label  PAUSE  REM  SHIFT"));
+  s.dos.write(Line("          IF [NOT] ERRORLEVEL n | EXIST file | text==text  command"));
+  s.dos.write(Line("          command >file >>file <file, command | command: redirection."));
   if (s.registry.hostCommand()) s.dos.write(Line("          LINUX [command] runs a Linux command (alone: a shell)."));
   s.dos.write(Line("          A: to Z: changes the current drive."));
+  constexpr size_t kWidest = 79;  // a line of 80 would wrap before its CR LF
   std::string programs = "Programs:";
-  for (const std::string& kind : s.registry.kinds()) programs += " " + kind;
-  s.dos.write(Line(programs + ", and their bound copies."));
-  s.dos.write(Line("A program is looked for in the current folder, then on drive T:."));
+  for (const std::string& kind : s.registry.kinds()) {
+    if (programs.size() + 1 + kind.size() > kWidest) {
+      s.dos.write(Line(programs));
+      programs = "         ";
+    }
+    programs += " " + kind;
+  }
+  std::string ending = ", and their bound copies.";
+  if (programs.size() + ending.size() > kWidest) {
+    s.dos.write(Line(programs + ","));
+    programs = "         ";
+    ending = " and their bound copies.";
+  }
+  s.dos.write(Line(programs + ending));
+  s.dos.write(Line("A program is looked for in the current folder, on the PATH, then on drive T:."));
 }
 
 constexpr std::array kCommands{
-    InternalCommand{"CD", Cd, true},      InternalCommand{"CHDIR", Cd, true},
-    InternalCommand{"CLS", Cls, false},   InternalCommand{"DIR", Dir, true},   InternalCommand{"ECHO", Echo, true},
-    InternalCommand{"HELP", Help, true},  InternalCommand{"LINUX", Linux, true}, InternalCommand{"MEM", Mem, true},   InternalCommand{"TYPE", Type, true},
-    InternalCommand{"VER", Ver, true},
+    InternalCommand{"CALL", Call, false},   InternalCommand{"CD", Cd, true},       InternalCommand{"CHDIR", Cd, true},
+    InternalCommand{"CLS", Cls, false},     InternalCommand{"DIR", Dir, true},     InternalCommand{"ECHO", Echo, true},
+    InternalCommand{"GOTO", Goto, false},   InternalCommand{"HELP", Help, true},   InternalCommand{"IF", If, false},
+    InternalCommand{"LINUX", Linux, true},  InternalCommand{"MEM", Mem, true},     InternalCommand{"PATH", Path, true},
+    InternalCommand{"PAUSE", Pause, true},  InternalCommand{"REM", Rem, false},    InternalCommand{"SET", Set, true},
+    InternalCommand{"SHIFT", Shift, false}, InternalCommand{"TYPE", Type, true},   InternalCommand{"VER", Ver, true},
 };
 
 void ChangeDrive(PromptSession& s, const TypedCommand& c) {

@@ -1,22 +1,14 @@
 #pragma once
-// The commands the prompt carries out itself: CD (CHDIR), CLS, VER, MEM,
-// ECHO, TYPE, DIR, HELP, LINUX (a command of the host system as the
-// foreground program) and the drive changes A: to Z:. EXIT is the prompt's
-// own loop.
+// The commands the prompt carries out itself, in one table: CD (CHDIR),
+// CLS, VER, MEM, ECHO, TYPE, DIR, HELP, LINUX (a command of the host system
+// as the foreground program), SET and PATH, the batch file commands (REM,
+// PAUSE, GOTO, IF, SHIFT, CALL), EXIT and the drive changes A: to Z:.
 #include <string_view>
 
 #include "programs/prompt/command_line.hpp"
-#include "programs/prompt/dos_services.hpp"
-#include "programs/prompt/program_registry.hpp"
+#include "programs/prompt/prompt_session.hpp"
 
 namespace prompt {
-
-// What a command works with while the prompt runs.
-struct PromptSession {
-  pc::Machine& machine;
-  DosServices& dos;
-  const ProgramRegistry& registry;
-};
 
 struct InternalCommand {
   std::string_view name;

@@ -21,9 +21,11 @@ std::string FolderOf(DosServices& dos, char letter) {
 }
 
 // The places a command word may name, in the order they are tried. A word
-// with a drive or folder names one place; without, the current folder and
-// drive T:. A word without an extension may be the name with .EXE or .COM.
-std::vector<std::string> Candidates(DosServices& dos, const std::string& word) {
+// with a drive or folder names one place; without, the current folder, the
+// folders of the search path and drive T:. A word without an extension may
+// be the name with .EXE, .COM or .BAT.
+std::vector<std::string> Candidates(DosServices& dos, const std::string& word,
+                                    const std::vector<std::string>& searchPath) {
   char currentDrive = dos.currentDrive();
   std::vector<std::string> folders;
   std::string name = word;
@@ -36,11 +38,12 @@ std::vector<std::string> Candidates(DosServices& dos, const std::string& word) {
   if (fromRoot) name.erase(0, 1);
   folders.push_back(fromRoot ? std::string(1, letter) + ":\\" : FolderOf(dos, letter));
   bool bare = letter == currentDrive && word.find_first_of(":\\") == std::string::npos;
+  if (bare) folders.insert(folders.end(), searchPath.begin(), searchPath.end());
   if (bare && currentDrive != kExecutablesDrive) folders.push_back(std::string(1, kExecutablesDrive) + ":\\");
   size_t lastPart = name.find_last_of('\\');
   bool hasExtension = name.find('.', lastPart == std::string::npos ? 0 : lastPart) != std::string::npos;
   std::vector<std::string> extensions{""};
-  if (!hasExtension) extensions = {"", ".EXE", ".COM"};
+  if (!hasExtension) extensions = {"", ".EXE", ".COM", ".BAT"};
   std::vector<std::string> paths;
   for (const std::string& folder : folders) {
     for (const std::string& extension : extensions) paths.push_back(folder + name + extension);
@@ -70,8 +73,9 @@ int ReadIdentity(DosServices& dos, uint16_t handle, helpfile::ProgramIdentity& i
 
 }  // namespace
 
-int FindProgramFile(DosServices& dos, std::string_view word, ProgramFile& program) {
-  for (const std::string& path : Candidates(dos, DosUpper(word))) {
+int FindProgramFile(DosServices& dos, std::string_view word, const std::vector<std::string>& searchPath,
+                    ProgramFile& program) {
+  for (const std::string& path : Candidates(dos, DosUpper(word), searchPath)) {
     uint16_t handle = 0;
     if (dos.openForReading(path, handle) != 0) continue;
     if (dos.isDevice(handle)) {  // a device name is never a program: CON would be read as one forever

@@ -1,12 +1,13 @@
 #pragma once
-// Finding the program file a typed command names, through DOS: NAME, NAME.EXE
-// or NAME.COM in the current folder, then on drive T: (the folder of the
-// executables). Its kind and name field come from its identity block,
+// Finding the program file a typed command names, through DOS: NAME,
+// NAME.EXE, NAME.COM or NAME.BAT in the current folder, then in the folders
+// of the search path (PATH), then on drive T: (the folder of the executables). Its kind and name field come from its identity block,
 // found in the file's bytes read chunk by chunk; its first bytes tell
 // whether it is an MZ .EXE.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "programs/prompt/dos_services.hpp"
 
@@ -28,6 +29,8 @@ constexpr int kNotAProgram = 2;     // a file without one identity block
 
 // A file found without one identity block gives kNotAProgram, its path and
 // whether it has the EXE signature.
-int FindProgramFile(DosServices& dos, std::string_view word, ProgramFile& program);
+// searchPath: folders ending in '\\'.
+int FindProgramFile(DosServices& dos, std::string_view word, const std::vector<std::string>& searchPath,
+                    ProgramFile& program);
 
 }  // namespace prompt

@@ -105,7 +105,7 @@ TEST_F(RealProgramsAtThePrompt, RealTsrAndResidentViewerInEitherOrder) {
 // prints its usage, the '$'-ended text in its own file.
 TEST_F(RealProgramsAtThePrompt, EthflopPrintsItsUsageExactly) {
   fs::path ethflop = "/usr/share/ethflop/ethflop.com";
-  if (!fs::exists(ethflop)) GTEST_SKIP() << "the ethflop package is not installed";
+  ASSERT_TRUE(fs::exists(ethflop)) << "the ethflop package is not installed (./tx installs it)";
   fs::copy_file(ethflop, folder_ / "ETHFLOP.COM");
   std::ifstream in(ethflop, std::ios::binary);
   std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

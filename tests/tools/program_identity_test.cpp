@@ -53,12 +53,11 @@ TEST_F(Identity, MissingRepeatedOrCutShort) {
   EXPECT_EQ(helpfile::FindProgramIdentity(cut, identity), helpfile::kNoIdentity);
 }
 
-TEST(NameField, OfDosFileNames) {
+TEST(NameField, OfDosFileNamesAndAliases) {
   const std::pair<const char*, const char*> cases[] = {
-      {"demohlp", "DEMOHLP     "}, {"txlib.exe", "TXLIB.EXE   "}, {"12345678.EXE", "12345678.EXE"},
-      {"a.b", "A.B         "},    {"123456789", nullptr},         {"name.exes", nullptr},
-      {"a.b.c", nullptr},        {"name.", nullptr},             {".exe", nullptr},
-      {"my file", nullptr},      {"", nullptr},                  {"a*b", nullptr},
+      {"demohlp", "DEMOHLP     "},   {"txlib.exe", "TXLIB.EXE   "}, {"12345678.EXE", "12345678.EXE"},
+      {"a.b", "A.B         "},      {"123456789", "123456~1    "}, {"name.exes", "NAME~1.EXE  "},
+      {"my file", "MYFILE~1    "},  {"", nullptr},                  {"a-long-name.exe", "A-LONG~1.EXE"},
   };
   for (auto [name, field] : cases) {
     auto got = helpfile::NameFieldFor(name);

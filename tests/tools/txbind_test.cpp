@@ -97,6 +97,13 @@ TEST_F(Txbind, ResidentViewersGetTheDefaultHotKeyAndStandAloneOnesTheBanner) {
   EXPECT_EQ(kinds::KindOf(identity), ProgramKind::kTxExeM);
 }
 
+TEST_F(Txbind, AnOutputWithALongLinuxNameIsNamedByItsAlias) {
+  ASSERT_EQ(txbind(bind("txexem.exe", "my-library-help")).status, 0);
+  helpfile::ProgramIdentity identity;
+  ASSERT_EQ(helpfile::FindProgramIdentity(bytes("my-library-help"), identity), helpfile::kIdentityFound);
+  EXPECT_EQ(identity.nameField, "MY-LIB~1    ");
+}
+
 TEST_F(Txbind, ReplacesAnEarlierOutput) {
   writeText("demohlp", "an earlier output");
   ASSERT_EQ(txbind(bind("txtsrm.exe", "demohlp", {"--hot-key", "0x083B", "--hot-key-name", "Alt-F1"})).status, 0);
@@ -239,7 +246,6 @@ const Refusal kRefusals[] = {
     {"viewer already bound", {"bound.exe", "out.hlp", "existing.exe"}, {}, "a bound copy already"},
     {"output is the viewer", {"txexem.exe", "out.hlp", "txexem.exe"}, {}, "is an input"},
     {"output is the help file", {"txexem.exe", "out.hlp", "out.hlp"}, {}, "is an input"},
-    {"output without a DOS name", {"txexem.exe", "out.hlp", "a-long-name.exe"}, {}, "has no DOS file name"},
     {"hot key for a stand-alone viewer",
      {"txexem.exe", "out.hlp", "existing.exe"}, {"--hot-key", "063B", "--hot-key-name", "Ctrl-F1"},
      "which has no hot key"},

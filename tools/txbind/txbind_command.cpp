@@ -166,10 +166,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
   }
   auto nameField = helpfile::NameFieldFor(outputPath.filename().string());
-  if (!nameField) {
-    return Refuse(err, "OUTPUT " + outputPath.string() +
-                           " has no DOS file name (up to 8 characters and an optional extension of up to 3)");
-  }
+  if (!nameField) return Refuse(err, "OUTPUT " + outputPath.string() + " has no file name");
   request.nameField = *nameField;
   for (const auto& input : {viewerPath, helpPath}) {
     if (txhc::SameFile(outputPath, input)) return Refuse(err, "OUTPUT " + outputPath.string() + " is an input");

@@ -186,6 +186,17 @@ TEST_F(ForegroundRun, TheDosPromptRunsLinuxCommandsAndComesBack) {
   EXPECT_TRUE(screenShows(o, "C:\\>EXIT")) << o.dump;
 }
 
+TEST_F(ForegroundRun, ALinuxCommandAtThePromptKeepsTheLinesBeforeIt) {
+  Outcome o = runWith("txdos", {"--keys", "\"echo before\" Enter \"LINUX printf 'FROM LINUX'\" Enter \"EXIT\" Enter",
+                                "--dump", "screen.txt"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(row(o, 1), "C:\\>echo before");
+  EXPECT_EQ(row(o, 2), "before");
+  EXPECT_EQ(row(o, 4), "C:\\>LINUX printf 'FROM LINUX'");
+  EXPECT_EQ(row(o, 5), "FROM LINUX");
+  EXPECT_EQ(row(o, 6), "C:\\>EXIT");
+}
+
 TEST_F(ForegroundRun, RunNeedsACommand) {
   Outcome o = runWith("demohlp", {"--run", " "});
   EXPECT_EQ(o.status, 2);

@@ -226,6 +226,23 @@ TEST_F(TmuxForeground, TheHostsModesAreBackAtThePromptAfterALinuxProgram) {
   EXPECT_EQ(pane.format(modes), before) << pane.screen();
 }
 
+// LINUX at the prompt goes on below the prompt's lines, as a shell's command
+// does: what came before it is still on the screen after it.
+TEST_F(TmuxForeground, ALinuxCommandKeepsThePromptsEarlierLines) {
+  txtest::TmuxPane pane("foreground_tests", {.before = "cd '" + folder_.string() + "' && ",
+                                             .locale = "LANG=C.UTF-8",
+                                             .commandLine = TX_BIN_DIR "/txdos"});
+  ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
+  ASSERT_NO_FATAL_FAILURE(TypeAtThePrompt(pane, "echo before"));
+  ASSERT_TRUE(pane.waitFor("\nbefore\n")) << pane.screen();
+  ASSERT_NO_FATAL_FAILURE(TypeAtThePrompt(pane, "LINUX echo from-linux"));
+  ASSERT_TRUE(pane.waitFor("\nfrom-linux\n")) << pane.screen();
+  ASSERT_NO_FATAL_FAILURE(TypeAtThePrompt(pane, "ver"));
+  ASSERT_TRUE(pane.waitFor("Tarvix DOS prompt")) << pane.screen();
+  const std::string shown = "C:\\>echo before\nbefore\n\nC:\\>LINUX echo from-linux\nfrom-linux\n\nC:\\>ver\n";
+  EXPECT_EQ(pane.screen().substr(0, shown.size()), shown);
+}
+
 // The run ended by a signal while a Linux program shows, after it set
 // modes of the terminal: the shell gets the terminal in its own modes.
 TEST_F(TmuxForeground, ASignalWhileALinuxProgramShowsGivesTheTerminalBack) {
@@ -276,6 +293,27 @@ TEST_F(TmuxForeground, CtrlCReachesTheLinuxProgram) {
   EXPECT_EQ(pane.screen().find("Ctrl-C"), std::string::npos) << pane.screen();
   pane.resize(80, 25);
   ASSERT_TRUE(pane.waitFor("\nok\n")) << pane.screen();
+  pane.type("exit 4\r");
+  ASSERT_TRUE(pane.waitFor("EXIT=4")) << pane.screen();
+}
+
+// Ctrl-C while the help pops up over a Linux program is still the
+// program's: it interrupts what the program's shell runs.
+TEST_F(TmuxForeground, CtrlCDuringAPopUpReachesTheLinuxProgram) {
+  txtest::TmuxPane pane("foreground_tests", Demohlp("PS1=ready: sh"));
+  ASSERT_TRUE(pane.waitFor("ready:")) << pane.screen();
+  pane.type("sleep 9876");
+  ASSERT_TRUE(pane.waitFor("ready:sleep 9876")) << pane.screen();
+  pane.keys("Enter");
+  for (int i = 0; i < 100 && std::system("pgrep -f '^sleep 9876$' >/dev/null") != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  pane.keys("C-S-F1");
+  ASSERT_TRUE(pane.waitFor("Tarvix Help")) << pane.screen();
+  pane.keys("C-c");
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.waitFor("Tarvix Help", false)) << pane.screen();
+  ASSERT_TRUE(pane.waitFor("\nready:")) << pane.screen();
   pane.type("exit 4\r");
   ASSERT_TRUE(pane.waitFor("EXIT=4")) << pane.screen();
 }

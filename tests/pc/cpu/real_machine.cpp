@@ -14,6 +14,7 @@ namespace cputest {
 
 std::vector<uint8_t> ProgramBytes(const std::string& name) {
   std::ifstream in(std::filesystem::path(TX_REALMODE_DIR) / name, std::ios::binary);
+  if (!in) in.open(std::filesystem::path(TX_DEBIAN_DOS_DIR) / name, std::ios::binary);
   if (!in) throw std::runtime_error("test program missing: " + name);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

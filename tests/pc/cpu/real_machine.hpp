@@ -11,7 +11,8 @@
 
 namespace cputest {
 
-// The bytes of an assembled test program ("HELLO.COM").
+// The bytes of an assembled test program ("HELLO.COM"), or of one of
+// Debian's DOS programs unpacked for the tests ("LOADLIN.EXE").
 std::vector<uint8_t> ProgramBytes(const std::string& name);
 
 class RealMachine {

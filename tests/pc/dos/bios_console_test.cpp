@@ -117,9 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypedLineCase{"TypedAndEdited", "\"dix\" Bksp \"r\" Enter", nullptr, "dir", true},
         TypedLineCase{"AKeyInTheBuffer", "\"dir\" Enter",
                       [](Machine& m, uint16_t, int call) {
-                        if (call == 1) pc::KeyboardBuffer(m.memory()).push(0x2D78);  // x, before the typed keys
+                        // x, behind the d typed ahead of the line's first look
+                        if (call == 1) pc::KeyboardBuffer(m.memory()).push(0x2D78);
                       },
-                      "xdir", false},
+                      "dxir", false},
         TypedLineCase{"WrittenOver", "\"dir\" Enter",
                       [](Machine& m, uint16_t lineSeg, int) { m.memory().write8(lineSeg, 2, 'x'); }, "xir", false}),
     [](const testing::TestParamInfo<TypedLineCase>& info) { return std::string(info.param.name); });

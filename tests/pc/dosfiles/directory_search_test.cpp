@@ -49,17 +49,20 @@ class DirectorySearch : public DosFiles {
     hostWrite("demo12.hlp", "d");
     hostWrite("txexe", "x");
     hostWrite("CMakeLists.txt", "long name");
-    hostWrite("two.dots.txt", "no DOS name");
+    hostWrite("two.dots.txt", "seen under an alias");
     hostWrite("SUB/inner.dat", "i");
   }
 };
 
-TEST_F(DirectorySearch, RootListsDosNamesSortedFoldersOnlyWhenAskedFor) {
+TEST_F(DirectorySearch, RootListsEveryNameSortedFoldersOnlyWhenAskedFor) {
   populate();
   EXPECT_EQ(allFound("C:\\*.*", 0),
-            (std::vector<std::string>{"A.TXT", "DEMO1.HLP", "DEMO12.HLP", "README.TXT", "TXDOCS.EXE", "TXEXE"}));
-  EXPECT_EQ(allFound("*.*", kFolders), (std::vector<std::string>{"A.TXT", "DEMO1.HLP", "DEMO12.HLP", "README.TXT",
-                                                                 "SUB", "TXDOCS.EXE", "TXEXE"}));
+            (std::vector<std::string>{"A.TXT", "CMAKEL~1.TXT", "DEMO1.HLP", "DEMO12.HLP", "README.TXT", "TWO~1.TXT",
+                                      "TXDOCS.EXE", "TXEXE"}));
+  EXPECT_EQ(allFound("*.*", kFolders),
+            (std::vector<std::string>{"A.TXT", "CMAKEL~1.TXT", "DEMO1.HLP", "DEMO12.HLP", "README.TXT", "SUB",
+                                      "TWO~1.TXT", "TXDOCS.EXE", "TXEXE"}));
+  EXPECT_EQ(allFound("TWO~1.*", 0), (std::vector<std::string>{"TWO~1.TXT"}));
 }
 
 TEST_F(DirectorySearch, SubfolderBeginsWithItsDotEntries) {
@@ -118,13 +121,15 @@ TEST_F(DirectorySearch, FolderEntryHasTheDirectoryAttributeAndNoSize) {
   EXPECT_TRUE(findFirst("SUB", 0).carry);
 }
 
-TEST_F(DirectorySearch, SpellingsThatDifferOnlyInCaseAreOneEntry) {
-  const std::string opened = "upper case: the spelling DOS opens";
+TEST_F(DirectorySearch, OfSpellingsThatDifferOnlyInCaseTheUpperCaseKeepsTheName) {
+  const std::string upper = "upper case: the spelling seen as README.TXT";
   hostWrite("readme.txt", "lower");
-  hostWrite("README.TXT", opened);
-  EXPECT_EQ(allFound("*.*", 0), (std::vector<std::string>{"README.TXT"}));
+  hostWrite("README.TXT", upper);
+  EXPECT_EQ(allFound("*.*", 0), (std::vector<std::string>{"README.TXT", "README~1.TXT"}));
   ASSERT_FALSE(findFirst("*.*", 0).carry);
-  EXPECT_EQ(machine.memory().read32(kDta.seg, kDta.off + 0x1A), opened.size());
+  EXPECT_EQ(machine.memory().read32(kDta.seg, kDta.off + 0x1A), upper.size());
+  ASSERT_FALSE(findNext().carry);
+  EXPECT_EQ(machine.memory().read32(kDta.seg, kDta.off + 0x1A), 5u);
 }
 
 TEST_F(DirectorySearch, FailuresAndTheirCodes) {
@@ -238,7 +243,8 @@ TEST_F(DirectorySearch, ACopyOfTheDtaGoesOnFromWhereItWasCopied) {
   std::vector<std::string> original, copy;
   for (pc::Regs r = findNext(); !r.carry; r = findNext()) original.push_back(foundName());
   for (pc::Regs r = findNext(kCopy); !r.carry; r = findNext(kCopy)) copy.push_back(foundName(kCopy));
-  EXPECT_EQ(original, (std::vector<std::string>{"DEMO12.HLP", "README.TXT", "TXDOCS.EXE", "TXEXE"}));
+  EXPECT_EQ(original,
+            (std::vector<std::string>{"DEMO1.HLP", "DEMO12.HLP", "README.TXT", "TWO~1.TXT", "TXDOCS.EXE", "TXEXE"}));
   EXPECT_EQ(copy, original);
 }
 

@@ -104,16 +104,17 @@ TEST_F(Dir, ListsNamesSizesDatesAndTheTotal) {
   driveC.write("readme.txt", Bytes("twelve bytes"));
   driveC.write("TXEXE", Bytes(std::string(1234567, 'z')));
   driveC.write("sub/inner.dat", Bytes("i"));
-  driveC.write("Long File Name.text", Bytes("not a DOS name"));
-  for (const char* name : {"readme.txt", "TXEXE", "sub"}) Stamp(name);
+  driveC.write("Long File Name.text", Bytes("an alias"));
+  for (const char* name : {"readme.txt", "TXEXE", "sub", "Long File Name.text"}) Stamp(name);
   std::string out = Run("\"dir\" Enter \"exit\" Enter");
   EXPECT_EQ(out,
             "C:\\>dir\r\n"
             "\r\n Directory of C:\\\r\n\r\n"
+            "LONGFI~1 TEX          8 06-07-94   1:05p\r\n"
             "README   TXT         12 06-07-94   1:05p\r\n"
             "SUB            <DIR>    06-07-94   1:05p\r\n"
             "TXEXE           1234567 06-07-94   1:05p\r\n"
-            "        2 file(s)        1234579 bytes\r\n"
+            "        3 file(s)        1234587 bytes\r\n"
             "\r\nC:\\>exit\r\n");
 }
 
@@ -137,8 +138,25 @@ TEST_F(Dir, FolderPatternAndDriveArguments) {
 TEST_F(Prompt, HelpListsTheCommandsAndTheRegisteredPrograms) {
   registry.add(kinds::ProgramKind::kTxDocs, [](const std::string&) { return nullptr; });
   std::string out = Run("\"help\" Enter \"exit\" Enter");
-  EXPECT_NE(out.find("Commands: CD [folder]  CLS  DIR [files]  ECHO [text]  EXIT  HELP  MEM  TYPE file  VER\r\n"), std::string::npos);
+  EXPECT_NE(out.find("Commands: CD [folder]  CLS  DIR [files]  ECHO [text|ON|OFF]  EXIT  HELP  MEM\r\n"),
+            std::string::npos);
   EXPECT_NE(out.find("Programs: TXDOCS TXEXE, and their bound copies.\r\n"), std::string::npos);
+}
+
+TEST_F(Prompt, HelpsLinesFitTheScreenWithEveryKindOfProgram) {
+  for (kinds::ProgramKind kind : {kinds::ProgramKind::kTxDocs, kinds::ProgramKind::kTxExe, kinds::ProgramKind::kTxExeM,
+                                  kinds::ProgramKind::kTxTsr, kinds::ProgramKind::kTxTsrM, kinds::ProgramKind::kTxSave}) {
+    registry.add(kind, [](const std::string&) { return nullptr; });
+  }
+  registry.setHostCommand([](const std::string&) { return nullptr; });
+  std::string out = Run("\"help\" Enter \"exit\" Enter");
+  size_t lines = 0;
+  for (size_t at = 0, end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2, ++lines) {
+    EXPECT_LT(end - at, 80u) << out.substr(at, end - at);
+  }
+  EXPECT_GT(lines, 8u);
+  EXPECT_NE(out.find("TXSAVE"), std::string::npos);
+  EXPECT_NE(out.find("and their bound copies.\r\n"), std::string::npos);
 }
 
 TEST_F(Prompt, LinuxIsNotAvailableWithoutAHostCommandMaker) {
