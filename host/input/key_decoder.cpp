@@ -18,6 +18,8 @@ constexpr uint32_t kNotACharacter = 0xFFFD;
 // Button bits of a report: 0-2 the button (3 none, or released in X10),
 // 32 a move, 64 the wheel.
 constexpr int kButtonMask = 3, kMoved = 32, kWheel = 64;
+// And the modifiers held.
+constexpr int kShiftHeld = 4, kAltHeld = 8, kCtrlHeld = 16;
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
@@ -48,10 +50,15 @@ unsigned long mouseState(int bits, bool release) {
 // Reports may say anything: positions are kept within what a screen can be.
 constexpr int kFarthestCell = 1023;
 
-TerminalEvent mouseEvent(int row, int column, unsigned long state) {
+// The modifiers of a report's button bits, as host::Modifier bits.
+uint8_t modifiersHeld(int bits) {
+  return static_cast<uint8_t>(((bits & kShiftHeld) ? 1 : 0) | ((bits & kAltHeld) ? 2 : 0) | ((bits & kCtrlHeld) ? 4 : 0));
+}
+
+TerminalEvent mouseEvent(int row, int column, unsigned long state, int bits) {
   TerminalEvent e;
   e.kind = TerminalEvent::Kind::Mouse;
-  e.mouse = {std::clamp(row, 0, kFarthestCell), std::clamp(column, 0, kFarthestCell), state};
+  e.mouse = {std::clamp(row, 0, kFarthestCell), std::clamp(column, 0, kFarthestCell), state, modifiersHeld(bits)};
   return e;
 }
 
@@ -119,7 +126,7 @@ std::optional<TerminalEvent> KeyDecoder::mouseReport(bool delayOver, bool& incom
     // A release does not say of which button: all of them are up.
     bool release = (bits & kButtonMask) == 3 && !(bits & (kMoved | kWheel));
     unsigned long state = release ? BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED : mouseState(bits, false);
-    return mouseEvent(row, column, state);
+    return mouseEvent(row, column, state, bits);
   }
   if (!startsWith(buffer_, kSgrReport)) return std::nullopt;
   int values[3] = {0, 0, 0};
@@ -133,7 +140,7 @@ std::optional<TerminalEvent> KeyDecoder::mouseReport(bool delayOver, bool& incom
       ++field;
     } else if ((c == 'M' || c == 'm') && field == 2) {
       take(at + 1);
-      return mouseEvent(values[2] - 1, values[1] - 1, mouseState(values[0], c == 'm'));
+      return mouseEvent(values[2] - 1, values[1] - 1, mouseState(values[0], c == 'm'), values[0]);
     } else {
       return std::nullopt;  // not a report after all: its bytes are characters
     }

@@ -255,6 +255,7 @@ struct MouseCase {
   const char* name;
   const char* modes;     // what the child asks of its terminal
   const char* received;  // what it reads after the click (od -c, blanks squeezed)
+  const char* sent = "\033[<0;10;5M\033[<0;10;5m";  // what the terminal reports: a click
 };
 
 void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
@@ -262,8 +263,9 @@ void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 class TmuxMouse : public TmuxForeground, public testing::WithParamInterface<MouseCase> {};
 
 // A click at row 5, column 10 (as the terminal reports it), then the key z:
-// the child gets the click in the mode and encoding it asked for, and
-// nothing of it when it asked for none.
+// the child gets the click in the mode and encoding it asked for, with the
+// modifiers held, the wheel as it turned, and nothing of it when it asked
+// for none. Modes asked for in one sequence count each (ncurses asks so).
 TEST_P(TmuxMouse, ReportsReachTheChildOnlyAsItAsked) {
   const MouseCase& c = GetParam();
   std::string command = std::string("printf \"") + c.modes +
@@ -272,7 +274,7 @@ TEST_P(TmuxMouse, ReportsReachTheChildOnlyAsItAsked) {
                         "printf \"\\033[?1000l\\033[?1006l\"; echo DONE; sleep 30";
   txtest::TmuxPane pane("foreground_tests", Demohlp(command));
   ASSERT_TRUE(pane.waitFor("READY")) << pane.screen();
-  pane.type("\033[<0;10;5M\033[<0;10;5m");
+  pane.type(c.sent);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   pane.type("z");
   ASSERT_TRUE(pane.waitFor("DONE")) << pane.screen();
@@ -287,7 +289,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MouseCase{"NoneAsked", "", "z "},
                     MouseCase{"SgrEncoding", "\\033[?1000h\\033[?1006h",
                               "033 [ < 0 ; 1 0 ; 5 M 033 [ < 0 ; 1 0 ; 5 m z "},
-                    MouseCase{"OldEncoding", "\\033[?1000h", "033 [ M * % 033 [ M # * % z "}),
+                    MouseCase{"OldEncoding", "\\033[?1000h", "033 [ M * % 033 [ M # * % z "},
+                    MouseCase{"SgrAskedFirstInOneSequence", "\\033[?1006;1000h",
+                              "033 [ < 0 ; 1 0 ; 5 M 033 [ < 0 ; 1 0 ; 5 m z "},
+                    MouseCase{"SgrAskedSecondInOneSequence", "\\033[?1000;1006h",
+                              "033 [ < 0 ; 1 0 ; 5 M 033 [ < 0 ; 1 0 ; 5 m z "},
+                    MouseCase{"CtrlShiftClick", "\\033[?1000;1006h",
+                              "033 [ < 2 0 ; 1 0 ; 5 M 033 [ < 2 0 ; 1 0 ; 5 m z ",
+                              "\033[<20;10;5M\033[<20;10;5m"},
+                    MouseCase{"AltClickOldEncoding", "\\033[?1000h", "033 [ M ( * % 033 [ M + * % z ",
+                              "\033[<8;10;5M\033[<8;10;5m"},
+                    MouseCase{"WheelDown", "\\033[?1006;1000h", "033 [ < 6 5 ; 1 0 ; 5 M z ", "\033[<65;10;5M"}),
     [](const testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,9 +35,11 @@ std::string describe(const std::vector<TerminalEvent>& events) {
     if (!text.empty()) text += " ";
     if (e.kind == Kind::Key) text += e.key;
     if (e.kind == Kind::Character) text += "U+" + std::to_string(e.character);
-    if (e.kind == Kind::Mouse)
+    if (e.kind == Kind::Mouse) {
       text += "mouse " + std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.column) + " " +
               std::to_string(e.mouse.state);
+      if (e.mouse.modifiers != 0) text += " held " + std::to_string(e.mouse.modifiers);
+    }
   }
   return text;
 }
@@ -68,6 +70,9 @@ TEST(KeyDecoder, CharactersKeysAndMouseReports) {
                                                                mouse(2, 2, BUTTON4_PRESSED)},
            Case{"\033[M *%\033[M#*%", mouse(4, 9, BUTTON1_PRESSED) + " " +
                                       mouse(4, 9, BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED)},
+           Case{"\033[<20;10;5M\033[M(*%\033[<81;1;1M", mouse(4, 9, BUTTON1_PRESSED) + " held 5 " +  // Ctrl-Shift
+                                                           mouse(4, 9, BUTTON1_PRESSED) + " held 2 " +  // Alt
+                                                           mouse(0, 0, BUTTON5_PRESSED) + " held 4"},   // Ctrl, the wheel
            Case{"\033[<0;1x", "U+27 U+91 U+60 U+48 U+59 U+49 U+120"},  // a report gone wrong: its characters
            Case{"\033[<0;0;99999M\033[M  \x20", mouse(1023, 0, BUTTON1_PRESSED) + " " +
                                                    mouse(0, 0, BUTTON1_PRESSED)},  // beyond any screen: kept within
