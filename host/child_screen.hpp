@@ -50,6 +50,10 @@ class ChildScreen {
   // its screen.
   virtual bool wantsMouse() const = 0;
   virtual void mouse(const MouseReport& report) = 0;
+
+  // A key typed that no key of the PC types, as the bytes the terminal
+  // sent for it (UTF-8 text, a paste's marks, a key the PC has not).
+  virtual void typedWithoutKey(const std::string& bytes) = 0;
 };
 
 // The terminal host as a Linux program as the foreground finds it, through

@@ -13,6 +13,7 @@
 #include "pc/core/machine.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/mouse/mouse.hpp"
+#include "pc/script/cp437.hpp"
 
 namespace host {
 
@@ -49,7 +50,7 @@ bool TerminalHost::look(pc::Machine& machine, bool mayPaint) {
   if (terminal_.takeContinued()) screen_.forget();
   if (terminal_.takeResized()) screen_.forget();
   bool input = readTerminal(machine);
-  if (feedPasted(machine)) input = true;
+  if (feedKeys(machine)) input = true;
   machine.catchUpTicks();
   bool drawn = false;
   if (mayPaint && lastLookNs_ - lastPaintNs_ >= kPaintIntervalNs) drawn = paint(machine);
@@ -85,6 +86,7 @@ void TerminalHost::idle(pc::Machine& machine) {
   sleepUntilInputOrTick(machine);
   endIfAsked();
   if (readTerminal(machine)) emptyPolls_ = 0;
+  feedKeys(machine);
   machine.catchUpTicks();
 }
 
@@ -134,14 +136,6 @@ void TerminalHost::readAvailable() {
 }
 
 void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
-  if (e.kind == TerminalEvent::Kind::Key && (e.key == "PS" || e.key == "PE")) {
-    pasting_ = e.key == "PS";
-    return;
-  }
-  if (pasting_ && e.kind == TerminalEvent::Kind::Character) {
-    pasted_.push_back(e.character);
-    return;
-  }
   switch (e.kind) {
     case TerminalEvent::Kind::Mouse:
       if (childTakesMouse(machine)) {
@@ -151,13 +145,14 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
       for (const pc::HardwareEvent& m : mouse_.eventsFor(e.mouse)) machine.queue(m);
       return;
     case TerminalEvent::Kind::Key:
-      queueStroke(machine, keyStrokeForCapability(e.key));
+      if (e.key == "PS" || e.key == "PE") pasting_ = e.key == "PS";
+      queueKey(keyStrokeForCapability(e.key), e.bytes);
       return;
     case TerminalEvent::Kind::Character:
       break;
   }
-  if (e.character != kEscape) {
-    queueStroke(machine, keyStrokeForCharacter(e.character));
+  if (e.character != kEscape || pasting_) {
+    queueCharacter(e.character, 0, e.bytes);
     return;
   }
   // Esc followed at once by a character is that character with Alt, as
@@ -165,36 +160,43 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
   std::optional<TerminalEvent> following = decoder_->next(false);
   bool alt = following && following->kind == TerminalEvent::Kind::Character && following->character != kEscape;
   if (alt) {
-    std::optional<KeyStroke> stroke = keyStrokeForCharacter(following->character);
-    if (stroke) stroke->modifiers |= kAlt;
-    queueStroke(machine, stroke);
+    queueCharacter(following->character, kAlt, e.bytes + following->bytes);
     return;
   }
-  queueStroke(machine, keyStrokeForCharacter(kEscape));
+  queueCharacter(kEscape, 0, e.bytes);
   if (following) queueEvent(machine, *following);
 }
 
-// Pasted characters are typed one at a time, each once the one before has
-// been taken into the BIOS keyboard buffer and while it has room: a paste
-// longer than the buffer loses nothing. True while some are left.
-bool TerminalHost::feedPasted(pc::Machine& machine) {
-  if (pasted_.empty()) return false;
-  const pc::Memory& m = machine.memory();
-  uint16_t head = pc::bda::read16(m, pc::bda::kBufferHead), tail = pc::bda::read16(m, pc::bda::kBufferTail);
-  uint16_t start = pc::bda::read16(m, pc::bda::kBufferStart), end = pc::bda::read16(m, pc::bda::kBufferEnd);
-  uint16_t size = end > start ? static_cast<uint16_t>(end - start) : 32;
-  uint16_t waiting = static_cast<uint16_t>((tail + size - head) % size / 2);
-  if (!machine.hasPendingEvents() && waiting + 2 < size / 2) {
-    uint32_t c = pasted_.front();
-    pasted_.pop_front();
-    queueStroke(machine, keyStrokeForCharacter(c == '\n' ? '\r' : c));
-  }
-  return true;
+// A key of the terminal: the PC key's scan codes where it has one.
+void TerminalHost::queueKey(const std::optional<KeyStroke>& stroke, std::string bytes) {
+  keys_.push({stroke ? scanCodesFor(*stroke) : std::vector<uint8_t>{}, std::move(bytes)});
 }
 
-void TerminalHost::queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke) {
-  if (!stroke) return;
-  for (uint8_t code : scanCodesFor(*stroke)) machine.queue(pc::HardwareEvent::scan(code));
+// A character: its key on the PC's keyboard, with the modifiers; one of code
+// page 437 without a key entered on the keypad. A pasted line's end is Enter.
+void TerminalHost::queueCharacter(uint32_t character, uint8_t modifiers, std::string bytes) {
+  std::optional<KeyStroke> stroke = keyStrokeForCharacter(pasting_ && character == '\n' ? '\r' : character);
+  if (stroke) {
+    stroke->modifiers |= modifiers;
+    queueKey(stroke, std::move(bytes));
+    return;
+  }
+  uint8_t byte = character >= 0x80 ? pc::cp437ByteFor(character) : 0;
+  if (byte >= 0x80 && modifiers == 0) {
+    keys_.push({altKeypadEntry(byte), std::move(bytes)});
+    return;
+  }
+  queueKey(std::nullopt, std::move(bytes));
+}
+
+// Keys go on as there is room for them; one no PC key types goes to a Linux
+// program as the foreground while the screen is its own, and is taken by
+// the program of the PC that reads the keys otherwise (it has nothing to
+// read of it). True when any went.
+bool TerminalHost::feedKeys(pc::Machine& machine) {
+  return keys_.feed(machine, [this, &machine](const std::string& bytes) {
+    if (screen_.child() && screen_.childOwns(pc::displayedScreen(machine))) screen_.child()->typedWithoutKey(bytes);
+  });
 }
 
 // The whole frame goes out in one write.

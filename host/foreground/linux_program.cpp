@@ -10,6 +10,7 @@
 #include "host/foreground/output_pacing.hpp"
 #include "host/foreground/screen_mirror.hpp"
 #include "host/foreground/terminal_model.hpp"
+#include "host/foreground/typed_bytes.hpp"
 #include "host/foreground/xterm_keys.hpp"
 #include "pc/bios/data_area.hpp"
 #include "pc/bios/text_geometry.hpp"
@@ -111,6 +112,11 @@ class Session : public TerminalPassage {
     mouse_.report(model(), report);
     sendPending();
   }
+  void typedWithoutKey(const std::string& bytes) override {
+    SendTypedBytes(model(), bytes);
+    sendPending();
+    pacing_.keySent();
+  }
 
  private:
   bool readOutput();
@@ -186,11 +192,20 @@ void Session::feedOutput(const char* bytes, size_t size) {
   else feedModel(bytes, size);
 }
 
+// A typed key goes to the child as the terminal sent it; one of a key
+// script, which has no such bytes, as an xterm sends that key.
 void Session::lookAtKeyboard() {
   uint64_t ticks = machine_.ticksDelivered();
   if (std::optional<ReadKey> read = TakeKey(machine_)) {
+    const std::string& bytes = machine_.typedKeys().bytesHandedOut();
     std::optional<XtermKey> x;
-    if (read->typed) x = XtermKeyFor(read->key, TypedShiftFlags(machine_));
+    if (read->typed && !bytes.empty()) {
+      SendTypedBytes(model(), bytes);
+      sendPending();
+      pacing_.keySent();
+    } else if (read->typed) {
+      x = XtermKeyFor(read->key, TypedShiftFlags(machine_));
+    }
     if (x) {
       if (x->key == VTERM_KEY_NONE)
         model().character(x->character, x->modifiers);

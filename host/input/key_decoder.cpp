@@ -80,6 +80,12 @@ KeyDecoder::KeyDecoder(std::vector<KeySequence> keys, std::string mousePrefix)
 void KeyDecoder::feed(std::string_view bytes) { buffer_.append(bytes); }
 
 std::optional<TerminalEvent> KeyDecoder::next(bool delayOver) {
+  std::optional<TerminalEvent> e = decode(delayOver);
+  if (e) e->bytes = std::move(taken_);
+  return e;
+}
+
+std::optional<TerminalEvent> KeyDecoder::decode(bool delayOver) {
   if (buffer_.empty()) return std::nullopt;
   bool incomplete = false;
   if (std::optional<TerminalEvent> report = mouseReport(delayOver, incomplete)) return report;
@@ -95,7 +101,11 @@ std::optional<TerminalEvent> KeyDecoder::next(bool delayOver) {
     }
   }
   if (longerPossible && !delayOver) return std::nullopt;
-  if (!match) return character(delayOver);
+  if (!match) {
+    if (std::optional<TerminalEvent> unnamed = unnamedSequence(delayOver, incomplete)) return unnamed;
+    if (incomplete) return std::nullopt;
+    return character(delayOver);
+  }
   TerminalEvent e;
   e.kind = TerminalEvent::Kind::Key;
   e.key = match->second;
@@ -147,6 +157,32 @@ std::optional<TerminalEvent> KeyDecoder::mouseReport(bool delayOver, bool& incom
   }
   incomplete = !delayOver;
   return std::nullopt;
+}
+
+// A whole control sequence that no capability names: CSI, parameter and
+// intermediate bytes and a final byte, or SS3 and one byte. `incomplete`:
+// one has begun and the rest is to come.
+std::optional<TerminalEvent> KeyDecoder::unnamedSequence(bool delayOver, bool& incomplete) {
+  if (buffer_.size() < 2 || buffer_[0] != '\033' || (buffer_[1] != '[' && buffer_[1] != 'O')) return std::nullopt;
+  size_t end = 0;
+  if (buffer_[1] == 'O') {
+    if (buffer_.size() > 2 && (buffer_[2] < 0x40 || buffer_[2] > 0x7E)) return std::nullopt;
+    if (buffer_.size() > 2) end = 3;
+  } else {
+    size_t at = 2;
+    while (at < buffer_.size() && buffer_[at] >= 0x30 && buffer_[at] <= 0x3F) ++at;
+    while (at < buffer_.size() && buffer_[at] >= 0x20 && buffer_[at] <= 0x2F) ++at;
+    if (at < buffer_.size() && buffer_[at] >= 0x40 && buffer_[at] <= 0x7E) end = at + 1;
+    else if (at < buffer_.size()) return std::nullopt;  // not a sequence after all: its bytes are characters
+  }
+  if (end == 0) {
+    incomplete = !delayOver;
+    return std::nullopt;
+  }
+  TerminalEvent e;
+  e.kind = TerminalEvent::Kind::Key;
+  take(end);
+  return e;
 }
 
 std::optional<TerminalEvent> KeyDecoder::character(bool delayOver) {
