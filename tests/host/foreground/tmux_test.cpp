@@ -302,4 +302,51 @@ INSTANTIATE_TEST_SUITE_P(
                     MouseCase{"WheelDown", "\\033[?1006;1000h", "033 [ < 6 5 ; 1 0 ; 5 M z ", "\033[<65;10;5M"}),
     [](const testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
 
+// Programs that ask for the mouse as ncurses does (several modes in one
+// sequence) act on a click under --run as they do run directly: nano -m
+// puts its cursor where the click was, htop quits on a click on its F10.
+struct ClickCase {
+  const char* name;
+  const char* command;
+  const char* shown;  // once it waits
+  const char* click;  // the terminal's report of a press and a release
+  const char* after;  // typed after the click
+  const char* sign;   // on the pane once the program has acted on it
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
+class TmuxClick : public TmuxForeground, public testing::WithParamInterface<ClickCase> {
+ protected:
+  // Whether the program acted on the click, run by the pane's program.
+  bool ActedOn(const txtest::PaneProgram& program) const {
+    const ClickCase& c = GetParam();
+    txtest::TmuxPane pane("foreground_tests", program);
+    EXPECT_TRUE(pane.waitFor(c.shown)) << pane.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pane.type(c.click);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (*c.after) pane.type(c.after);
+    bool acted = pane.waitFor(c.sign);
+    EXPECT_TRUE(acted) << pane.screen();
+    return acted;
+  }
+};
+
+TEST_P(TmuxClick, ActsAsRunDirectly) {
+  const ClickCase& c = GetParam();
+  if (!Installed(c.name)) GTEST_SKIP() << c.name << " is not installed";
+  txtest::PaneProgram direct = Demohlp(c.command);
+  direct.commandLine = c.command;
+  ASSERT_TRUE(ActedOn(direct));
+  EXPECT_TRUE(ActedOn(Demohlp(c.command)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, TmuxClick,
+    testing::Values(ClickCase{"nano", "nano -m notes.txt", "line 1 of", "\033[<0;10;5M\033[<0;10;5m", "X",
+                              "\nline 4 ofX the notes"},
+                    ClickCase{"htop", "htop -d 100", "F10", "\033[<0;76;25M\033[<0;76;25m", "", "EXIT=0"}),
+    [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
