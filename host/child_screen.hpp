@@ -65,6 +65,9 @@ class ChildScreenHost {
   virtual void attach(ChildScreen* screen, pc::Machine& machine) = 0;
   // The child wrote: its output goes out now where the screen is its own.
   virtual void childWrote(pc::Machine& machine) = 0;
+  // A program of the PC read the keys over the child (a pop-up): where it
+  // has gone, the child's screen shows again at once.
+  virtual void keysReadOver(pc::Machine&) {}
 };
 
 }  // namespace host

@@ -53,7 +53,9 @@ bool TerminalHost::look(pc::Machine& machine, bool mayPaint) {
   if (feedKeys(machine)) input = true;
   machine.catchUpTicks();
   bool drawn = false;
-  if (mayPaint && lastLookNs_ - lastPaintNs_ >= kPaintIntervalNs) drawn = paint(machine);
+  // The child's screen given back after a pop-up (Esc) shows at once.
+  bool due = lastLookNs_ - lastPaintNs_ >= kPaintIntervalNs || screen_.givesBack(pc::displayedScreen(machine));
+  if (mayPaint && due) drawn = paint(machine);
   return input || drawn;
 }
 
@@ -220,6 +222,10 @@ void TerminalHost::attach(ChildScreen* screen, pc::Machine& machine) {
 void TerminalHost::childWrote(pc::Machine& machine) {
   emptyPolls_ = 0;
   paint(machine);
+}
+
+void TerminalHost::keysReadOver(pc::Machine& machine) {
+  if (screen_.givesBack(pc::displayedScreen(machine))) paint(machine);
 }
 
 // Mouse reports go to the child while it asks for them and no program of

@@ -54,6 +54,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   void showHintLine(std::string text) { screen_.painter().showHintLine(std::move(text)); }
   void attach(ChildScreen* screen, pc::Machine& machine) override;
   void childWrote(pc::Machine& machine) override;
+  void keysReadOver(pc::Machine& machine) override;
 
   // Empty polls in a row, with the screen unchanged, before the source sleeps.
   static constexpr int kEmptyPollsBeforeSleep = 32;

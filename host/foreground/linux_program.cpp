@@ -215,7 +215,11 @@ void Session::lookAtKeyboard() {
       pacing_.keySent();
     }
   } else {
+    // A pop-up that starts here reads the keys until it goes; the screen
+    // it leaves is the child's, which shows at once.
+    uint64_t polls = machine_.idlePolls();
     LetDosBeIdle(machine_);
+    if (host_ && machine_.idlePolls() != polls) host_->keysReadOver(machine_);
   }
   if (machine_.ticksDelivered() != ticks) pacing_.tickPassed();
 }
