@@ -22,6 +22,11 @@ constexpr const char* kMovesOff = "\033[?1003l";
 constexpr const char* kReportsOn = "\033[?1000h";
 constexpr const char* kReportsOff = "\033[?1000l";
 constexpr TerminalSize kWithoutSize{24, 80};
+// The kitty keyboard protocol: the question whether the terminal has it,
+// and its first flag (Esc as CSI 27 u) pushed and popped.
+constexpr const char* kKeyboardModeQuestion = "\033[?u";
+constexpr const char* kEscapeToldApart = "\033[>1u";
+constexpr const char* kEscapeAsItWas = "\033[<u";
 
 std::string capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
@@ -93,7 +98,7 @@ void Terminal::setUp(bool mouse) {
     programModes_ = programModesFrom(shellModes_);
     haveModes_ = tcsetattr(outputFd_, TCSANOW, &programModes_) == 0;
   }
-  takeOver_ = capability("smcup") + capability("smkx");
+  takeOver_ = capability("smcup") + capability("smkx") + kKeyboardModeQuestion;
   // Pasted text comes bracketed, so that the host can feed it as the
   // keyboard buffer drains instead of losing what does not fit.
   pasteStart_ = capability("PS");
@@ -133,6 +138,14 @@ void Terminal::reportMouse(bool wanted) {
   mouseReported_ = wanted;
 }
 
+void Terminal::tellEscapeApart(bool wanted) {
+  wanted = wanted && keyboardModeKnown_;
+  if (wanted == escapeTold_) return;
+  pending_ += wanted ? kEscapeToldApart : kEscapeAsItWas;
+  escapeTold_ = wanted;
+  changeGiveBack(giveBackBytes());
+}
+
 KeyDecoder Terminal::keyDecoder() const {
   std::vector<KeySequence> keys = terminalKeySequences();
   if (!pasteOff_.empty()) {
@@ -149,7 +162,8 @@ KeyDecoder Terminal::keyDecoder() const {
 // the whole screen, insertion off, wrapping and the ASCII set on again, as
 // far as the terminal's entry says how.
 std::string Terminal::giveBackBytes() const {
-  std::string bytes = mouseOff_ + pasteOff_ + caps_.resetRendition + caps_.cursorNormal + capability("rmkx");
+  std::string bytes = mouseOff_ + pasteOff_ + (escapeTold_ ? kEscapeAsItWas : "") + caps_.resetRendition +
+                      caps_.cursorNormal + capability("rmkx");
   if (!caps_.scrollRegion.empty()) bytes += expand(caps_.scrollRegion, 0, size_.rows - 1);
   bytes += capability("rmir") + capability("smam") + capability("rmacs");
   std::string rmcup = capability("rmcup");
@@ -188,6 +202,7 @@ bool Terminal::takeContinued() {
   if (haveModes_) tcsetattr(outputFd_, TCSANOW, &programModes_);
   taken_ = false;  // the alternate screen, keypad and mouse again with the next flush
   mouseReported_ = false;
+  escapeTold_ = false;  // given back as the process stopped
   size_ = measure();
   changeGiveBack(giveBackBytes());
   return true;

@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "host/input/keys.hpp"
+#include "host/input/kitty_keys.hpp"
 #include "host/terminal_signals.hpp"
 #include "pc/bios/bios.hpp"
 #include "pc/bios/data_area.hpp"
@@ -147,6 +148,16 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
       for (const pc::HardwareEvent& m : mouse_.eventsFor(e.mouse)) machine.queue(m);
       return;
     case TerminalEvent::Kind::Key:
+      if (e.key.empty() && isKeyboardModeAnswer(e.bytes)) {
+        terminal_.keyboardModeAnswered();
+        return;
+      }
+      if (e.key.empty()) {
+        if (std::optional<KittyKey> k = kittyKey(e.bytes)) {
+          queueCharacter(k->character, k->modifiers, k->legacyBytes);
+          return;
+        }
+      }
       if (e.key == "PS" || e.key == "PE") pasting_ = e.key == "PS";
       queueKey(keyStrokeForCapability(e.key), e.bytes);
       return;
@@ -206,7 +217,11 @@ bool TerminalHost::paint(const pc::Machine& machine) {
   lastPaintNs_ = monotonicNs();
   // A Linux program as the foreground uses the mouse while it asks for reports.
   terminal_.reportMouse(driverCursorShown(machine) || childWantsMouse());
-  int cells = screen_.paint(pc::displayedScreen(machine), terminal_.size(), terminal_.output());
+  const pc::TextScreen& shown = pc::displayedScreen(machine);
+  // Esc told apart while a program of the PC reads the keys (a pop-up over
+  // the child reads them all).
+  terminal_.tellEscapeApart(!screen_.child() || !screen_.childOwns(shown));
+  int cells = screen_.paint(shown, terminal_.size(), terminal_.output());
   terminal_.flush();
   return cells > 0;
 }
