@@ -7,6 +7,7 @@
 #include <curses.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -144,6 +145,16 @@ void Terminal::tellEscapeApart(bool wanted) {
   pending_ += wanted ? kEscapeToldApart : kEscapeAsItWas;
   escapeTold_ = wanted;
   changeGiveBack(giveBackBytes());
+}
+
+int Terminal::signalFor(std::string_view bytes) const {
+  if (!haveModes_ || !(programModes_.c_lflag & ISIG) || bytes.size() != 1) return 0;
+  auto c = static_cast<cc_t>(bytes[0]);
+  if (c == _POSIX_VDISABLE) return 0;
+  if (c == programModes_.c_cc[VINTR]) return SIGINT;
+  if (c == programModes_.c_cc[VQUIT]) return SIGQUIT;
+  if (c == programModes_.c_cc[VSUSP]) return SIGTSTP;
+  return 0;
 }
 
 KeyDecoder Terminal::keyDecoder() const {

@@ -62,6 +62,11 @@ class Terminal {
   // the next flush; the mode is given back on every way out.
   void keyboardModeAnswered() { keyboardModeKnown_ = true; }
   void tellEscapeApart(bool wanted);
+  // The signal the terminal driver makes of a key of these bytes in its
+  // present modes (Ctrl-C SIGINT, Ctrl-\ SIGQUIT, Ctrl-Z SIGTSTP); 0 for
+  // none. In the mode above those keys come as sequences the driver does
+  // not know, and the host makes their signals itself.
+  int signalFor(std::string_view bytes) const;
 
   // True once after the process was stopped and continued: the terminal is
   // taken again (its modes now, the rest with the next flush) and is to be

@@ -154,6 +154,10 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
       }
       if (e.key.empty()) {
         if (std::optional<KittyKey> k = kittyKey(e.bytes)) {
+          if (int signal = terminal_.signalFor(k->legacyBytes)) {
+            raise(signal);  // as the terminal driver does with the key's usual byte
+            return;
+          }
           queueCharacter(k->character, k->modifiers, k->legacyBytes);
           return;
         }

@@ -40,6 +40,20 @@ TEST(KittyKeyboard, EscIsToldApartWhereTheTerminalAnswers) {
   EXPECT_GT(session.received().rfind(kGivenBack), session.received().rfind(kAskedFor));
 }
 
+// Ctrl-C in the mode's form is still the host's Ctrl-C: it ends the run.
+TEST(KittyKeyboard, CtrlCStillEndsTheRun) {
+  txbench::PtySession session({TX_TXLIB_PATH}, std::filesystem::temp_directory_path().string());
+  ASSERT_TRUE(session.ok());
+  txbench::Clock::time_point last;
+  ASSERT_TRUE(session.waitForFrame("Esc leaves.", 10s, last));
+  session.keyAndCount("\033[?0u", 2s);
+  ASSERT_EQ(Count(session.received(), kAskedFor), 1u);
+  session.keyAndCount("\033[99;5u", 5s);
+  session.drain(500ms);
+  EXPECT_NE(session.received().find("ended by Ctrl-C (SIGINT)"), std::string::npos) << session.received();
+  EXPECT_EQ(Count(session.received(), kGivenBack), 1u);
+}
+
 TEST(KittyKeyboard, NotAskedForWhereTheTerminalDoesNotAnswer) {
   txbench::PtySession session({TX_TXLIB_PATH}, std::filesystem::temp_directory_path().string());
   ASSERT_TRUE(session.ok());
