@@ -10,7 +10,6 @@
 #include "host/input/kitty_keys.hpp"
 #include "host/terminal_signals.hpp"
 #include "pc/bios/bios.hpp"
-#include "pc/bios/data_area.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/mouse/mouse.hpp"
@@ -148,22 +147,7 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
       for (const pc::HardwareEvent& m : mouse_.eventsFor(e.mouse)) machine.queue(m);
       return;
     case TerminalEvent::Kind::Key:
-      if (e.key.empty() && isKeyboardModeAnswer(e.bytes)) {
-        terminal_.keyboardModeAnswered();
-        return;
-      }
-      if (e.key.empty()) {
-        if (std::optional<KittyKey> k = kittyKey(e.bytes)) {
-          if (int signal = terminal_.signalFor(k->legacyBytes)) {
-            raise(signal);  // as the terminal driver does with the key's usual byte
-            return;
-          }
-          queueCharacter(k->character, k->modifiers, k->legacyBytes);
-          return;
-        }
-      }
-      if (e.key == "PS" || e.key == "PE") pasting_ = e.key == "PS";
-      queueKey(keyStrokeForCapability(e.key), e.bytes);
+      queueSequence(e);
       return;
     case TerminalEvent::Kind::Character:
       break;
@@ -182,6 +166,26 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
   }
   queueCharacter(kEscape, 0, e.bytes);
   if (following) queueEvent(machine, *following);
+}
+
+// A key's sequence: one of the entry's keys; the terminal's answer about
+// its keyboard mode; a key in that mode; another key the PC has not.
+void TerminalHost::queueSequence(const TerminalEvent& e) {
+  if (e.key.empty() && isKeyboardModeAnswer(e.bytes)) {
+    terminal_.keyboardModeAnswered();
+    return;
+  }
+  std::optional<KittyKey> k = e.key.empty() ? kittyKey(e.bytes) : std::nullopt;
+  if (k) {
+    if (int signal = terminal_.signalFor(k->legacyBytes)) {
+      raise(signal);  // as the terminal driver does with the key's usual byte
+      return;
+    }
+    queueCharacter(k->character, k->modifiers, k->legacyBytes);
+    return;
+  }
+  if (e.key == "PS" || e.key == "PE") pasting_ = e.key == "PS";
+  queueKey(keyStrokeForCapability(e.key), e.bytes);
 }
 
 // A key of the terminal: the PC key's scan codes where it has one.

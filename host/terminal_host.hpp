@@ -14,7 +14,6 @@
 // where nothing waits on time, wakes the process not once.
 #include <cstdint>
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,6 +68,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   bool inputWithin(int milliseconds) const;
   void readAvailable();
   void queueEvent(pc::Machine& machine, const TerminalEvent& event);
+  void queueSequence(const TerminalEvent& event);
   void queueKey(const std::optional<KeyStroke>& stroke, std::string bytes);
   void queueCharacter(uint32_t character, uint8_t modifiers, std::string bytes);
   bool feedKeys(pc::Machine& machine);
