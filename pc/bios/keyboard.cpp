@@ -57,14 +57,15 @@ void store(Bios& bios, uint16_t key, bool typed = false) {
     bios.machine().typedKeys().stored(key);
 }
 
-// Alt released: a character code entered on the keypad is stored, as a
-// typed key when the release was typed (a terminal's character that has no
-// key of its own comes so).
+// Alt released: a character code entered on the keypad is stored. It is a
+// typed key when the release was typed and ends the key being typed, which
+// stored nothing yet (a terminal's character without a key of its own comes
+// so): the code is in the PC's memory, where a program may have put one.
 void endAltKeypadEntry(Bios& bios, bool typed) {
   Memory& m = bios.machine().memory();
   uint8_t code = bda::read8(m, bda::kAltKeypad);
   bda::write8(m, bda::kAltKeypad, 0);
-  if (code != 0) store(bios, code, typed);
+  if (code != 0) store(bios, code, typed && bios.machine().typedKeys().awaitsItsKey());
 }
 
 bool shiftKey(Bios& bios, uint8_t scan, bool release, bool typed) {

@@ -38,6 +38,8 @@ class TypedKeys {
   // The bytes a terminal sent for the key whose scan codes come next; the
   // first key stored for a typed scan code carries them.
   void typing(std::string bytes) { typing_ = std::move(bytes); }
+  // Whether the key being typed has bytes and has not yet stored its key.
+  bool awaitsItsKey() const { return !typing_.empty(); }
   // The BIOS stored the key of a typed scan code in its buffer.
   void stored(uint16_t key);
   // The BIOS emptied its buffer.

@@ -334,4 +334,21 @@ TEST_F(Keyboard, TypedKeysCarryTheTerminalsBytes) {
   EXPECT_EQ(m->typedKeysInFlight(), 0u);
 }
 
+// A code a program wrote where the BIOS keeps the one entered on the keypad
+// is stored as Alt goes up, but as no typed key: the typed Alt-X took the
+// bytes of what was typed.
+TEST_F(Keyboard, ACodeWrittenForTheKeypadEntryIsNoTypedKey) {
+  m->memory().write8(pc::kBiosDataSegment, 0x19, 0x41);
+  m->queueTypedKey("\033x", {0x38, 0x2D, 0xAD, 0xB8});
+  m->deliverPending();
+  uint64_t before = m->typedKeys().handedOut();
+  uint16_t altX = read(0x10);
+  EXPECT_EQ(altX, 0x2D00);
+  EXPECT_TRUE(m->typedKeys().typedSince(before, altX));
+  before = m->typedKeys().handedOut();
+  uint16_t written = read(0x10);
+  EXPECT_EQ(written, 0x0041);
+  EXPECT_FALSE(m->typedKeys().typedSince(before, written));
+}
+
 }  // namespace
