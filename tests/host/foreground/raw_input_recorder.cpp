@@ -1,5 +1,6 @@
 // A Linux program that records its raw input: it sets its terminal raw
-// (and, with --paste, asks for bracketed paste), says READY, and writes
+// (and, with --paste, asks for bracketed paste; with --application, for
+// application cursor keys and keypad), says READY, and writes
 // every byte it reads to the file named until the bytes end with the
 // marker "@@END", which it leaves out; the file appears whole, once done.
 #include <termios.h>
@@ -13,12 +14,13 @@
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   bool paste = argc > 2 && std::strcmp(argv[2], "--paste") == 0;
+  bool application = argc > 2 && std::strcmp(argv[2], "--application") == 0;
   termios modes{};
   tcgetattr(0, &modes);
   termios raw = modes;
   cfmakeraw(&raw);
   tcsetattr(0, TCSANOW, &raw);
-  std::printf("%sREADY\r\n", paste ? "\033[?2004h" : "");
+  std::printf("%s%sREADY\r\n", paste ? "\033[?2004h" : "", application ? "\033[?1h\033=" : "");
   std::fflush(stdout);
   const std::string marker = "@@END";
   std::string seen;
@@ -34,5 +36,6 @@ int main(int argc, char** argv) {
   std::rename(partial.c_str(), argv[1]);
   tcsetattr(0, TCSANOW, &modes);
   if (paste) std::printf("\033[?2004l");
+  if (application) std::printf("\033[?1l\033>");
   return 0;
 }

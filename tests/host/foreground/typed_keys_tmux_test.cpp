@@ -25,6 +25,7 @@ struct KeysCase {
   const char* keys;   // by tmux's names, sent in one go
   const char* text;   // then sent as it stands
   bool paste;         // then pasted, the child having asked for bracketed paste
+  const char* asks = "";  // the recorder's option: the modes it asks for
 };
 
 void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
@@ -78,7 +79,8 @@ std::string Visible(const std::string& bytes) {
 }
 
 TEST_P(TypedKeys, ReachTheChildAsTheTerminalSentThem) {
-  std::string recorder = std::string(TX_RECORDER) + (GetParam().paste ? " %s --paste" : " %s");
+  const KeysCase& c = GetParam();
+  std::string recorder = std::string(TX_RECORDER) + " %s" + (c.paste ? " --paste" : "") + (*c.asks ? " " : "") + c.asks;
   auto withFile = [&](const char* file) {
     std::string line = recorder;
     return line.replace(line.find("%s"), 2, file);
@@ -99,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeysCase{"FunctionKeys", "F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12", "", false},
         KeysCase{"FunctionKeysWithModifiers", "S-F1 C-F2 M-F3 C-S-F5 C-S-F12 M-S-F4 C-F12 C-M-F7", "", false},
         KeysCase{"Keypad", "KP0 KP1 KP5 KP9 KP/ KP* KP- KP+ KP. KPEnter", "", false},
+        KeysCase{"CursorKeysInApplicationMode", "Up Left Home End S-Up C-Right", "", false, "--application"},
+        KeysCase{"KeypadInApplicationMode", "KP0 KP5 KP/ KP* KP- KP+ KP. KPEnter", "", false, "--application"},
         KeysCase{"AltAndCtrlWithCharacters", "M-A M-a 'M-<' 'M->' M-1 C-h C-a C-c C-z C-Space C-_ Tab BTab Enter BSpace Escape",
                  "", false},
         KeysCase{"Utf8Text", "", "é€中 ñ and ü", false},
