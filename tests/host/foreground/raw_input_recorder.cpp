@@ -3,6 +3,8 @@
 // application cursor keys and keypad), says READY, and writes
 // every byte it reads to the file named until the bytes end with the
 // marker "@@END", which it leaves out; the file appears whole, once done.
+// Beside READY it makes the file FILE.ready, for a test that cannot read
+// the screen.
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
   tcsetattr(0, TCSANOW, &raw);
   std::printf("%s%sREADY\r\n", paste ? "\033[?2004h" : "", application ? "\033[?1h\033=" : "");
   std::fflush(stdout);
+  std::ofstream(std::string(argv[1]) + ".ready");
   const std::string marker = "@@END";
   std::string seen;
   char bytes[4096];

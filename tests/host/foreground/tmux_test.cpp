@@ -238,6 +238,10 @@ TEST_F(TmuxForeground, CtrlCReachesTheLinuxProgram) {
   pane.type("sleep 99");
   ASSERT_TRUE(pane.waitFor("ready:sleep 99")) << pane.screen();
   pane.keys("Enter");
+  // Ctrl-C once sleep runs: keys arrive at once, and one before it would
+  // reach the shell, not sleep.
+  for (int i = 0; i < 100 && std::system("pgrep -x -f 'sleep 99' >/dev/null") != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   pane.keys("C-c");
   ASSERT_TRUE(pane.waitFor("\nready:")) << pane.screen();
   pane.type("echo ok\r");
@@ -312,6 +316,7 @@ struct ClickCase {
   const char* click;  // the terminal's report of a press and a release
   const char* after;  // typed after the click
   const char* sign;   // on the pane once the program has acted on it
+  const char* quit;   // tmux's keys that then end it, unless it has ended
 };
 
 void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
@@ -329,6 +334,8 @@ class TmuxClick : public TmuxForeground, public testing::WithParamInterface<Clic
     if (*c.after) pane.type(c.after);
     bool acted = pane.waitFor(c.sign);
     EXPECT_TRUE(acted) << pane.screen();
+    if (*c.quit) pane.keys(c.quit);
+    EXPECT_TRUE(pane.waitFor("EXIT=")) << pane.screen();  // its files are left as they will stay
     return acted;
   }
 };
@@ -344,9 +351,9 @@ TEST_P(TmuxClick, ActsAsRunDirectly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, TmuxClick,
-    testing::Values(ClickCase{"nano", "nano -m notes.txt", "line 1 of", "\033[<0;10;5M\033[<0;10;5m", "X",
-                              "\nline 4 ofX the notes"},
-                    ClickCase{"htop", "htop -d 100", "F10", "\033[<0;76;25M\033[<0;76;25m", "", "EXIT=0"}),
+    testing::Values(ClickCase{"nano", "nano --ignorercfiles -m notes.txt", "line 1 of",
+                              "\033[<0;10;5M\033[<0;10;5m", "X", "\nline 4 ofX the notes", "C-x n"},
+                    ClickCase{"htop", "htop -d 100", "F10", "\033[<0;76;25M\033[<0;76;25m", "", "EXIT=0", ""}),
     [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
