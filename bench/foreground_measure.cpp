@@ -1,7 +1,8 @@
 // A key's round trip through a Linux program as the foreground: from the
 // key's scan codes queued on the machine until the child's echo has moved
 // the cursor of the PC screen, against the same echo on a bare
-// pseudo-terminal. Prints the medians in microseconds.
+// pseudo-terminal. Prints the medians in microseconds. Then Esc in a pop-up
+// over a Linux program until the child's screen is back, in milliseconds.
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -13,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench/pty_session.hpp"
 #include "host/child_screen.hpp"
 #include "host/foreground/linux_program.hpp"
 #include "pc/bios/data_area.hpp"
@@ -116,6 +118,42 @@ double DirectMedian() {
   return Median(times);
 }
 
+constexpr int kEscapes = 15;
+constexpr const char* kPopUpText = "Tarvix Help";
+
+// How many times `what` is in `text`.
+size_t Count(const std::string& text, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The resident viewer over cat, popped up with its hot key and left with
+// Esc, kEscapes times: from Esc sent until the pop-up's text is gone from
+// the terminal. A terminal that sends Esc as the byte alone (tmux 3.3a) makes
+// the host wait the escape delay for a sequence that might follow; one that
+// tells Esc apart when asked (the kitty keyboard protocol's flag 1: Esc as
+// CSI 27 u) answers the host's query and sends that while asked for it. The
+// median, in ms; -1 where the run went wrong.
+double EscMedian(bool tellsEscApart) {
+  using namespace std::chrono_literals;
+  txbench::PtySession session({TX_BIN_DIR "/demohlp", "--run", "cat"}, "/tmp");
+  Clock::time_point last;
+  if (!session.ok() || !session.waitForFrame("", 5s, last)) return -1;
+  if (tellsEscApart && session.received().find("\033[?u") != std::string::npos) session.keyAndCount("\033[?1u", 1s);
+  std::vector<double> times;
+  for (int i = 0; i < kEscapes; ++i) {
+    session.keyAndCount("\033[1;6P", 2s);
+    if (!session.screen().shows(kPopUpText)) return -1;
+    bool asked = Count(session.received(), "\033[>1u") > Count(session.received(), "\033[<u");
+    Clock::duration took{};
+    if (!session.keyUntilGone(tellsEscApart && asked ? "\033[27u" : "\033", kPopUpText, 2s, took)) return -1;
+    times.push_back(std::chrono::duration<double, std::milli>(took).count());
+    session.drain(100ms);
+  }
+  return Median(times);
+}
+
 }  // namespace
 
 int main() {
@@ -125,5 +163,8 @@ int main() {
   std::printf("key round trip, median of %d keys: bare pseudo-terminal %.1f us, through the foreground %.1f us, "
               "added %.1f us; with the output passed on as to a terminal %.1f us, added %.1f us\n",
               kKeys, direct, bridge, bridge - direct, passing, passing - direct);
+  std::printf("Esc in a pop-up over a Linux program until its screen is back, median of %d: %.1f ms where the "
+              "terminal sends Esc alone, %.1f ms where it tells Esc apart\n",
+              kEscapes, EscMedian(false), EscMedian(true));
   return 0;
 }

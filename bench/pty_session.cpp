@@ -111,6 +111,21 @@ uint64_t PtySession::keyAndCount(std::string_view keys, Clock::duration deadline
   return bytes_ - before;
 }
 
+bool PtySession::keyUntilGone(std::string_view keys, std::string_view text, Clock::duration deadline,
+                              Clock::duration& took) {
+  Clock::time_point sent = Clock::now();
+  if (master_ < 0 || write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return false;
+  Clock::time_point end = sent + deadline;
+  while (Clock::now() < end) {
+    if (!readSome(end - Clock::now())) continue;
+    if (!screen_.shows(text)) {
+      took = lastByte_ - sent;
+      return true;
+    }
+  }
+  return false;
+}
+
 void PtySession::drain(Clock::duration span) {
   Clock::time_point end = Clock::now() + span;
   while (Clock::now() < end) readSome(end - Clock::now());

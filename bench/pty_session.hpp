@@ -49,6 +49,10 @@ class PtySession {
   // Sends bytes as typed keys and counts what comes back until a quiet period
   // (or the deadline).
   uint64_t keyAndCount(std::string_view keys, Clock::duration deadline);
+  // Sends bytes as typed keys and reads until the screen no longer shows
+  // `text`: the time from the keys to the byte that took it away, or
+  // nothing by the deadline.
+  bool keyUntilGone(std::string_view keys, std::string_view text, Clock::duration deadline, Clock::duration& took);
   // Reads whatever comes for this long.
   void drain(Clock::duration span);
 

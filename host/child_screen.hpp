@@ -55,6 +55,10 @@ class ChildScreen {
   // its screen.
   virtual bool wantsMouse() const = 0;
   virtual void mouse(const MouseReport& report) = 0;
+
+  // A key typed that no key of the PC types, as the bytes the terminal
+  // sent for it (UTF-8 text, a paste's marks, a key the PC has not).
+  virtual void typedWithoutKey(const std::string& bytes) = 0;
 };
 
 // The terminal host as a Linux program as the foreground finds it, through
@@ -66,6 +70,9 @@ class ChildScreenHost {
   virtual void attach(ChildScreen* screen, pc::Machine& machine) = 0;
   // The child wrote: its output goes out now where the screen is its own.
   virtual void childWrote(pc::Machine& machine) = 0;
+  // A program of the PC read the keys over the child (a pop-up): where it
+  // has gone, the child's screen shows again at once.
+  virtual void keysReadOver(pc::Machine&) {}
 };
 
 }  // namespace host

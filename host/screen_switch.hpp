@@ -37,6 +37,9 @@ class ScreenSwitch {
 
   // Whether the PC screen is the child's (no resident program draws on it).
   bool childOwns(const pc::TextScreen& screen) const;
+  // Whether the next paint gives the terminal back to the child: a resident
+  // program drew over it and is gone.
+  bool givesBack(const pc::TextScreen& screen) const { return shown_ == Shown::Covered && childOwns(screen); }
   // Whether the child's bytes can go to a terminal of this size.
   bool passesThrough(const pc::TextScreen& screen, TerminalSize size) const;
 

@@ -7,6 +7,7 @@
 #include <curses.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +23,11 @@ constexpr const char* kMovesOff = "\033[?1003l";
 constexpr const char* kReportsOn = "\033[?1000h";
 constexpr const char* kReportsOff = "\033[?1000l";
 constexpr TerminalSize kWithoutSize{24, 80};
+// The kitty keyboard protocol: the question whether the terminal has it,
+// and its first flag (Esc as CSI 27 u) pushed and popped.
+constexpr const char* kKeyboardModeQuestion = "\033[?u";
+constexpr const char* kEscapeToldApart = "\033[>1u";
+constexpr const char* kEscapeAsItWas = "\033[<u";
 
 // Keys one at a time, not echoed, Enter as CR; Ctrl-C and Ctrl-Z stay
 // signals, and Ctrl-S and Ctrl-Q flow control.
@@ -87,7 +93,7 @@ void Terminal::setUp(bool mouse) {
     programModes_ = programModesFrom(shellModes_);
     haveModes_ = tcsetattr(outputFd_, TCSANOW, &programModes_) == 0;
   }
-  takeOver_ = stringCapability("smcup") + stringCapability("smkx");
+  takeOver_ = stringCapability("smcup") + stringCapability("smkx") + kKeyboardModeQuestion;
   // Pasted text comes bracketed, so that the host can feed it as the
   // keyboard buffer drains instead of losing what does not fit.
   pasteStart_ = stringCapability("PS");
@@ -127,6 +133,24 @@ void Terminal::reportMouse(bool wanted) {
   mouseReported_ = wanted;
 }
 
+void Terminal::tellEscapeApart(bool wanted) {
+  wanted = wanted && keyboardModeKnown_;
+  if (wanted == escapeTold_) return;
+  pending_ += wanted ? kEscapeToldApart : kEscapeAsItWas;
+  escapeTold_ = wanted;
+  changeGiveBack(giveBackBytes());
+}
+
+int Terminal::signalFor(std::string_view bytes) const {
+  if (!haveModes_ || !(programModes_.c_lflag & ISIG) || bytes.size() != 1) return 0;
+  auto c = static_cast<cc_t>(bytes[0]);
+  if (c == _POSIX_VDISABLE) return 0;
+  if (c == programModes_.c_cc[VINTR]) return SIGINT;
+  if (c == programModes_.c_cc[VQUIT]) return SIGQUIT;
+  if (c == programModes_.c_cc[VSUSP]) return SIGTSTP;
+  return 0;
+}
+
 KeyDecoder Terminal::keyDecoder() const {
   std::vector<KeySequence> keys = terminalKeySequences();
   if (!pasteOff_.empty()) {
@@ -145,7 +169,8 @@ KeyDecoder Terminal::keyDecoder() const {
 // signal): scrolling over the whole screen, insertion off, wrapping and the
 // ASCII set on again, as far as the terminal's entry says how.
 std::string Terminal::giveBackBytes() const {
-  std::string bytes = mouseOff_ + pasteOff_ + caps_.resetRendition + caps_.cursorNormal + stringCapability("rmkx");
+  std::string bytes = mouseOff_ + pasteOff_ + (escapeTold_ ? kEscapeAsItWas : "") + caps_.resetRendition +
+                      caps_.cursorNormal + stringCapability("rmkx");
   if (!caps_.scrollRegion.empty()) bytes += expand(caps_.scrollRegion, 0, size_.rows - 1);
   bytes += stringCapability("rmir") + stringCapability("smam") + stringCapability("rmacs");
   std::string rmcup = stringCapability("rmcup");
@@ -185,6 +210,7 @@ bool Terminal::takeContinued() {
   if (haveModes_) tcsetattr(outputFd_, TCSANOW, &programModes_);
   taken_ = false;  // the alternate screen, keypad and mouse again with the next flush
   mouseReported_ = false;
+  escapeTold_ = false;  // given back as the process stopped
   size_ = measure();
   changeGiveBack(giveBackBytes());
   return true;

@@ -52,6 +52,22 @@ class Terminal {
   // makes them signals for it; otherwise they are the host's.
   void passControlKeys(bool toProgram);
 
+  // A keyboard mode in which Esc is a sequence of its own, so that a lone
+  // Esc needs no wait for more: the kitty keyboard protocol's first flag
+  // (CSI > 1 u; Esc comes as CSI 27 u). The terminal is asked whether it has
+  // the protocol (CSI ? u) as it is taken; the host calls
+  // keyboardModeAnswered when it answers. Only then is the mode used, and
+  // only while a program of the PC reads the keys (`wanted`): a Linux
+  // program gets the keys in the mode it asked for. The change goes out with
+  // the next flush; the mode is given back on every way out.
+  void keyboardModeAnswered() { keyboardModeKnown_ = true; }
+  void tellEscapeApart(bool wanted);
+  // The signal the terminal driver makes of a key of these bytes in its
+  // present modes (Ctrl-C SIGINT, Ctrl-\ SIGQUIT, Ctrl-Z SIGTSTP); 0 for
+  // none. In the mode above those keys come as sequences the driver does
+  // not know, and the host makes their signals itself.
+  int signalFor(std::string_view bytes) const;
+
   // True once after the process was stopped and continued: the terminal is
   // taken again (its modes now, the rest with the next flush) and is to be
   // drawn whole.
@@ -82,6 +98,8 @@ class Terminal {
   std::string mousePrefix_;  // kmous, where mouse reports are asked for
   std::string pending_;
   bool taken_ = false;    // takeOver_ was written
+  bool keyboardModeKnown_ = false;  // the terminal answered the question for it
+  bool escapeTold_ = false;         // the mode is asked for
 };
 
 }  // namespace host

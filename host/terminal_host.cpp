@@ -7,12 +7,13 @@
 #include <csignal>
 
 #include "host/input/keys.hpp"
+#include "host/input/kitty_keys.hpp"
 #include "host/terminal_signals.hpp"
 #include "pc/bios/bios.hpp"
-#include "pc/bios/data_area.hpp"
 #include "pc/core/machine.hpp"
 #include "pc/dos/dos.hpp"
 #include "pc/mouse/mouse.hpp"
+#include "pc/script/cp437.hpp"
 
 namespace host {
 
@@ -50,10 +51,12 @@ bool TerminalHost::look(pc::Machine& machine, bool mayPaint) {
   if (terminal_.takeContinued()) screen_.forget();
   if (terminal_.takeResized()) screen_.forget();
   bool input = readTerminal(machine);
-  if (feedPasted(machine)) input = true;
+  if (feedKeys(machine)) input = true;
   machine.catchUpTicks();
   bool drawn = false;
-  if (mayPaint && lastLookNs_ - lastPaintNs_ >= kPaintIntervalNs) drawn = paint(machine);
+  // The child's screen given back after a pop-up (Esc) shows at once.
+  bool due = lastLookNs_ - lastPaintNs_ >= kPaintIntervalNs || screen_.givesBack(pc::displayedScreen(machine));
+  if (mayPaint && due) drawn = paint(machine);
   return input || drawn;
 }
 
@@ -86,6 +89,7 @@ void TerminalHost::idle(pc::Machine& machine) {
   sleepUntilInputOrTick(machine);
   endIfAsked();
   if (readTerminal(machine)) emptyPolls_ = 0;
+  feedKeys(machine);
   machine.catchUpTicks();
 }
 
@@ -135,14 +139,6 @@ void TerminalHost::readAvailable() {
 }
 
 void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
-  if (e.kind == TerminalEvent::Kind::Key && (e.key == "PS" || e.key == "PE")) {
-    pasting_ = e.key == "PS";
-    return;
-  }
-  if (pasting_ && e.kind == TerminalEvent::Kind::Character) {
-    pasted_.push_back(e.character);
-    return;
-  }
   switch (e.kind) {
     case TerminalEvent::Kind::Mouse:
       if (childTakesMouse(machine)) {
@@ -152,7 +148,7 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
       for (const pc::HardwareEvent& m : mouse_.eventsFor(onScreen(e.mouse, machine))) machine.queue(m);
       return;
     case TerminalEvent::Kind::Key:
-      queueStroke(machine, keyStrokeForCapability(e.key));
+      queueSequence(e);
       return;
     case TerminalEvent::Kind::Character:
       break;
@@ -161,8 +157,8 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
     screen_.child()->interrupt();  // a pop-up over a Linux program does not swallow it
     return;
   }
-  if (e.character != kEscape) {
-    queueStroke(machine, keyStrokeForCharacter(e.character));
+  if (e.character != kEscape || pasting_) {
+    queueCharacter(e.character, 0, e.bytes);
     return;
   }
   // Esc followed at once by a character is that character with Alt, as
@@ -170,31 +166,31 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
   std::optional<TerminalEvent> following = decoder_->next(false);
   bool alt = following && following->kind == TerminalEvent::Kind::Character && following->character != kEscape;
   if (alt) {
-    std::optional<KeyStroke> stroke = keyStrokeForCharacter(following->character);
-    if (stroke) stroke->modifiers |= kAlt;
-    queueStroke(machine, stroke);
+    queueCharacter(following->character, kAlt, e.bytes + following->bytes);
     return;
   }
-  queueStroke(machine, keyStrokeForCharacter(kEscape));
+  queueCharacter(kEscape, 0, e.bytes);
   if (following) queueEvent(machine, *following);
 }
 
-// Pasted characters are typed one at a time, each once the one before has
-// been taken into the BIOS keyboard buffer and while it has room: a paste
-// longer than the buffer loses nothing. True while some are left.
-bool TerminalHost::feedPasted(pc::Machine& machine) {
-  if (pasted_.empty()) return false;
-  const pc::Memory& m = machine.memory();
-  uint16_t head = pc::bda::read16(m, pc::bda::kBufferHead), tail = pc::bda::read16(m, pc::bda::kBufferTail);
-  uint16_t start = pc::bda::read16(m, pc::bda::kBufferStart), end = pc::bda::read16(m, pc::bda::kBufferEnd);
-  uint16_t size = end > start ? static_cast<uint16_t>(end - start) : 32;
-  uint16_t waiting = static_cast<uint16_t>((tail + size - head) % size / 2);
-  if (!machine.hasPendingEvents() && waiting + 2 < size / 2) {
-    uint32_t c = pasted_.front();
-    pasted_.pop_front();
-    queueStroke(machine, keyStrokeForCharacter(c == '\n' ? '\r' : c));
+// A key's sequence: one of the entry's keys; the terminal's answer about
+// its keyboard mode; a key in that mode; another key the PC has not.
+void TerminalHost::queueSequence(const TerminalEvent& e) {
+  if (e.key.empty() && isKeyboardModeAnswer(e.bytes)) {
+    terminal_.keyboardModeAnswered();
+    return;
   }
-  return true;
+  std::optional<KittyKey> k = e.key.empty() ? kittyKey(e.bytes) : std::nullopt;
+  if (k) {
+    if (int signal = terminal_.signalFor(k->legacyBytes)) {
+      raise(signal);  // as the terminal driver does with the key's usual byte
+      return;
+    }
+    queueCharacter(k->character, k->modifiers, k->legacyBytes);
+    return;
+  }
+  if (e.key == "PS" || e.key == "PE") pasting_ = e.key == "PS";
+  queueKey(keyStrokeForCapability(e.key), e.bytes);
 }
 
 // A report of the terminal's cells as one of the PC screen's cells, where
@@ -212,9 +208,36 @@ MouseReport TerminalHost::forChild(const MouseReport& report, const pc::Machine&
   return onScreen(report, machine);
 }
 
-void TerminalHost::queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke) {
-  if (!stroke) return;
-  for (uint8_t code : scanCodesFor(*stroke)) machine.queue(pc::HardwareEvent::scan(code));
+// A key of the terminal: the PC key's scan codes where it has one.
+void TerminalHost::queueKey(const std::optional<KeyStroke>& stroke, std::string bytes) {
+  keys_.push({stroke ? scanCodesFor(*stroke) : std::vector<uint8_t>{}, std::move(bytes)});
+}
+
+// A character: its key on the PC's keyboard, with the modifiers; one of code
+// page 437 without a key entered on the keypad. A pasted line's end is Enter.
+void TerminalHost::queueCharacter(uint32_t character, uint8_t modifiers, std::string bytes) {
+  std::optional<KeyStroke> stroke = keyStrokeForCharacter(pasting_ && character == '\n' ? '\r' : character);
+  if (stroke) {
+    stroke->modifiers |= modifiers;
+    queueKey(stroke, std::move(bytes));
+    return;
+  }
+  uint8_t byte = character >= 0x80 ? pc::cp437ByteFor(character) : 0;
+  if (byte >= 0x80 && modifiers == 0) {
+    keys_.push({altKeypadEntry(byte), std::move(bytes)});
+    return;
+  }
+  queueKey(std::nullopt, std::move(bytes));
+}
+
+// Keys go on as there is room for them; one no PC key types goes to a Linux
+// program as the foreground while the screen is its own, and is taken by
+// the program of the PC that reads the keys otherwise (it has nothing to
+// read of it). True when any went.
+bool TerminalHost::feedKeys(pc::Machine& machine) {
+  return keys_.feed(machine, [this, &machine](const std::string& bytes) {
+    if (screen_.child() && screen_.childOwns(pc::displayedScreen(machine))) screen_.child()->typedWithoutKey(bytes);
+  });
 }
 
 // The whole frame goes out in one write.
@@ -222,7 +245,11 @@ bool TerminalHost::paint(const pc::Machine& machine) {
   lastPaintNs_ = monotonicNs();
   // A Linux program as the foreground uses the mouse while it asks for reports.
   terminal_.reportMouse(driverCursorShown(machine) || childWantsMouse());
-  int cells = screen_.paint(pc::displayedScreen(machine), terminal_.size(), terminal_.output());
+  const pc::TextScreen& shown = pc::displayedScreen(machine);
+  // Esc told apart while a program of the PC reads the keys (a pop-up over
+  // the child reads them all).
+  terminal_.tellEscapeApart(!screen_.child() || !screen_.childOwns(shown));
+  int cells = screen_.paint(shown, terminal_.size(), terminal_.output());
   terminal_.flush();
   return cells > 0;
 }
@@ -238,6 +265,10 @@ void TerminalHost::attach(ChildScreen* screen, pc::Machine& machine) {
 void TerminalHost::childWrote(pc::Machine& machine) {
   emptyPolls_ = 0;
   paint(machine);
+}
+
+void TerminalHost::keysReadOver(pc::Machine& machine) {
+  if (screen_.givesBack(pc::displayedScreen(machine))) paint(machine);
 }
 
 // Mouse reports go to the child while it asks for them and no program of

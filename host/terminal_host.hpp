@@ -2,7 +2,8 @@
 // The host of a run in a terminal, as the machine's input source: on each
 // idle poll, and every few milliseconds while a program is busy, it reads
 // the terminal without waiting, turns keys and mouse reports into hardware
-// events, has the machine queue the timer ticks real time has made due and
+// events (the keys through a queue of its own, fed as the BIOS keyboard
+// buffer drains), has the machine queue the timer ticks real time has made due and
 // brings the terminal up to date with the screen (the
 // painter, or a Linux program as the foreground, through the screen switch).
 // After a run of empty polls it sleeps:
@@ -13,13 +14,13 @@
 // where nothing waits on time, wakes the process not once.
 #include <cstdint>
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "host/child_screen.hpp"
 #include "host/input/key_decoder.hpp"
+#include "host/input/key_queue.hpp"
 #include "host/input/keys.hpp"
 #include "host/input/mouse_reports.hpp"
 #include "host/terminal.hpp"
@@ -54,6 +55,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   void placeAtTopLeft(bool topLeft) { screen_.painter().placeAtTopLeft(topLeft); }
   void attach(ChildScreen* screen, pc::Machine& machine) override;
   void childWrote(pc::Machine& machine) override;
+  void keysReadOver(pc::Machine& machine) override;
 
   // Empty polls in a row, with the screen unchanged, before the source sleeps.
   static constexpr int kEmptyPollsBeforeSleep = 32;
@@ -68,10 +70,12 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   bool inputWithin(int milliseconds) const;
   void readAvailable();
   void queueEvent(pc::Machine& machine, const TerminalEvent& event);
-  void queueStroke(pc::Machine& machine, const std::optional<KeyStroke>& stroke);
   MouseReport onScreen(const MouseReport& report, const pc::Machine& machine);
   MouseReport forChild(const MouseReport& report, const pc::Machine& machine);
-  bool feedPasted(pc::Machine& machine);
+  void queueSequence(const TerminalEvent& event);
+  void queueKey(const std::optional<KeyStroke>& stroke, std::string bytes);
+  void queueCharacter(uint32_t character, uint8_t modifiers, std::string bytes);
+  bool feedKeys(pc::Machine& machine);
   bool paint(const pc::Machine& machine);
   bool childTakesMouse(const pc::Machine& machine) const;
   bool childWantsMouse() const;
@@ -90,7 +94,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   int64_t lastPollNs_ = monotonicNs();  // the program last waited for input (or the run began)
   int emptyPolls_ = 0;
   bool pasting_ = false;             // between the terminal's paste start and end
-  std::deque<uint32_t> pasted_;      // pasted characters not yet typed
+  KeyQueue keys_;                    // typed, not yet fed to the machine
   uint64_t lastFileCalls_ = 0;
 };
 

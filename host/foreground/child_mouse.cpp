@@ -24,20 +24,22 @@ constexpr Button kButtons[] = {
 
 void ChildMouse::report(TerminalModel& model, const host::MouseReport& report) {
   if (report.row >= model.rows() || report.column >= model.columns()) return;
+  // Shift 1, Alt 2 and Ctrl 4 in both.
+  auto held = static_cast<VTermModifier>(report.modifiers & (VTERM_MOD_SHIFT | VTERM_MOD_ALT | VTERM_MOD_CTRL));
   if (report.row != row_ || report.column != column_) {
     row_ = report.row;
     column_ = report.column;
-    model.mouseMove(row_, column_, VTERM_MOD_NONE);
+    model.mouseMove(row_, column_, held);
   }
   for (const Button& b : kButtons) {
-    bool held = b.number <= 3 && held_[b.number];
-    if ((report.state & b.pressed) && !held) {
-      model.mouseButton(b.number, true, VTERM_MOD_NONE);
+    bool down = b.number <= 3 && held_[b.number];
+    if ((report.state & b.pressed) && !down) {
+      model.mouseButton(b.number, true, held);
       if (b.number <= 3) held_[b.number] = true;
     }
     // A report that a button went up without saying which frees the ones held.
-    if (b.released && (report.state & b.released) && held) {
-      model.mouseButton(b.number, false, VTERM_MOD_NONE);
+    if (b.released && (report.state & b.released) && down) {
+      model.mouseButton(b.number, false, held);
       held_[b.number] = false;
     }
   }

@@ -10,6 +10,7 @@
 #include "host/foreground/output_pacing.hpp"
 #include "host/foreground/screen_mirror.hpp"
 #include "host/foreground/terminal_model.hpp"
+#include "host/foreground/typed_bytes.hpp"
 #include "host/foreground/xterm_keys.hpp"
 #include "pc/bios/data_area.hpp"
 #include "pc/bios/text_geometry.hpp"
@@ -121,12 +122,18 @@ class Session : public TerminalPassage {
     toChild_ += kInterruptCharacter;
     sendPending();
   }
+  void typedWithoutKey(const std::string& bytes) override {
+    SendTypedBytes(model(), bytes);
+    keySent();
+  }
 
  private:
   bool readOutput();
   void feedOutput(const char* bytes, size_t size);
   void updateScreen(bool got);
   void lookAtKeyboard();
+  void sendKey(uint16_t biosKey);
+  void keySent();
   void sendPending();
 
   pc::Machine& machine_;
@@ -215,20 +222,37 @@ void Session::feedOutput(const char* bytes, size_t size) {
 void Session::lookAtKeyboard() {
   uint64_t ticks = machine_.ticksDelivered();
   if (std::optional<ReadKey> read = TakeKey(machine_)) {
-    std::optional<XtermKey> x;
-    if (read->typed) x = XtermKeyFor(read->key, TypedShiftFlags(machine_));
-    if (x) {
-      if (x->key == VTERM_KEY_NONE)
-        model().character(x->character, x->modifiers);
-      else
-        model().key(x->key, x->modifiers);
-      sendPending();
-      pacing_.keySent();
-    }
+    if (read->typed) sendKey(read->key);
   } else {
+    // A pop-up that starts here reads the keys until it goes; the screen
+    // it leaves is the child's, which shows at once.
+    uint64_t polls = machine_.idlePolls();
     LetDosBeIdle(machine_);
+    if (host_ && machine_.idlePolls() != polls) host_->keysReadOver(machine_);
   }
   if (machine_.ticksDelivered() != ticks) pacing_.tickPassed();
+}
+
+// A typed key goes to the child as the terminal sent it; one of a key
+// script, which has no such bytes, as an xterm sends that key.
+void Session::sendKey(uint16_t biosKey) {
+  const std::string& bytes = machine_.typedKeys().bytesHandedOut();
+  if (!bytes.empty()) {
+    SendTypedBytes(model(), bytes);
+  } else {
+    std::optional<XtermKey> x = XtermKeyFor(biosKey, TypedShiftFlags(machine_));
+    if (!x) return;
+    if (x->key == VTERM_KEY_NONE)
+      model().character(x->character, x->modifiers);
+    else
+      model().key(x->key, x->modifiers);
+  }
+  keySent();
+}
+
+void Session::keySent() {
+  sendPending();
+  pacing_.keySent();
 }
 
 void Session::sendPending() {

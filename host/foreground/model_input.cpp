@@ -95,12 +95,29 @@ void ModelInput::controlSequence(char c, std::string& out) {
   } else if (u >= 0x7F) {
     // Ignored in a sequence.
   } else if (u >= 0x40) {
-    out += escape_ + c;
+    if ((c == 'h' || c == 'l') && escape_.starts_with("\033[?")) {
+      privateModes(c, out);
+    } else {
+      out += escape_ + c;
+    }
     state_ = State::Ground;
   } else if (c == ';' || c == ':') {
     if (++arguments_ <= kMostArguments) escape_ += c;
   } else if (arguments_ <= kMostArguments) {
     escape_ += c;
+  }
+}
+
+// libvterm 0.1.4 sets or resets only the first of the DEC private modes a
+// sequence names (CSI ? 1006 ; 1000 h, as ncurses asks for mouse reports,
+// left the reports off): each mode is given in a sequence of its own.
+void ModelInput::privateModes(char final, std::string& out) const {
+  size_t at = 3;  // past ESC [ ?
+  for (;;) {
+    size_t semi = escape_.find(';', at);
+    out += "\033[?" + escape_.substr(at, semi == std::string::npos ? std::string::npos : semi - at) + final;
+    if (semi == std::string::npos) return;
+    at = semi + 1;
   }
 }
 

@@ -20,7 +20,8 @@
 // intermediates before P, X, ^ or _ is left out whole. A control sequence
 // is held until its final byte too, and reaches libvterm with its first 16
 // arguments only: it writes past its array of them with more (a colour
-// change of 20 arguments faulted it).
+// change of 20 arguments faulted it). A DEC private mode set or reset of
+// several modes reaches it as one sequence for each.
 #include <cstddef>
 #include <string>
 
@@ -36,6 +37,7 @@ class ModelInput {
   enum class State { Ground, Escape, Csi, String, StringEscape };
   void escape(char c, std::string& out);
   void controlSequence(char c, std::string& out);
+  void privateModes(char final, std::string& out) const;
 
   State state_ = State::Ground;
   std::string escape_;  // the escape held: ESC and its intermediates, or a control sequence

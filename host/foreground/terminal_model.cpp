@@ -94,6 +94,11 @@ void TerminalModel::feedAll(const char* given, size_t givenSize) {
 
 void TerminalModel::key(VTermKey key, VTermModifier modifiers) { vterm_keyboard_key(vterm_, key, modifiers); }
 
+void TerminalModel::paste(bool start) {
+  if (start) vterm_keyboard_start_paste(vterm_);
+  else vterm_keyboard_end_paste(vterm_);
+}
+
 void TerminalModel::character(uint32_t character, VTermModifier modifiers) {
   vterm_keyboard_unichar(vterm_, character, modifiers);
 }

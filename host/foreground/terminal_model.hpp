@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,12 @@ class TerminalModel {
   // application mode after the child asked for it, and so on).
   void key(VTermKey key, VTermModifier modifiers);
   void character(uint32_t character, VTermModifier modifiers);
+  // The start or end of pasted text, marked where the child asked for it.
+  void paste(bool start);
+  // Bytes to the child as they stand.
+  void send(std::string_view bytes) {
+    if (sender_) sender_(bytes.data(), bytes.size());
+  }
 
   // Mouse events as xterm reports them in the mode and encoding the child
   // asked for; nothing while it asked for none.

@@ -18,6 +18,8 @@ constexpr uint32_t kNotACharacter = 0xFFFD;
 // Button bits of a report: 0-2 the button (3 none, or released in X10),
 // 32 a move, 64 the wheel.
 constexpr int kButtonMask = 3, kMoved = 32, kWheel = 64;
+// And the modifiers held.
+constexpr int kShiftHeld = 4, kAltHeld = 8, kCtrlHeld = 16;
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
@@ -48,10 +50,15 @@ unsigned long mouseState(int bits, bool release) {
 // Reports may say anything: positions are kept within what a screen can be.
 constexpr int kFarthestCell = 1023;
 
-TerminalEvent mouseEvent(int row, int column, unsigned long state) {
+// The modifiers of a report's button bits, as host::Modifier bits.
+uint8_t modifiersHeld(int bits) {
+  return static_cast<uint8_t>(((bits & kShiftHeld) ? 1 : 0) | ((bits & kAltHeld) ? 2 : 0) | ((bits & kCtrlHeld) ? 4 : 0));
+}
+
+TerminalEvent mouseEvent(int row, int column, unsigned long state, int bits) {
   TerminalEvent e;
   e.kind = TerminalEvent::Kind::Mouse;
-  e.mouse = {std::clamp(row, 0, kFarthestCell), std::clamp(column, 0, kFarthestCell), state};
+  e.mouse = {std::clamp(row, 0, kFarthestCell), std::clamp(column, 0, kFarthestCell), state, modifiersHeld(bits)};
   return e;
 }
 
@@ -73,6 +80,12 @@ KeyDecoder::KeyDecoder(std::vector<KeySequence> keys, std::string mousePrefix)
 void KeyDecoder::feed(std::string_view bytes) { buffer_.append(bytes); }
 
 std::optional<TerminalEvent> KeyDecoder::next(bool delayOver) {
+  std::optional<TerminalEvent> e = decode(delayOver);
+  if (e) e->bytes = std::move(taken_);
+  return e;
+}
+
+std::optional<TerminalEvent> KeyDecoder::decode(bool delayOver) {
   if (buffer_.empty()) return std::nullopt;
   bool incomplete = false;
   if (std::optional<TerminalEvent> report = mouseReport(delayOver, incomplete)) return report;
@@ -88,7 +101,11 @@ std::optional<TerminalEvent> KeyDecoder::next(bool delayOver) {
     }
   }
   if (longerPossible && !delayOver) return std::nullopt;
-  if (!match) return character(delayOver);
+  if (!match) {
+    if (std::optional<TerminalEvent> unnamed = unnamedSequence(delayOver, incomplete)) return unnamed;
+    if (incomplete) return std::nullopt;
+    return character(delayOver);
+  }
   TerminalEvent e;
   e.kind = TerminalEvent::Kind::Key;
   e.key = match->second;
@@ -119,7 +136,7 @@ std::optional<TerminalEvent> KeyDecoder::mouseReport(bool delayOver, bool& incom
     // A release does not say of which button: all of them are up.
     bool release = (bits & kButtonMask) == 3 && !(bits & (kMoved | kWheel));
     unsigned long state = release ? BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED : mouseState(bits, false);
-    return mouseEvent(row, column, state);
+    return mouseEvent(row, column, state, bits);
   }
   if (!startsWith(buffer_, kSgrReport)) return std::nullopt;
   int values[3] = {0, 0, 0};
@@ -133,13 +150,39 @@ std::optional<TerminalEvent> KeyDecoder::mouseReport(bool delayOver, bool& incom
       ++field;
     } else if ((c == 'M' || c == 'm') && field == 2) {
       take(at + 1);
-      return mouseEvent(values[2] - 1, values[1] - 1, mouseState(values[0], c == 'm'));
+      return mouseEvent(values[2] - 1, values[1] - 1, mouseState(values[0], c == 'm'), values[0]);
     } else {
       return std::nullopt;  // not a report after all: its bytes are characters
     }
   }
   incomplete = !delayOver;
   return std::nullopt;
+}
+
+// A whole control sequence that no capability names: CSI, parameter and
+// intermediate bytes and a final byte, or SS3 and one byte. `incomplete`:
+// one has begun and the rest is to come.
+std::optional<TerminalEvent> KeyDecoder::unnamedSequence(bool delayOver, bool& incomplete) {
+  if (buffer_.size() < 2 || buffer_[0] != '\033' || (buffer_[1] != '[' && buffer_[1] != 'O')) return std::nullopt;
+  size_t end = 0;
+  if (buffer_[1] == 'O') {
+    if (buffer_.size() > 2 && (buffer_[2] < 0x40 || buffer_[2] > 0x7E)) return std::nullopt;
+    if (buffer_.size() > 2) end = 3;
+  } else {
+    size_t at = 2;
+    while (at < buffer_.size() && buffer_[at] >= 0x30 && buffer_[at] <= 0x3F) ++at;
+    while (at < buffer_.size() && buffer_[at] >= 0x20 && buffer_[at] <= 0x2F) ++at;
+    if (at < buffer_.size() && buffer_[at] >= 0x40 && buffer_[at] <= 0x7E) end = at + 1;
+    else if (at < buffer_.size()) return std::nullopt;  // not a sequence after all: its bytes are characters
+  }
+  if (end == 0) {
+    incomplete = !delayOver;
+    return std::nullopt;
+  }
+  TerminalEvent e;
+  e.kind = TerminalEvent::Kind::Key;
+  take(end);
+  return e;
 }
 
 std::optional<TerminalEvent> KeyDecoder::character(bool delayOver) {

@@ -2,8 +2,10 @@
 // What a terminal sends, decoded: characters (UTF-8), the keys of its
 // terminfo entry by their capability names (kcuu1, kf37, kUP5 ...), and
 // mouse reports, X10 (CSI M and three bytes) or SGR (CSI < b ; x ; y M/m).
-// Bytes that may begin a longer sequence wait for the rest; once the escape
-// delay has passed without it they come as characters (an Esc alone is Esc).
+// A control sequence (CSI or SS3) the entry does not name is a key too, of
+// no capability. Bytes that may begin a longer sequence wait for the rest;
+// once the escape delay has passed without it they come as characters (an
+// Esc alone is Esc). Each event keeps the bytes it came from.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,8 +21,9 @@ struct TerminalEvent {
   enum class Kind : uint8_t { Character, Key, Mouse };
   Kind kind = Kind::Character;
   uint32_t character = 0;  // Character: a Unicode character
-  std::string key;         // Key: the terminfo capability of the sequence
+  std::string key;         // Key: the terminfo capability of the sequence; empty when none names it
   MouseReport mouse;       // Mouse
+  std::string bytes;       // what the terminal sent for it
 };
 
 // A key sequence and the name of its capability.
@@ -40,13 +43,19 @@ class KeyDecoder {
   bool waiting() const { return !buffer_.empty(); }
 
  private:
+  std::optional<TerminalEvent> decode(bool delayOver);
   std::optional<TerminalEvent> mouseReport(bool delayOver, bool& incomplete);
+  std::optional<TerminalEvent> unnamedSequence(bool delayOver, bool& incomplete);
   std::optional<TerminalEvent> character(bool delayOver);
-  void take(size_t n) { buffer_.erase(0, n); }
+  void take(size_t n) {
+    taken_.assign(buffer_, 0, n);
+    buffer_.erase(0, n);
+  }
 
   std::vector<KeySequence> keys_;
   std::string mousePrefix_;
   std::string buffer_;
+  std::string taken_;  // the bytes of the event decoded last
 };
 
 // The key sequences of the terminal set up now (cur_term): every key

@@ -137,4 +137,18 @@ std::vector<uint8_t> scanCodesFor(const KeyStroke& s) {
   return codes;
 }
 
+std::vector<uint8_t> altKeypadEntry(uint8_t byte) {
+  // The keypad's keys by the digit each types.
+  constexpr std::array<uint8_t, 10> kKeypadDigits{keys::kIns, keys::kEnd, keys::kDown, keys::kPgDn, keys::kLeft,
+                                                  keys::kKeypadCentre, keys::kRight, keys::kHome, keys::kUp, keys::kPgUp};
+  std::vector<uint8_t> codes{keys::kAlt};
+  for (int place : {100, 10, 1}) {
+    uint8_t digit = kKeypadDigits[static_cast<size_t>(byte / place % 10)];
+    codes.push_back(digit);
+    codes.push_back(digit | keys::kBreak);
+  }
+  codes.push_back(keys::kAlt | keys::kBreak);
+  return codes;
+}
+
 }  // namespace host

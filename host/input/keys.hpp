@@ -35,4 +35,9 @@ std::optional<KeyStroke> keyStrokeForCapability(const std::string& name);
 // make and break, then the modifiers' breaks in reverse order.
 std::vector<uint8_t> scanCodesFor(const KeyStroke& stroke);
 
+// The scan codes that enter a byte of code page 437 as DOS has a character
+// without a key of its own typed: Alt held while its code is typed on the
+// keypad (the BIOS stores it when Alt goes up).
+std::vector<uint8_t> altKeypadEntry(uint8_t byte);
+
 }  // namespace host

@@ -12,6 +12,7 @@ struct MouseReport {
   int row = 0;           // 0-based text cell
   int column = 0;
   unsigned long state = 0;  // ncurses BUTTONn_PRESSED / _RELEASED bits (mmask_t)
+  uint8_t modifiers = 0;    // held: 1 Shift, 2 Alt, 4 Ctrl (host::Modifier)
 };
 
 class MouseTracker {

@@ -57,21 +57,24 @@ void store(Bios& bios, uint16_t key, bool typed = false) {
     bios.machine().typedKeys().stored(key);
 }
 
-// Alt released: a character code entered on the keypad is stored.
-void endAltKeypadEntry(Bios& bios) {
+// Alt released: a character code entered on the keypad is stored. It is a
+// typed key when the release was typed and ends the key being typed, which
+// stored nothing yet (a terminal's character without a key of its own comes
+// so): the code is in the PC's memory, where a program may have put one.
+void endAltKeypadEntry(Bios& bios, bool typed) {
   Memory& m = bios.machine().memory();
   uint8_t code = bda::read8(m, bda::kAltKeypad);
   bda::write8(m, bda::kAltKeypad, 0);
-  if (code != 0) store(bios, code);
+  if (code != 0) store(bios, code, typed && bios.machine().typedKeys().awaitsItsKey());
 }
 
-bool shiftKey(Bios& bios, uint8_t scan, bool release) {
+bool shiftKey(Bios& bios, uint8_t scan, bool release, bool typed) {
   Memory& m = bios.machine().memory();
   for (const ShiftKey& k : kShiftKeys) {
     if (k.scan != scan) continue;
     setBits(m, bda::kShiftFlags, k.flag, !release);
     setBits(m, bda::kShiftHeld, k.held, !release);
-    if (scan == keys::kAlt && release) endAltKeypadEntry(bios);
+    if (scan == keys::kAlt && release) endAltKeypadEntry(bios, typed);
     return true;
   }
   return false;
@@ -147,7 +150,7 @@ bool scanCode(Bios& bios, Regs& r, uint8_t code, bool typed) {
     greyKey(bios, scan, release, typed);
     return false;
   }
-  if (shiftKey(bios, scan, release)) return false;
+  if (shiftKey(bios, scan, release, typed)) return false;
   uint8_t flags = bda::read8(m, bda::kShiftFlags);
   bool alt = (flags & bda::kAlt) != 0;
   bool ctrl = (flags & bda::kCtrl) != 0;

@@ -14,6 +14,8 @@ struct HardwareEvent {
     Tick,          // one timer tick (IRQ 0)
     MousePosition, // pointer moved to (x, y) in driver pixels
     MouseButtons,  // button bits now held: bit 0 left, bit 1 right, bit 2 middle
+    TypedBytes,    // the bytes a terminal sent for the key whose scan codes follow
+                   // (the machine keeps them, in order: Machine::queueTypedKey)
   };
   Kind kind = Kind::Tick;
   uint8_t scanCode = 0;
@@ -25,6 +27,7 @@ struct HardwareEvent {
   static HardwareEvent tick() { return {Kind::Tick, 0, 0, 0, 0}; }
   static HardwareEvent mouseAt(int16_t px, int16_t py) { return {Kind::MousePosition, 0, 0, px, py}; }
   static HardwareEvent mouseButtons(uint8_t bits) { return {Kind::MouseButtons, 0, bits, 0, 0}; }
+  static HardwareEvent typedBytes() { return {Kind::TypedBytes, 0, 0, 0, 0}; }
 };
 
 // Feeds the machine when a program polls for input and finds none. A source

@@ -262,6 +262,12 @@ void Machine::queue(const HardwareEvent& e) {
   events_.push_back(e);
 }
 
+void Machine::queueTypedKey(std::string bytes, const std::vector<uint8_t>& scanCodes) {
+  typedBytes_.push_back(std::move(bytes));
+  events_.push_back(HardwareEvent::typedBytes());
+  for (uint8_t code : scanCodes) events_.push_back(HardwareEvent::scan(code));
+}
+
 void Machine::lookAfterCode() {
   queueTicks(clock_.ticksDueAfterCode());
   busyLook();
@@ -310,6 +316,11 @@ bool Machine::deliverOne() {
     case HardwareEvent::Kind::MouseButtons:
       events_.pop_front();
       if (mouseEvent) mouseEvent(e);
+      return true;
+    case HardwareEvent::Kind::TypedBytes:
+      events_.pop_front();
+      typedKeys_.typing(std::move(typedBytes_.front()));
+      typedBytes_.pop_front();
       return true;
   }
   return false;

@@ -126,6 +126,12 @@ class Machine {
 
   // ---- hardware events ----
   void queue(const HardwareEvent& e);
+  // A key typed at a terminal: the scan codes that type it on the PC's
+  // keyboard, with the bytes the terminal sent for it, which the key stored
+  // for them carries (TypedKeys::bytesHandedOut).
+  void queueTypedKey(std::string bytes, const std::vector<uint8_t>& scanCodes);
+  // Typed keys queued whose scan codes are not yet all delivered.
+  size_t typedKeysInFlight() const { return typedBytes_.size(); }
   bool hasPendingEvents() const { return !events_.empty(); }
   // Delivers queued hardware interrupts while the interrupt flag is set and
   // the interrupt controller lets them through.
@@ -234,6 +240,7 @@ class Machine {
   uint8_t monoStatus_ = 0;
 
   std::deque<HardwareEvent> events_;
+  std::deque<std::string> typedBytes_;  // of the TypedBytes events queued, in order
   TypedKeys typedKeys_;
   InputSource* input_ = nullptr;
   std::unique_ptr<InputSource> defaultInput_;

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <utility>
 
 namespace pc {
@@ -34,6 +35,11 @@ class TypedKeys {
   // The modifier bits as typed scan codes left them.
   uint8_t modifiers() const { return modifiers_; }
   void setModifiers(uint8_t flags) { modifiers_ = flags & kModifierBits; }
+  // The bytes a terminal sent for the key whose scan codes come next; the
+  // first key stored for a typed scan code carries them.
+  void typing(std::string bytes) { typing_ = std::move(bytes); }
+  // Whether the key being typed has bytes and has not yet stored its key.
+  bool awaitsItsKey() const { return !typing_.empty(); }
   // The BIOS stored the key of a typed scan code in its buffer.
   void stored(uint16_t key);
   // The BIOS emptied its buffer.
@@ -53,17 +59,27 @@ class TypedKeys {
   bool typedSince(uint64_t handedOutBefore, uint16_t key) const {
     return handedOut_ != handedOutBefore && lastHandedOut_ == key;
   }
+  // The bytes the terminal sent for the typed key handed out last; empty
+  // for a key of a key script.
+  const std::string& bytesHandedOut() const { return lastBytes_; }
 
  private:
   // As many as the BIOS buffer holds: keys taken from it behind the read
   // service's back leave no record older than that.
   static constexpr size_t kMostWaiting = 15;
 
+  struct Stored {
+    uint16_t key;
+    std::string bytes;
+  };
+
   bool scanWaiting_ = false;
   uint8_t modifiers_ = 0;
-  std::deque<uint16_t> waiting_;  // stored, not yet handed out, oldest first
+  std::string typing_;          // the bytes of the key being typed
+  std::deque<Stored> waiting_;  // stored, not yet handed out, oldest first
   uint64_t handedOut_ = 0;
   uint16_t lastHandedOut_ = 0;
+  std::string lastBytes_;
 };
 
 }  // namespace pc

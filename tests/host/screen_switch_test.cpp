@@ -43,6 +43,7 @@ class StandInChild : public host::ChildScreen {
   int outputDescriptor() const override { return -1; }
   bool wantsMouse() const override { return false; }
   void mouse(const host::MouseReport&) override {}
+  void typedWithoutKey(const std::string&) override {}
 
   bool dropped = false;
 };

@@ -12,6 +12,7 @@ class BarePassage : public TerminalPassage {
   int outputDescriptor() const override { return -1; }
   bool wantsMouse() const override { return false; }
   void mouse(const host::MouseReport&) override {}
+  void typedWithoutKey(const std::string&) override {}
 
  private:
   pc::TextScreen mirrored_;

@@ -1,10 +1,12 @@
 // The BIOS keys as the bytes an xterm sends for them, in the terminal's
-// normal modes and after the child asked for application cursor keys.
+// normal modes and after the child asked for application cursor keys; the
+// bytes a terminal sent for a key as the child gets them.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "pc/bios/data_area.hpp"
+#include "host/foreground/typed_bytes.hpp"
 #include "xterm_bytes.hpp"
 
 namespace {
@@ -61,6 +63,44 @@ TEST(KeyModesTest, NulByteForCtrlAt) { EXPECT_EQ(BytesFor(0x0300, 0), std::strin
 
 TEST(KeyModesTest, KeysAnXtermDoesNotSendAreDropped) {
   EXPECT_EQ(BytesFor(0x4C00, 0), "<none>");  // keypad 5 without NumLock
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes a terminal sent for a key, after the child's mode sequences, as
+// the child gets them: the host's application modes become the child's own.
+std::string TypedBytesFor(const std::string& bytes, const std::string& modes = "") {
+  std::string sent;
+  foreground::TerminalModel model(80, 25, [&](const char* b, size_t n) { sent.append(b, n); });
+  model.feed(modes.data(), modes.size());
+  foreground::SendTypedBytes(model, bytes);
+  return sent;
+}
+
+TEST(TypedBytesTest, AsTheTerminalSentThemInTheChildsModes) {
+  struct Case {
+    const char* bytes;
+    const char* modes;
+    const char* sent;
+  };
+  for (const Case& c : {
+           Case{"\033[1;2C", "", "\033[1;2C"},  // modified keys have no mode
+           Case{"\033[15;6~", "\033[?1h", "\033[15;6~"},
+           Case{"\xE4\xB8\xAD", "", "\xE4\xB8\xAD"},
+           Case{"\033OA", "", "\033[A"},  // the cursor keys in the child's cursor mode
+           Case{"\033OH", "\033[?1h", "\033OH"},
+           Case{"\033[D", "\033[?1h", "\033OD"},
+           Case{"\033Oq", "", "1"},  // the keypad in the child's keypad mode
+           Case{"\033Oq", "\033=", "\033Oq"},
+           Case{"\033Ok", "", "+"},
+           Case{"\033OP", "", "\033OP"},  // F1 is no keypad key
+           Case{"\033[200~", "", ""},  // a paste's marks where the child asked for them
+           Case{"\033[201~", "\033[?2004h", "\033[201~"},
+       }) {
+    EXPECT_EQ(Printable(TypedBytesFor(c.bytes, c.modes)), Printable(c.sent)) << Printable(c.bytes) << " " << Printable(c.modes);
+  }
 }
 
 }  // namespace

@@ -102,6 +102,24 @@ TEST(ModelTest, AControlSequenceOfManyArgumentsTakesTheFirst16) {
   EXPECT_EQ(model.cell(0, 1).chars[0], U'Y');
 }
 
+// Several DEC private modes in one sequence are each set (libvterm 0.1.4
+// took the first only): the mouse reports and their encoding alike, and
+// wrapping and the cursor together.
+TEST(ModelTest, EveryModeOfOneSequenceIsSet) {
+  for (const char* modes : {"\033[?1006;1000h", "\033[?1000;1006h"}) {
+    std::string sent;
+    TerminalModel model(80, 25, [&](const char* b, size_t n) { sent.append(b, n); });
+    model.feed(modes, std::char_traits<char>::length(modes));
+    model.mouseMove(4, 9, VTERM_MOD_NONE);
+    model.mouseButton(1, true, VTERM_MOD_NONE);
+    EXPECT_EQ(sent, "\033[<0;10;5M") << modes + 1;
+  }
+  TerminalModel model(80, 25, {});
+  std::string bytes = "\033[?7;25l";
+  model.feed(bytes.data(), bytes.size());
+  EXPECT_FALSE(model.cursorVisible());
+}
+
 // REP before any glyph: libvterm 0.1.4 looped forever on it.
 TEST(ModelTest, ARepeatBeforeAnyGlyphEnds) {
   TerminalModel model(80, 25, {});

@@ -284,6 +284,10 @@ TEST_F(TmuxForeground, CtrlCReachesTheLinuxProgram) {
   pane.type("sleep 99");
   ASSERT_TRUE(pane.waitFor("ready:sleep 99")) << pane.screen();
   pane.keys("Enter");
+  // Ctrl-C once sleep runs: keys arrive at once, and one before it would
+  // reach the shell, not sleep.
+  for (int i = 0; i < 100 && std::system("pgrep -x -f 'sleep 99' >/dev/null") != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   pane.keys("C-c");
   ASSERT_TRUE(pane.waitFor("\nready:")) << pane.screen();
   pane.type("echo ok\r");
@@ -322,6 +326,7 @@ struct MouseCase {
   const char* name;
   const char* modes;     // what the child asks of its terminal
   const char* received;  // what it reads after the click (od -c, blanks squeezed)
+  const char* sent = "\033[<0;10;5M\033[<0;10;5m";  // what the terminal reports: a click
 };
 
 void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
@@ -329,11 +334,12 @@ void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 class TmuxMouse : public TmuxForeground, public testing::WithParamInterface<MouseCase> {};
 
 // A click at row 5, column 10 (as the terminal reports it), then the key z:
-// the child gets the click in the mode and encoding it asked for, and
-// nothing of it when it asked for none.
+// the child gets the click in the mode and encoding it asked for, with the
+// modifiers held, the wheel as it turned, and nothing of it when it asked
+// for none. Modes asked for in one sequence count each (ncurses asks so).
 TEST_P(TmuxMouse, ReportsReachTheChildOnlyAsItAsked) {
   const MouseCase& c = GetParam();
-  EXPECT_EQ(ReadByTheChild(c.modes, "\033[<0;10;5M\033[<0;10;5m", 80, 25), c.received);
+  EXPECT_EQ(ReadByTheChild(c.modes, c.sent, 80, 25), c.received);
 }
 
 // In a larger terminal the child's screen is painted centred (its top left
@@ -349,7 +355,67 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MouseCase{"NoneAsked", "", "z "},
                     MouseCase{"SgrEncoding", "\\033[?1000h\\033[?1006h",
                               "033 [ < 0 ; 1 0 ; 5 M 033 [ < 0 ; 1 0 ; 5 m z "},
-                    MouseCase{"OldEncoding", "\\033[?1000h", "033 [ M * % 033 [ M # * % z "}),
+                    MouseCase{"OldEncoding", "\\033[?1000h", "033 [ M * % 033 [ M # * % z "},
+                    MouseCase{"SgrAskedFirstInOneSequence", "\\033[?1006;1000h",
+                              "033 [ < 0 ; 1 0 ; 5 M 033 [ < 0 ; 1 0 ; 5 m z "},
+                    MouseCase{"SgrAskedSecondInOneSequence", "\\033[?1000;1006h",
+                              "033 [ < 0 ; 1 0 ; 5 M 033 [ < 0 ; 1 0 ; 5 m z "},
+                    MouseCase{"CtrlShiftClick", "\\033[?1000;1006h",
+                              "033 [ < 2 0 ; 1 0 ; 5 M 033 [ < 2 0 ; 1 0 ; 5 m z ",
+                              "\033[<20;10;5M\033[<20;10;5m"},
+                    MouseCase{"AltClickOldEncoding", "\\033[?1000h", "033 [ M ( * % 033 [ M + * % z ",
+                              "\033[<8;10;5M\033[<8;10;5m"},
+                    MouseCase{"WheelDown", "\\033[?1006;1000h", "033 [ < 6 5 ; 1 0 ; 5 M z ", "\033[<65;10;5M"}),
     [](const testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.name); });
+
+// Programs that ask for the mouse as ncurses does (several modes in one
+// sequence) act on a click under --run as they do run directly: nano -m
+// puts its cursor where the click was, htop quits on a click on its F10.
+struct ClickCase {
+  const char* name;
+  const char* command;
+  const char* shown;  // once it waits
+  const char* click;  // the terminal's report of a press and a release
+  const char* after;  // typed after the click
+  const char* sign;   // on the pane once the program has acted on it
+  const char* quit;   // tmux's keys that then end it, unless it has ended
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
+class TmuxClick : public TmuxForeground, public testing::WithParamInterface<ClickCase> {
+ protected:
+  // Whether the program acted on the click, run by the pane's program.
+  bool ActedOn(const txtest::PaneProgram& program) const {
+    const ClickCase& c = GetParam();
+    txtest::TmuxPane pane("foreground_tests", program);
+    EXPECT_TRUE(pane.waitFor(c.shown)) << pane.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pane.type(c.click);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (*c.after) pane.type(c.after);
+    bool acted = pane.waitFor(c.sign);
+    EXPECT_TRUE(acted) << pane.screen();
+    if (*c.quit) pane.keys(c.quit);
+    EXPECT_TRUE(pane.waitFor("EXIT=")) << pane.screen();  // its files are left as they will stay
+    return acted;
+  }
+};
+
+TEST_P(TmuxClick, ActsAsRunDirectly) {
+  const ClickCase& c = GetParam();
+  if (!Installed(c.name)) GTEST_SKIP() << c.name << " is not installed";
+  txtest::PaneProgram direct = Demohlp(c.command);
+  direct.commandLine = c.command;
+  ASSERT_TRUE(ActedOn(direct));
+  EXPECT_TRUE(ActedOn(Demohlp(c.command)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, TmuxClick,
+    testing::Values(ClickCase{"nano", "nano --ignorercfiles -m notes.txt", "line 1 of",
+                              "\033[<0;10;5M\033[<0;10;5m", "X", "\nline 4 ofX the notes", "C-x n"},
+                    ClickCase{"htop", "htop -d 100", "F10", "\033[<0;76;25M\033[<0;76;25m", "", "EXIT=0", ""}),
+    [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

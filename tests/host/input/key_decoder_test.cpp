@@ -33,11 +33,13 @@ std::string describe(const std::vector<TerminalEvent>& events) {
   std::string text;
   for (const TerminalEvent& e : events) {
     if (!text.empty()) text += " ";
-    if (e.kind == Kind::Key) text += e.key;
+    if (e.kind == Kind::Key) text += e.key.empty() ? "unnamed" : e.key;
     if (e.kind == Kind::Character) text += "U+" + std::to_string(e.character);
-    if (e.kind == Kind::Mouse)
+    if (e.kind == Kind::Mouse) {
       text += "mouse " + std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.column) + " " +
               std::to_string(e.mouse.state);
+      if (e.mouse.modifiers != 0) text += " held " + std::to_string(e.mouse.modifiers);
+    }
   }
   return text;
 }
@@ -59,7 +61,9 @@ TEST(KeyDecoder, CharactersKeysAndMouseReports) {
            Case{"\177", "kbs"},
            Case{"\033x", "U+27 U+120"},                                  // Alt-x comes as Esc and x
            Case{"\033", "U+27"},                                         // Esc alone, once the delay is over
-           Case{"\033[Z", "U+27 U+91 U+90"},                             // not in the entry: its characters
+           Case{"\033[Z\033[1;2Pq\033Ox", "unnamed unnamed U+113 unnamed"},  // not in the entry
+           Case{"\033[2", "U+27 U+91 U+50"},                            // begun only: its characters
+           Case{"\033O1", "U+27 U+79 U+49"},                            // Alt-O, then 1
            Case{"\033[<0;10;5M\033[<32;21;8M\033[<0;21;8m", mouse(4, 9, BUTTON1_PRESSED) + " " +
                                                                 mouse(7, 20, REPORT_MOUSE_POSITION) + " " +
                                                                 mouse(7, 20, BUTTON1_RELEASED)},
@@ -68,7 +72,10 @@ TEST(KeyDecoder, CharactersKeysAndMouseReports) {
                                                                mouse(2, 2, BUTTON4_PRESSED)},
            Case{"\033[M *%\033[M#*%", mouse(4, 9, BUTTON1_PRESSED) + " " +
                                       mouse(4, 9, BUTTON1_RELEASED | BUTTON2_RELEASED | BUTTON3_RELEASED)},
-           Case{"\033[<0;1x", "U+27 U+91 U+60 U+48 U+59 U+49 U+120"},  // a report gone wrong: its characters
+           Case{"\033[<20;10;5M\033[M(*%\033[<81;1;1M", mouse(4, 9, BUTTON1_PRESSED) + " held 5 " +  // Ctrl-Shift
+                                                           mouse(4, 9, BUTTON1_PRESSED) + " held 2 " +  // Alt
+                                                           mouse(0, 0, BUTTON5_PRESSED) + " held 4"},   // Ctrl, the wheel
+           Case{"\033[<0;1x", "unnamed"},                                // a report gone wrong: a sequence still
            Case{"\033[<0;0;99999M\033[M  \x20", mouse(1023, 0, BUTTON1_PRESSED) + " " +
                                                    mouse(0, 0, BUTTON1_PRESSED)},  // beyond any screen: kept within
            Case{"\xFF" "b", "U+65533 U+98"},                             // not UTF-8
@@ -76,6 +83,14 @@ TEST(KeyDecoder, CharactersKeysAndMouseReports) {
     KeyDecoder d = xtermLike();
     EXPECT_EQ(describe(decodeAll(d, c.bytes)), c.events) << c.bytes;
   }
+}
+
+// Each event keeps the bytes the terminal sent for it.
+TEST(KeyDecoder, EveryEventKeepsItsBytes) {
+  KeyDecoder d = xtermLike();
+  std::string all;
+  for (const TerminalEvent& e : decodeAll(d, "a\xE4\xB8\xAD\033[1;5A\033[15;6~\033[<4;1;1M\033\xFF")) all += "[" + e.bytes + "]";
+  EXPECT_EQ(all, "[a][\xE4\xB8\xAD][\033[1;5A][\033[15;6~][\033[<4;1;1M][\033][\xFF]");
 }
 
 // The beginning of a sequence waits for the rest, across reads, until the
@@ -108,7 +123,7 @@ TEST(KeyDecoder, ABegunSequenceWaitsForTheRest) {
 
 TEST(KeyDecoder, WithoutAMouseReportsAreCharacters) {
   KeyDecoder d({{"\033OA", "kcuu1"}}, "");
-  EXPECT_EQ(describe(decodeAll(d, "\033[M *%")), "U+27 U+91 U+77 U+32 U+42 U+37");
+  EXPECT_EQ(describe(decodeAll(d, "\033[M *%")), "unnamed U+32 U+42 U+37");
 }
 
 // The keys of a real entry, the extended ones included, without the mouse.

@@ -76,4 +76,11 @@ TEST(Keys, AltIsHeldAroundACharacterAndItsShift) {
   EXPECT_EQ(host::scanCodesFor(x), (Codes{0x2A, 0x38, 0x2D, 0xAD, 0xB8, 0xAA}));
 }
 
+// A character of code page 437 that no key types: Alt held while its
+// code is typed on the keypad, hundreds first (130 is é).
+TEST(Keys, ACharacterWithoutAKeyIsEnteredOnTheKeypad) {
+  EXPECT_EQ(host::altKeypadEntry(130), (Codes{0x38, 0x4F, 0xCF, 0x51, 0xD1, 0x52, 0xD2, 0xB8}));
+  EXPECT_EQ(host::altKeypadEntry(255), (Codes{0x38, 0x50, 0xD0, 0x4C, 0xCC, 0x4C, 0xCC, 0xB8}));
+}
+
 }  // namespace

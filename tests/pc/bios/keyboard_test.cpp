@@ -308,4 +308,47 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0x3062, true}}}),
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
+// A key typed at a terminal carries the bytes the terminal sent for it to
+// the reader it is handed to; a key a program stored itself carries none,
+// and a character entered on the keypad with Alt is typed and carries its
+// bytes too.
+TEST_F(Keyboard, TypedKeysCarryTheTerminalsBytes) {
+  m->queueTypedKey("\033[1;2C", {0x2A, 0xE0, 0x4D, 0xE0, 0xCD, 0xAA});
+  m->queueTypedKey("\xC3\xA9", {0x38, 0x4F, 0xCF, 0x51, 0xD1, 0x52, 0xD2, 0xB8});  // Alt, 1 3 0 on the keypad
+  m->deliverPending();
+  call(*m, 0x16, 0x0500, 0, 0x2E63);
+  struct Read {
+    uint16_t word;
+    bool typed;
+    std::string bytes;
+  };
+  for (const Read& r : {Read{0x4DE0, true, "\033[1;2C"}, Read{0x0082, true, "\xC3\xA9"}, Read{0x2E63, false, ""}}) {
+    uint64_t before = m->typedKeys().handedOut();
+    uint16_t got = read(0x10);
+    EXPECT_EQ(got, r.word);
+    ASSERT_EQ(m->typedKeys().typedSince(before, got), r.typed) << std::hex << got;
+    if (r.typed) {
+      EXPECT_EQ(m->typedKeys().bytesHandedOut(), r.bytes);
+    }
+  }
+  EXPECT_EQ(m->typedKeysInFlight(), 0u);
+}
+
+// A code a program wrote where the BIOS keeps the one entered on the keypad
+// is stored as Alt goes up, but as no typed key: the typed Alt-X took the
+// bytes of what was typed.
+TEST_F(Keyboard, ACodeWrittenForTheKeypadEntryIsNoTypedKey) {
+  m->memory().write8(pc::kBiosDataSegment, 0x19, 0x41);
+  m->queueTypedKey("\033x", {0x38, 0x2D, 0xAD, 0xB8});
+  m->deliverPending();
+  uint64_t before = m->typedKeys().handedOut();
+  uint16_t altX = read(0x10);
+  EXPECT_EQ(altX, 0x2D00);
+  EXPECT_TRUE(m->typedKeys().typedSince(before, altX));
+  before = m->typedKeys().handedOut();
+  uint16_t written = read(0x10);
+  EXPECT_EQ(written, 0x0041);
+  EXPECT_FALSE(m->typedKeys().typedSince(before, written));
+}
+
 }  // namespace

@@ -26,6 +26,7 @@ std::string describe(const pc::ScriptStep& step) {
       case HardwareEvent::Kind::MousePosition: std::snprintf(text, sizeof text, "@%d,%d", e.x, e.y); break;
       case HardwareEvent::Kind::MouseButtons: std::snprintf(text, sizeof text, "B%d", e.buttons); break;
       case HardwareEvent::Kind::Tick: std::snprintf(text, sizeof text, "T"); break;
+      case HardwareEvent::Kind::TypedBytes: std::snprintf(text, sizeof text, "bytes"); break;  // a terminal's only
     }
     out += text;
   }
