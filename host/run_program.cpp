@@ -293,6 +293,9 @@ RunResult Host::runInTerminal(pc::Machine& machine, const MachineRun& run) {
     machine.clock().keepRealTime([realTime] { return realTime.clocksAt(monotonicNs()); });
     TerminalHost terminalHost(*terminal, realTime, monochromeAttributes(options_.display), printJobs_.get());
     terminalHost.showHintLine(hintLineText(name_, options_.hint));
+    // The Linux program after a resident one has the whole terminal: its hot
+    // key is said as the program first shows.
+    if (!options_.run.empty()) terminalHost.sayOverChild(hintLineText(name_, options_.hint));
     machine.dos().setStandardOutputSink([&transcript](uint8_t byte) { transcript.add(byte); });
     machine.setInputSource(&terminalHost);
     result = run(&terminalHost);

@@ -127,6 +127,15 @@ void Terminal::passControlKeys(bool toProgram) {
   tcsetattr(outputFd_, TCSANOW, &programModes_);
 }
 
+bool Terminal::sayOnStatusLine(const std::string& text) {
+  std::string to = capability("tsl"), from = capability("fsl");
+  if (tigetflag(const_cast<char*>("hs")) <= 0 || to.empty() || from.empty()) return false;
+  pending_ += to + text + from;
+  statusOff_ = capability("dsl");
+  changeGiveBack(giveBackBytes());
+  return true;
+}
+
 void Terminal::reportMouse(bool wanted) {
   if (mousePrefix_.empty() || wanted == mouseReported_) return;
   pending_ += wanted ? mouseOn_ : mouseOff_;
@@ -149,7 +158,7 @@ KeyDecoder Terminal::keyDecoder() const {
 // the whole screen, insertion off, wrapping and the ASCII set on again, as
 // far as the terminal's entry says how.
 std::string Terminal::giveBackBytes() const {
-  std::string bytes = mouseOff_ + pasteOff_ + caps_.resetRendition + caps_.cursorNormal + capability("rmkx");
+  std::string bytes = mouseOff_ + pasteOff_ + statusOff_ + caps_.resetRendition + caps_.cursorNormal + capability("rmkx");
   if (!caps_.scrollRegion.empty()) bytes += expand(caps_.scrollRegion, 0, size_.rows - 1);
   bytes += capability("rmir") + capability("smam") + capability("rmacs");
   std::string rmcup = capability("rmcup");

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -148,7 +149,7 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
         screen_.child()->mouse(e.mouse);
         return;
       }
-      for (const pc::HardwareEvent& m : mouse_.eventsFor(e.mouse)) machine.queue(m);
+      for (const pc::HardwareEvent& m : mouse_.eventsFor(onPcScreen(e.mouse))) machine.queue(m);
       return;
     case TerminalEvent::Kind::Key:
       queueStroke(machine, keyStrokeForCapability(e.key));
@@ -208,6 +209,10 @@ bool TerminalHost::paint(const pc::Machine& machine) {
 }
 
 void TerminalHost::attach(ChildScreen* screen, pc::Machine& machine) {
+  if (screen && !overChild_.empty()) {
+    if (!terminal_.sayOnStatusLine(overChild_)) screen_.sayOverNextChild(overChild_);
+    overChild_.clear();
+  }
   terminal_.passControlKeys(screen != nullptr);
   screen_.painter().ctrlCToProgram(screen != nullptr);
   screen_.attach(screen, terminal_.size(), terminal_.output());
@@ -224,6 +229,15 @@ void TerminalHost::childWrote(pc::Machine& machine) {
 // the PC shows the mouse cursor over it.
 bool TerminalHost::childTakesMouse(const pc::Machine& machine) const {
   return childWantsMouse() && !driverCursorShown(machine);
+}
+
+// A report as the PC screen has it: over a Linux program, on the window
+// of its screen that video memory shows.
+MouseReport TerminalHost::onPcScreen(MouseReport report) const {
+  ScreenSpot at = screen_.pcScreenAt(terminal_.size());
+  report.row = std::max(report.row - at.row, 0);
+  report.column = std::max(report.column - at.column, 0);
+  return report;
 }
 
 bool TerminalHost::childWantsMouse() const { return screen_.child() && screen_.child()->wantsMouse(); }

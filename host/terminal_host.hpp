@@ -50,6 +50,11 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   void busy(pc::Machine& machine) override;
   // The host's line below the PC screen, where the terminal has the row.
   void showHintLine(std::string text) { screen_.painter().showHintLine(std::move(text)); }
+  // Said as a Linux program first shows (a resident program's hot key): on
+  // the terminal's status line where it has one, else over the child's
+  // last row until the child first writes.
+  void sayOverChild(std::string text) { overChild_ = std::move(text); }
+  TerminalSize childSize() const override { return terminal_.size(); }
   void attach(ChildScreen* screen, pc::Machine& machine) override;
   void childWrote(pc::Machine& machine) override;
 
@@ -71,6 +76,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   bool paint(const pc::Machine& machine);
   bool childTakesMouse(const pc::Machine& machine) const;
   bool childWantsMouse() const;
+  MouseReport onPcScreen(MouseReport report) const;
   bool ticksWanted(const pc::Machine& machine) const;
   void sleepUntilInputOrTick(pc::Machine& machine);
   static void endIfAsked();
@@ -88,6 +94,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   bool pasting_ = false;             // between the terminal's paste start and end
   std::deque<uint32_t> pasted_;      // pasted characters not yet typed
   uint64_t lastFileCalls_ = 0;
+  std::string overChild_;            // to be said as a Linux program first shows
 };
 
 }  // namespace host

@@ -1,7 +1,9 @@
 #pragma once
 // A Linux terminal program as the foreground program of the emulated PC. It
-// runs the command through /bin/sh -c in a pseudo-terminal of the PC's text
-// screen size, mirrors the child's screen into video memory and gives it the
+// runs the command through /bin/sh -c in a pseudo-terminal of the real
+// terminal's size (following its resizes; headless, of the PC's text screen
+// size), mirrors the window of the child's screen that holds the cursor into
+// video memory (screen_mirror.hpp) and gives it the
 // keys it reads through the BIOS (INT 16h), letting DOS be idle (INT 28h)
 // between its looks, so that resident programs take their hot keys on the
 // way and pop up over it as over any DOS program. In a terminal host its

@@ -1,12 +1,16 @@
 #pragma once
-// The terminal model's screen as a DOS screen: its cells written into the
-// active page of video memory as code page 437 characters and PC attributes,
-// its cursor set through the BIOS (INT 10h functions 01h and 02h), so that
-// every DOS program (a context lookup, a screen capture) reads it as it reads
-// any program's screen.
+// The terminal model's screen as a DOS screen: its cells as code page 437
+// characters and PC attributes, a window of the text screen's size on them
+// (the whole screen where the child's is no larger; mirror_window.hpp where
+// it is) written into the active page of video memory, and the cursor, on
+// the window, set through the BIOS (INT 10h functions 01h and 02h), so that
+// every DOS program (a context lookup, a screen capture) reads it as it
+// reads any program's screen. Cells of the window beyond the child's screen
+// are blanks.
 #include <cstdint>
 #include <vector>
 
+#include "host/child_screen.hpp"
 #include "host/foreground/terminal_model.hpp"
 #include "pc/bios/bios.hpp"
 #include "pc/core/machine.hpp"
@@ -21,24 +25,31 @@ class ScreenMirror {
   void update(TerminalModel& model);
   // The same with the rows changed given (one flag a row).
   void update(const TerminalModel& model, const std::vector<bool>& changed);
-  // What it last wrote: the cells of the screen and the cursor.
+  // What it last wrote into video memory: the window's cells and the cursor.
   const pc::TextScreen& image() const { return image_; }
+  // The child's whole screen as PC cells with its cursor, and where the
+  // window stands on it.
+  const pc::TextScreen& whole() const { return whole_; }
+  host::ScreenSpot window() const { return window_; }
   // The BIOS cursor shape as it was at the start, for the program after the
   // child: a cursor the child hid shows again.
   void giveBackCursorShape();
 
  private:
-  void writeRow(const TerminalModel& model, int row);
+  void takeRow(const TerminalModel& model, int row);
+  void writeRow(int row);
   void placeCursor(const TerminalModel& model);
 
   pc::Machine& machine_;
   bool monochrome_;
   uint16_t startShape_;    // the cursor shape the BIOS had at the start
   uint16_t visibleShape_;  // that shape, shown
-  int cursorRow_ = -1;
+  int cursorRow_ = -1;     // where the BIOS cursor was put, on the window
   int cursorColumn_ = -1;
   bool cursorShown_ = true;
   bool cursorKnown_ = false;
+  pc::TextScreen whole_;
+  host::ScreenSpot window_;
   pc::TextScreen image_;
 };
 

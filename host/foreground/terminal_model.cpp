@@ -92,6 +92,15 @@ void TerminalModel::feedAll(const char* given, size_t givenSize) {
   }
 }
 
+void TerminalModel::resize(int columns, int rows) {
+  if (columns == columns_ && rows == rows_) return;
+  columns_ = columns;
+  rows_ = rows;
+  changedRows_.assign(static_cast<size_t>(rows), true);  // before libvterm reports damage at the new size
+  vterm_set_size(vterm_, rows, columns);
+  vterm_screen_flush_damage(screen_);
+}
+
 void TerminalModel::key(VTermKey key, VTermModifier modifiers) { vterm_keyboard_key(vterm_, key, modifiers); }
 
 void TerminalModel::character(uint32_t character, VTermModifier modifiers) {

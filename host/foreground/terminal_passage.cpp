@@ -62,6 +62,14 @@ void TerminalPassage::noteChangedRows(const std::vector<bool>& rows) {
     if (rows[row]) pendingRows_[row] = true;
 }
 
+void TerminalPassage::resize(host::TerminalSize size) {
+  model_.resize(size.columns, size.rows);
+  filter_.resize(size.rows);
+  pendingRows_.assign(static_cast<size_t>(size.rows), false);
+  staleRows_.assign(static_cast<size_t>(size.rows), true);
+  output_.clear();
+}
+
 std::string TerminalPassage::takeOutput() {
   std::fill(pendingRows_.begin(), pendingRows_.end(), false);
   return std::exchange(output_, {});

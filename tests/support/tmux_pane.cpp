@@ -45,7 +45,8 @@ static std::string serverName(const std::string& server) {
 }
 
 TmuxPane::TmuxPane(const std::string& server, const PaneProgram& program) : server_(serverName(server)) {
-  tmux("-f /dev/null new-session -d -x 80 -y 25 -s pane " +
+  tmux("-f /dev/null new-session -d -x " + std::to_string(program.columns) + " -y " + std::to_string(program.rows) +
+       " -s pane " +
        quoted(program.before + "env TERM=xterm-256color " + program.locale + " " + program.commandLine +
               "; echo EXIT=$?; sleep 60"));
 }

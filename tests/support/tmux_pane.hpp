@@ -1,6 +1,6 @@
 #pragma once
-// A program in a real terminal for end-to-end tests: one tmux pane of
-// 80 x 25 on a tmux server of its own, with TERM=xterm-256color. Keys are
+// A program in a real terminal for end-to-end tests: one tmux pane (of
+// 80 x 25 unless told) on a tmux server of its own, with TERM=xterm-256color. Keys are
 // sent to the pane and what a person sees is read back from it. The pane's
 // shell prints "EXIT=<status>" when the program ends and stays open; the
 // server goes away with the object.
@@ -12,6 +12,8 @@ struct PaneProgram {
   std::string before{};                     // shell commands run first, e.g. "cd DIR && "
   std::string locale = "LANG=C LC_ALL=";    // put in the program's environment
   std::string commandLine{};                // the program and its arguments
+  int columns = 80;                         // the pane's size at the start
+  int rows = 25;
 };
 
 class TmuxPane {

@@ -15,28 +15,15 @@
 #include <string>
 #include <thread>
 
+#include "tests/host/foreground/pane_captures.hpp"
 #include "tests/support/tmux_pane.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The pane with colours once the painter has finished: two captures a
-// moment apart that agree.
-std::string SettledCapture(const txtest::TmuxPane& pane) {
-  std::string last = pane.tmux("capture-pane -p -e -t pane");
-  for (int i = 0; i < 50; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::string now = pane.tmux("capture-pane -p -e -t pane");
-    if (now == last) return now;
-    last = now;
-  }
-  return last;
-}
-
-bool Installed(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
+using txtest::Installed;
+using txtest::SettledCapture;
 
 class TmuxForeground : public testing::Test {
  protected:
@@ -127,25 +114,6 @@ TEST_F(TmuxForeground, TheChildsColoursReachTheTerminalAsTheyAre) {
   std::string capture = SettledCapture(pane);
   EXPECT_NE(capture.find("\033[38;5;208morange"), std::string::npos) << capture;
   EXPECT_NE(capture.find("\033[48;2;1;2;3mdark"), std::string::npos) << capture;
-}
-
-// A terminal larger than the PC screen cannot take the child's bytes (they
-// wrap, erase and scroll at the 80th column): the painter shows the mirrored
-// screen at its top left, in the PC's 16 colours. Back at the screen's size,
-// the child's own look comes back.
-TEST_F(TmuxForeground, InALargerTerminalThePainterShowsThePcScreen) {
-  txtest::TmuxPane pane("foreground_tests",
-                        Demohlp("sleep 1; printf \"\\033[38;5;208morange\\033[0m\\n\"; sleep 30"));
-  pane.resize(100, 30);
-  ASSERT_TRUE(pane.waitFor("orange")) << pane.screen();
-  std::string larger = SettledCapture(pane);
-  EXPECT_EQ(larger.find("38;5;208"), std::string::npos) << larger;
-  EXPECT_EQ(larger.substr(0, 1), "\033") << larger;  // the top left corner, in a colour of the PC
-  EXPECT_NE(larger.find("orange"), std::string::npos);
-  pane.resize(80, 25);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::string exact = SettledCapture(pane);
-  EXPECT_NE(exact.find("\033[38;5;208morange"), std::string::npos) << exact;
 }
 
 // Typed at the DOS prompt a few keys at a time, each part once the last is
