@@ -1,15 +1,22 @@
 // A key's round trip through a Linux program as the foreground: from the
 // key's scan codes queued on the machine until the child's echo has moved
 // the cursor of the PC screen, against the same echo on a bare
-// pseudo-terminal. Prints the medians in microseconds.
+// pseudo-terminal. Prints the medians in microseconds. Then the output's
+// throughput: cat of a 200 MB text file through the foreground, its output
+// passed on as to a terminal, at 80 x 25 and at 200 x 60, against the same
+// cat on a bare pseudo-terminal of that size read as fast as it writes.
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -68,6 +75,7 @@ class TypingSource : public pc::InputSource {
 // output taken (filtered, fed to the model) as it comes and thrown away.
 class PassingSource : public TypingSource, public host::ChildScreenHost {
  public:
+  host::TerminalSize childSize() const override { return {25, 80}; }
   void attach(host::ChildScreen* screen, pc::Machine&) override { screen_ = screen; }
   void childWrote(pc::Machine&) override {
     if (screen_) passed_ += screen_->takeOutput().size();
@@ -116,6 +124,75 @@ double DirectMedian() {
   return Median(times);
 }
 
+// No keys; the child's output passed on as to a terminal of the size.
+class QuietTerminal : public pc::InputSource, public host::ChildScreenHost {
+ public:
+  explicit QuietTerminal(host::TerminalSize size) : size_(size) {}
+  void idle(pc::Machine&) override {}
+  host::TerminalSize childSize() const override { return size_; }
+  void attach(host::ChildScreen* screen, pc::Machine&) override { screen_ = screen; }
+  void childWrote(pc::Machine&) override {
+    if (screen_) screen_->takeOutput();
+  }
+
+ private:
+  host::TerminalSize size_;
+  host::ChildScreen* screen_ = nullptr;
+};
+
+constexpr size_t kTextBytes = 200'000'000;
+
+// Lines of text of 20 to 99 characters, kTextBytes in all.
+void MakeText(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  std::string line;
+  for (size_t written = 0, n = 0; written < kTextBytes; written += line.size(), ++n) {
+    line = "line " + std::to_string(n) + " " + std::string(15 + n % 80, static_cast<char>('a' + n % 26)) + "\n";
+    out << line;
+  }
+}
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double ForegroundSeconds(const std::string& path, host::TerminalSize size) {
+  std::unique_ptr<pc::Machine> machine = pc::boot();
+  QuietTerminal terminal(size);
+  machine->setInputSource(&terminal);
+  auto start = Clock::now();
+  machine->dos().run(std::make_shared<foreground::LinuxProgram>("cat " + path, &terminal), "T:\\LINUX", "");
+  double seconds = Seconds(start);
+  machine->setInputSource(nullptr);
+  return seconds;
+}
+
+// cat writing into a bare pseudo-terminal of the size, read until it ends.
+double DirectSeconds(const std::string& path, host::TerminalSize size) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  grantpt(master);
+  unlockpt(master);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(size.rows);
+  ws.ws_col = static_cast<unsigned short>(size.columns);
+  ioctl(master, TIOCSWINSZ, &ws);
+  std::string slaveName = ptsname(master);
+  auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    int slave = open(slaveName.c_str(), O_RDWR);
+    dup2(slave, 1);
+    execlp("cat", "cat", path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::vector<char> buffer(64 * 1024);
+  while (read(master, buffer.data(), buffer.size()) > 0) {
+  }
+  waitpid(pid, nullptr, 0);
+  double seconds = Seconds(start);
+  close(master);
+  return seconds;
+}
+
 }  // namespace
 
 int main() {
@@ -125,5 +202,16 @@ int main() {
   std::printf("key round trip, median of %d keys: bare pseudo-terminal %.1f us, through the foreground %.1f us, "
               "added %.1f us; with the output passed on as to a terminal %.1f us, added %.1f us\n",
               kKeys, direct, bridge, bridge - direct, passing, passing - direct);
+  std::string path = "/tmp/tx_foreground_measure_" + std::to_string(getpid()) + ".txt";
+  MakeText(path);
+  for (host::TerminalSize size : {host::TerminalSize{25, 80}, host::TerminalSize{60, 200}}) {
+    double bare = DirectSeconds(path, size);
+    double through = ForegroundSeconds(path, size);
+    std::printf("cat of %zu MB at %d x %d: bare pseudo-terminal %.2f s (%.0f MB/s), through the foreground %.2f s "
+                "(%.0f MB/s)\n",
+                kTextBytes / 1'000'000, size.columns, size.rows, bare, kTextBytes / 1e6 / bare, through,
+                kTextBytes / 1e6 / through);
+  }
+  unlink(path.c_str());
   return 0;
 }
