@@ -107,10 +107,12 @@ class Session : public TerminalPassage {
   const pc::TextScreen& mirrored() const override { return mirror_.image(); }
   const pc::TextScreen& whole() const override { return mirror_.whole(); }
   host::ScreenSpot window() const override { return mirror_.window(); }
-  // The model and the child's terminal take the size; the mirror follows
-  // with its next update (a resident program may be drawing now).
+  // The model, the mirror's whole screen and the child's terminal take the
+  // size; video memory follows with the mirror's next update (a resident
+  // program may be drawing there now).
   void resize(host::TerminalSize size) override {
     TerminalPassage::resize(size);
+    mirror_.resize(model());
     child_.resize(size.columns, size.rows);
   }
   int outputDescriptor() const override { return child_.descriptor(); }

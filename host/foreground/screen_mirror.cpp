@@ -1,6 +1,7 @@
 #include "host/foreground/screen_mirror.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "host/foreground/cell_attributes.hpp"
 #include "host/foreground/mirror_window.hpp"
@@ -34,7 +35,14 @@ ScreenMirror::ScreenMirror(pc::Machine& machine)
 
 void ScreenMirror::update(TerminalModel& model) { update(model, model.takeChangedRows()); }
 
-void ScreenMirror::update(const TerminalModel& model, const std::vector<bool>& changed) {
+void ScreenMirror::resize(const TerminalModel& model) {
+  takeScreen(model, std::vector<bool>(static_cast<size_t>(model.rows()), true));
+  window_.row = std::clamp(window_.row, 0, std::max(0, whole_.rows - image_.rows));
+  window_.column = std::clamp(window_.column, 0, std::max(0, whole_.columns - image_.columns));
+}
+
+// The rows changed, or all of them at a new size, into the whole screen.
+bool ScreenMirror::takeScreen(const TerminalModel& model, const std::vector<bool>& changed) {
   bool resized = whole_.rows != model.rows() || whole_.columns != model.columns();
   if (resized) {
     whole_.rows = model.rows();
@@ -47,6 +55,11 @@ void ScreenMirror::update(const TerminalModel& model, const std::vector<bool>& c
   whole_.cursorRow = at.row;
   whole_.cursorColumn = std::min(at.col, model.columns() - 1);
   whole_.cursorVisible = model.cursorVisible();
+  return resized;
+}
+
+void ScreenMirror::update(const TerminalModel& model, const std::vector<bool>& changed) {
+  bool resized = takeScreen(model, changed);
   host::ScreenSpot window = WindowAround(whole_, image_.rows, image_.columns);
   bool moved = window != window_;
   window_ = window;

@@ -31,11 +31,16 @@ class ScreenMirror {
   // window stands on it.
   const pc::TextScreen& whole() const { return whole_; }
   host::ScreenSpot window() const { return window_; }
+  // The model has a new size: the whole screen is taken again from it and
+  // the window kept within it, video memory left alone (a resident program
+  // may be drawing there); the next update writes the window.
+  void resize(const TerminalModel& model);
   // The BIOS cursor shape as it was at the start, for the program after the
   // child: a cursor the child hid shows again.
   void giveBackCursorShape();
 
  private:
+  bool takeScreen(const TerminalModel& model, const std::vector<bool>& changed);
   void takeRow(const TerminalModel& model, int row);
   void writeRow(int row);
   void placeCursor(const TerminalModel& model);

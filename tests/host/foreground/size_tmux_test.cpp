@@ -77,7 +77,7 @@ struct ProgramCase {
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr ProgramCase kPrograms[] = {
-    {"VimWithColours", "vim -u NONE -i NONE -N +\"syntax on\" +\"set nu hls\" +/notes notes.txt", "line 3 of", true},
+    {"VimWithColours", "vim -n -u NONE -i NONE -N +\"syntax on\" +\"set nu hls\" +/notes notes.txt", "line 3 of", true},
     {"Less", "less notes.txt", "line 3 of", true},
     {"ShellInColours",
      "printf \"\\033[38;5;196mred\\033[0m \\033[1;3;4mbold\\033[0m \\033[48;2;10;200;30mrgb\\033[0m "
@@ -141,7 +141,7 @@ TEST_P(TmuxPopUpAtSize, ComesUpOnTheWordUnderTheCursorAndEscGivesThePaneBack) {
   if (!Installed("vim")) GTEST_SKIP() << "vim is not installed";
   Size size = GetParam();
   txtest::TmuxPane pane("child_size_tests",
-                        UnderDemohlp("vim -u NONE -i NONE -N +\"syntax on\" +/ERFLAG +\"normal! w\" far.txt", size));
+                        UnderDemohlp("vim -n -u NONE -i NONE -N +\"syntax on\" +/ERFLAG +\"normal! w\" far.txt", size));
   ASSERT_TRUE(pane.waitFor("see ERFLAG here")) << pane.screen();
   std::string before = SettledCapture(pane);
   std::istringstream cursor(pane.format("#{cursor_x} #{cursor_y}"));
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TmuxPopUpAtSize, testing::ValuesIn(kSizes),
 // run directly leaves it.
 TEST_F(TmuxChildSize, AResizeWhileVimRunsLeavesItsScreenAsDirectly) {
   if (!Installed("vim")) GTEST_SKIP() << "vim is not installed";
-  const std::string vim = "vim -u NONE -i NONE -N +\"syntax on\" +\"set nu\" +/notes notes.txt";
+  const std::string vim = "vim -n -u NONE -i NONE -N +\"syntax on\" +\"set nu\" +/notes notes.txt";
   std::vector<std::string> captures;
   for (bool underDemohlp : {false, true}) {
     txtest::TmuxPane pane("child_size_tests", underDemohlp ? UnderDemohlp(vim, {80, 25}) : Direct(vim, {80, 25}));
@@ -183,6 +183,30 @@ TEST_F(TmuxChildSize, AResizeWhileVimRunsLeavesItsScreenAsDirectly) {
     captures.push_back(SettledCapture(pane));
   }
   EXPECT_EQ(captures[1], captures[0]);
+}
+
+// A resize while the pop-up is up: the pop-up stays on the terminal, and
+// after Esc vim's screen is as vim run directly and resized leaves it.
+TEST_F(TmuxChildSize, AResizeUnderThePopUpLeavesVimAsDirectly) {
+  if (!Installed("vim")) GTEST_SKIP() << "vim is not installed";
+  const std::string vim = "vim -n -u NONE -i NONE -N +\"syntax on\" +\"set nu\" notes.txt";
+  txtest::TmuxPane pane("child_size_tests", UnderDemohlp(vim, {120, 40}));
+  ASSERT_TRUE(pane.waitFor("line 3 of")) << pane.screen();
+  SettledCapture(pane);
+  pane.keys("C-S-F1");
+  ASSERT_TRUE(pane.waitFor("Tarvix Help  -  Contents")) << pane.screen();
+  pane.resize(100, 30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(pane.waitFor("Tarvix Help  -  Contents")) << pane.screen();
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.waitFor("Tarvix Help  -  Contents", false)) << pane.screen();
+  std::string under = SettledCapture(pane);
+  txtest::TmuxPane direct("child_size_tests", Direct(vim, {120, 40}));
+  ASSERT_TRUE(direct.waitFor("line 3 of")) << direct.screen();
+  SettledCapture(direct);
+  direct.resize(100, 30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(under, SettledCapture(direct));
 }
 
 // Over a program of 200 x 60 TXSAVE saves the 80 x 25 window that holds
@@ -216,7 +240,9 @@ TEST_F(TmuxChildSize, TheHotKeyIsSaidOnTheLastRowUntilTheProgramWrites) {
   const std::string later = "sleep 1; echo started; sleep 30";
   txtest::TmuxPane pane("child_size_tests", UnderDemohlp(later, {120, 40}));
   ASSERT_TRUE(pane.waitFor("demohlp  Ctrl-LeftShift-F1")) << pane.screen();
-  EXPECT_EQ(Lines(pane.screen()).back().find("demohlp"), 0u) << pane.screen();
+  std::vector<std::string> lines = Lines(pane.screen());
+  ASSERT_EQ(lines.size(), 40u) << pane.screen();
+  EXPECT_EQ(lines.back(), "demohlp  Ctrl-LeftShift-F1: pop up the help (Esc closes it)");
   ASSERT_TRUE(pane.waitFor("started")) << pane.screen();
   std::string under = SettledCapture(pane);
   txtest::TmuxPane direct("child_size_tests", Direct(later, {120, 40}));
@@ -234,7 +260,7 @@ TEST_F(TmuxChildSize, TheHotKeyIsSaidOnTheStatusLineWhereTheTerminalHasOne) {
   while (pane.format("#{pane_title}").find("demohlp") == std::string::npos &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(pane.format("#{pane_title}").find("demohlp  Ctrl-LeftShift-F1"), 0u) << pane.format("#{pane_title}");
+  EXPECT_EQ(pane.format("#{pane_title}"), "demohlp  Ctrl-LeftShift-F1: pop up the help (Esc closes it)\n");
   EXPECT_EQ(pane.screen().find("demohlp"), std::string::npos) << pane.screen();
 }
 
