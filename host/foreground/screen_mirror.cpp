@@ -31,6 +31,7 @@ ScreenMirror::ScreenMirror(pc::Machine& machine)
   image_.columns = geometry.columns;
   image_.cells.assign(static_cast<size_t>(geometry.rows * geometry.columns), kBlank);
   whole_ = image_;
+  untaken_.assign(static_cast<size_t>(whole_.rows), false);
 }
 
 void ScreenMirror::update(TerminalModel& model) { update(model, model.takeChangedRows()); }
@@ -41,16 +42,24 @@ void ScreenMirror::resize(const TerminalModel& model) {
   window_.column = std::clamp(window_.column, 0, std::max(0, whole_.columns - image_.columns));
 }
 
-// The rows changed, or all of them at a new size, into the whole screen.
+const pc::TextScreen& ScreenMirror::whole() const {
+  for (int row = 0; row < whole_.rows; ++row) takeRow(row);
+  return whole_;
+}
+
+// Notes the rows changed, or all of them at a new size, as to be taken
+// from the model, and takes its cursor.
 bool ScreenMirror::takeScreen(const TerminalModel& model, const std::vector<bool>& changed) {
+  model_ = &model;
   bool resized = whole_.rows != model.rows() || whole_.columns != model.columns();
   if (resized) {
     whole_.rows = model.rows();
     whole_.columns = model.columns();
     whole_.cells.assign(static_cast<size_t>(whole_.rows * whole_.columns), kBlank);
+    untaken_.assign(static_cast<size_t>(whole_.rows), true);
   }
   for (int row = 0; row < model.rows(); ++row)
-    if (resized || changed[static_cast<size_t>(row)]) takeRow(model, row);
+    if (changed[static_cast<size_t>(row)]) untaken_[static_cast<size_t>(row)] = true;
   VTermPos at = model.cursor();
   whole_.cursorRow = at.row;
   whole_.cursorColumn = std::min(at.col, model.columns() - 1);
@@ -60,6 +69,7 @@ bool ScreenMirror::takeScreen(const TerminalModel& model, const std::vector<bool
 
 void ScreenMirror::update(const TerminalModel& model, const std::vector<bool>& changed) {
   bool resized = takeScreen(model, changed);
+  takeRow(whole_.cursorRow);  // the word under the cursor places the window
   host::ScreenSpot window = WindowAround(whole_, image_.rows, image_.columns);
   bool moved = window != window_;
   window_ = window;
@@ -71,10 +81,12 @@ void ScreenMirror::update(const TerminalModel& model, const std::vector<bool>& c
   placeCursor(model);
 }
 
-// The model's row as PC cells.
-void ScreenMirror::takeRow(const TerminalModel& model, int row) {
-  for (int column = 0; column < model.columns(); ++column) {
-    VTermScreenCell cell = model.cell(row, column);
+// The model's row as PC cells, where it changed since it was last taken.
+void ScreenMirror::takeRow(int row) const {
+  if (row < 0 || row >= whole_.rows || !untaken_[static_cast<size_t>(row)]) return;
+  untaken_[static_cast<size_t>(row)] = false;
+  for (int column = 0; column < whole_.columns; ++column) {
+    VTermScreenCell cell = model_->cell(row, column);
     uint32_t character = cell.chars[0];
     // A wide character has no code page 437 glyph: both its halves are blank.
     bool blank = character == 0 || character == kRightHalfOfWide || cell.width > 1;
@@ -91,6 +103,7 @@ void ScreenMirror::writeRow(int row) {
   if (row >= geometry.rows) return;
   uint16_t pageStart = pc::bda::read16(memory, pc::bda::kPageStart);
   int childRow = window_.row + row;
+  takeRow(childRow);
   for (int column = 0; column < std::min(image_.columns, geometry.columns); ++column) {
     int childColumn = window_.column + column;
     bool onChild = childRow < whole_.rows && childColumn < whole_.columns;

@@ -27,9 +27,10 @@ class ScreenMirror {
   void update(const TerminalModel& model, const std::vector<bool>& changed);
   // What it last wrote into video memory: the window's cells and the cursor.
   const pc::TextScreen& image() const { return image_; }
-  // The child's whole screen as PC cells with its cursor, and where the
+  // The child's whole screen as PC cells with its cursor (its rows outside
+  // the window taken from the model only when asked for), and where the
   // window stands on it.
-  const pc::TextScreen& whole() const { return whole_; }
+  const pc::TextScreen& whole() const;
   host::ScreenSpot window() const { return window_; }
   // The model has a new size: the whole screen is taken again from it and
   // the window kept within it, video memory left alone (a resident program
@@ -41,7 +42,7 @@ class ScreenMirror {
 
  private:
   bool takeScreen(const TerminalModel& model, const std::vector<bool>& changed);
-  void takeRow(const TerminalModel& model, int row);
+  void takeRow(int row) const;
   void writeRow(int row);
   void placeCursor(const TerminalModel& model);
 
@@ -53,7 +54,9 @@ class ScreenMirror {
   int cursorColumn_ = -1;
   bool cursorShown_ = true;
   bool cursorKnown_ = false;
-  pc::TextScreen whole_;
+  const TerminalModel* model_ = nullptr;  // the model of the last update
+  mutable pc::TextScreen whole_;
+  mutable std::vector<bool> untaken_;  // rows of whole_ changed in the model since taken
   host::ScreenSpot window_;
   pc::TextScreen image_;
 };

@@ -179,7 +179,8 @@ TEST_F(TmuxChildSize, AResizeWhileVimRunsLeavesItsScreenAsDirectly) {
     ASSERT_TRUE(pane.waitFor("line 55 of")) << pane.screen();
     SettledCapture(pane);
     pane.resize(80, 25);
-    ASSERT_TRUE(pane.waitFor("line 55 of", false)) << pane.screen();
+    // vim has redrawn: 24 lines of the file above its command line.
+    ASSERT_TRUE(pane.waitFor("line 25 of", false)) << pane.screen();
     captures.push_back(SettledCapture(pane));
   }
   EXPECT_EQ(captures[1], captures[0]);
