@@ -4,7 +4,9 @@
 // pseudo-terminal. Prints the medians in microseconds. Then the output's
 // throughput: cat of a 200 MB text file through the foreground, its output
 // passed on as to a terminal, at 80 x 25 and at 200 x 60, against the same
-// cat on a bare pseudo-terminal of that size read as fast as it writes.
+// cat on a bare pseudo-terminal of that size read as fast as it writes; and
+// where tmux is installed, in a tmux pane of that size, cat run directly
+// against cat under `demohlp --run`.
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -15,8 +17,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -193,6 +197,25 @@ double DirectSeconds(const std::string& path, host::TerminalSize size) {
   return seconds;
 }
 
+// From the start of a tmux pane of the size running the command until the
+// command has ended.
+double InTmuxSeconds(const std::string& command, host::TerminalSize size) {
+  static int panes = 0;  // a server of its own each: one just killed may still be going away
+  std::string server = "tx_foreground_measure_" + std::to_string(getpid()) + "_" + std::to_string(panes++);
+  std::string ended = "/tmp/" + server + ".ended";
+  unlink(ended.c_str());
+  std::string start = "tmux -L " + server + " -f /dev/null new-session -d -x " + std::to_string(size.columns) +
+                      " -y " + std::to_string(size.rows) + " -s measure \"env TERM=xterm-256color " + command +
+                      "; touch " + ended + "; sleep 5\"";
+  auto begun = Clock::now();
+  if (std::system(start.c_str()) != 0) return 0;
+  while (access(ended.c_str(), F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  double seconds = Seconds(begun);
+  (void)!std::system(("tmux -L " + server + " kill-server").c_str());
+  unlink(ended.c_str());
+  return seconds;
+}
+
 }  // namespace
 
 int main() {
@@ -211,6 +234,14 @@ int main() {
                 "(%.0f MB/s)\n",
                 kTextBytes / 1'000'000, size.columns, size.rows, bare, kTextBytes / 1e6 / bare, through,
                 kTextBytes / 1e6 / through);
+  }
+  if (std::system("command -v tmux >/dev/null 2>&1") == 0) {
+    for (host::TerminalSize size : {host::TerminalSize{25, 80}, host::TerminalSize{60, 200}}) {
+      double direct = InTmuxSeconds("cat " + path, size);
+      double under = InTmuxSeconds(TX_BIN_DIR "/demohlp --run 'cat " + path + "'", size);
+      std::printf("cat of %zu MB in a tmux pane of %d x %d: directly %.2f s, under demohlp --run %.2f s\n",
+                  kTextBytes / 1'000'000, size.columns, size.rows, direct, under);
+    }
   }
   unlink(path.c_str());
   return 0;
