@@ -39,8 +39,8 @@ class ChildScreen {
   // memory. A child of the text screen's size is the mirrored screen itself.
   virtual const pc::TextScreen& whole() const { return mirrored(); }
   virtual ScreenSpot window() const { return {}; }
-  // The size of its terminal; a new one, the real terminal's when that was
-  // resized (the child is told, as a terminal resized tells it).
+  // The size of its terminal; a new one when the real terminal was resized
+  // (the child is told, as a terminal resized tells it).
   virtual TerminalSize size() const { return {mirrored().rows, mirrored().columns}; }
   virtual void resize(TerminalSize) {}
   // Its output since the last call, as the terminal is to get it; taking it
@@ -75,7 +75,8 @@ class ChildScreen {
 class ChildScreenHost {
  public:
   virtual ~ChildScreenHost() = default;
-  // The size a child's terminal starts with: the real terminal's.
+  // The size a child's terminal starts with: the real terminal's (or more,
+  // below the least it is shown in).
   virtual TerminalSize childSize() const = 0;
   // From now on (null: no longer) the foreground is the child's.
   virtual void attach(ChildScreen* screen, pc::Machine& machine) = 0;

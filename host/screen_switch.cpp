@@ -53,8 +53,8 @@ ScreenSpot ScreenSwitch::pcScreenAt(TerminalSize size) const {
 
 int ScreenSwitch::paint(const pc::TextScreen& screen, TerminalSize size, std::string& out) {
   if (!child_) return painter_.paint(screen, size, out);
-  if (child_->size() != size) {
-    child_->resize(size);
+  if (child_->size() != childSizeIn(size)) {
+    child_->resize(childSizeIn(size));
     if (shown_ == Shown::Child) shown_ = Shown::Unknown;
   }
   if (!passesThrough(size)) {

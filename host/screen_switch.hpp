@@ -54,6 +54,12 @@ class ScreenSwitch {
 
   // The least terminal a child's screen is shown in.
   static constexpr TerminalSize kLeast{24, 80};
+  // The size a child's terminal takes in a terminal of `size`: the same,
+  // but never less than kLeast (below it nothing of the child shows, and
+  // libvterm faults on a screen too narrow for a wide glyph).
+  static TerminalSize childSizeIn(TerminalSize size) {
+    return {size.rows < kLeast.rows ? kLeast.rows : size.rows, size.columns < kLeast.columns ? kLeast.columns : size.columns};
+  }
 
  private:
   enum class Shown { Unknown, Child, Covered, Painted };

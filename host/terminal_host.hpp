@@ -54,7 +54,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   // the terminal's status line where it has one, else over the child's
   // last row until the child first writes.
   void sayOverChild(std::string text) { overChild_ = std::move(text); }
-  TerminalSize childSize() const override { return terminal_.size(); }
+  TerminalSize childSize() const override { return ScreenSwitch::childSizeIn(terminal_.size()); }
   void attach(ChildScreen* screen, pc::Machine& machine) override;
   void childWrote(pc::Machine& machine) override;
 

@@ -78,6 +78,7 @@ class TerminalModel {
   static int onTermProp(VTermProp prop, VTermValue* value, void* user);
   static void onOutput(const char* bytes, size_t size, void* user);
   void markRows(int startRow, int endRow);
+  void putCursorsOnScreen();
   void feedAll(const char* bytes, size_t size);
 
   int columns_;

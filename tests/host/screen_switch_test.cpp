@@ -125,6 +125,11 @@ TEST_F(Switch, AResizedTerminalResizesTheChildWhoseOutputThenGoesOutAgain) {
   EXPECT_EQ(larger, "<rows 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29>");
   child.output = "\033[38;5;208mtext";
   EXPECT_EQ(paint(child.image, {30, 100}), "\033[38;5;208mtext");
+  // Below 80 x 24 nothing of the child shows, and its terminal keeps that size.
+  switch_.forget();
+  std::string small = paint(child.image, {20, 60});
+  EXPECT_EQ(child.childSize, (TerminalSize{24, 80}));
+  EXPECT_NE(small.find("Tarvix needs a terminal"), std::string::npos) << small;
 }
 
 TEST_F(Switch, APopUpOverALargerChildIsPaintedOverTheWindowVideoMemoryShows) {
