@@ -132,6 +132,22 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(s.rows);
     });
 
+// Over each program at each size: the pop-up comes up over the window that
+// holds the cursor, and Esc gives the pane back byte for byte.
+TEST_P(TmuxProgramAtSize, EscAfterThePopUpGivesThePaneBack) {
+  auto [program, size] = GetParam();
+  std::string tool = std::string(program.command).substr(0, std::string(program.command).find(' '));
+  if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
+  txtest::TmuxPane pane("child_size_tests", UnderDemohlp(program.command, size));
+  ASSERT_TRUE(pane.waitFor(program.shown)) << pane.screen();
+  std::string before = SettledCapture(pane);
+  pane.keys("C-S-F1");
+  ASSERT_TRUE(pane.waitFor("Tarvix Help")) << pane.screen();
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.waitFor("Tarvix Help", false)) << pane.screen();
+  EXPECT_EQ(SettledCapture(pane), before);
+}
+
 class TmuxPopUpAtSize : public TmuxChildSize, public testing::WithParamInterface<Size> {};
 
 // vim with its cursor on a word far from the top left corner: the pop-up
