@@ -3,14 +3,26 @@
 // the cursor of the PC screen, against the same echo on a bare
 // pseudo-terminal. Prints the medians in microseconds. Then Esc in a pop-up
 // over a Linux program until the child's screen is back, in milliseconds.
+// Then the output's
+// throughput: cat of a 200 MB text file through the foreground, its output
+// passed on as to a terminal, at 80 x 25 and at 200 x 60, against the same
+// cat on a bare pseudo-terminal of that size read as fast as it writes; and
+// where tmux is installed, in a tmux pane of that size, cat run directly
+// against cat under `demohlp --run`.
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -70,6 +82,7 @@ class TypingSource : public pc::InputSource {
 // output taken (filtered, fed to the model) as it comes and thrown away.
 class PassingSource : public TypingSource, public host::ChildScreenHost {
  public:
+  host::TerminalSize childSize() const override { return {25, 80}; }
   void attach(host::ChildScreen* screen, pc::Machine&) override { screen_ = screen; }
   void childWrote(pc::Machine&) override {
     if (screen_) passed_ += screen_->takeOutput().size();
@@ -152,6 +165,92 @@ double EscMedian(bool tellsEscApart) {
     session.drain(100ms);
   }
   return Median(times);
+// No keys; the child's output passed on as to a terminal of the size.
+class QuietTerminal : public pc::InputSource, public host::ChildScreenHost {
+ public:
+  explicit QuietTerminal(host::TerminalSize size) : size_(size) {}
+  void idle(pc::Machine&) override {}
+  host::TerminalSize childSize() const override { return size_; }
+  void attach(host::ChildScreen* screen, pc::Machine&) override { screen_ = screen; }
+  void childWrote(pc::Machine&) override {
+    if (screen_) screen_->takeOutput();
+  }
+
+ private:
+  host::TerminalSize size_;
+  host::ChildScreen* screen_ = nullptr;
+};
+
+constexpr size_t kTextBytes = 200'000'000;
+
+// Lines of text of 20 to 99 characters, kTextBytes in all.
+void MakeText(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  std::string line;
+  for (size_t written = 0, n = 0; written < kTextBytes; written += line.size(), ++n) {
+    line = "line " + std::to_string(n) + " " + std::string(15 + n % 80, static_cast<char>('a' + n % 26)) + "\n";
+    out << line;
+  }
+}
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double ForegroundSeconds(const std::string& path, host::TerminalSize size) {
+  std::unique_ptr<pc::Machine> machine = pc::boot();
+  QuietTerminal terminal(size);
+  machine->setInputSource(&terminal);
+  auto start = Clock::now();
+  machine->dos().run(std::make_shared<foreground::LinuxProgram>("cat " + path, &terminal), "T:\\LINUX", "");
+  double seconds = Seconds(start);
+  machine->setInputSource(nullptr);
+  return seconds;
+}
+
+// cat writing into a bare pseudo-terminal of the size, read until it ends.
+double DirectSeconds(const std::string& path, host::TerminalSize size) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  grantpt(master);
+  unlockpt(master);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(size.rows);
+  ws.ws_col = static_cast<unsigned short>(size.columns);
+  ioctl(master, TIOCSWINSZ, &ws);
+  std::string slaveName = ptsname(master);
+  auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    int slave = open(slaveName.c_str(), O_RDWR);
+    dup2(slave, 1);
+    execlp("cat", "cat", path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::vector<char> buffer(64 * 1024);
+  while (read(master, buffer.data(), buffer.size()) > 0) {
+  }
+  waitpid(pid, nullptr, 0);
+  double seconds = Seconds(start);
+  close(master);
+  return seconds;
+}
+
+// From the start of a tmux pane of the size running the command until the
+// command has ended.
+double InTmuxSeconds(const std::string& command, host::TerminalSize size) {
+  static int panes = 0;  // a server of its own each: one just killed may still be going away
+  std::string server = "tx_foreground_measure_" + std::to_string(getpid()) + "_" + std::to_string(panes++);
+  std::string ended = "/tmp/" + server + ".ended";
+  unlink(ended.c_str());
+  std::string start = "tmux -L " + server + " -f /dev/null new-session -d -x " + std::to_string(size.columns) +
+                      " -y " + std::to_string(size.rows) + " -s measure \"env TERM=xterm-256color " + command +
+                      "; touch " + ended + "; sleep 5\"";
+  auto begun = Clock::now();
+  if (std::system(start.c_str()) != 0) return 0;
+  while (access(ended.c_str(), F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  double seconds = Seconds(begun);
+  (void)!std::system(("tmux -L " + server + " kill-server").c_str());
+  unlink(ended.c_str());
+  return seconds;
 }
 
 }  // namespace
@@ -166,5 +265,24 @@ int main() {
   std::printf("Esc in a pop-up over a Linux program until its screen is back, median of %d: %.1f ms where the "
               "terminal sends Esc alone, %.1f ms where it tells Esc apart\n",
               kEscapes, EscMedian(false), EscMedian(true));
+  std::string path = "/tmp/tx_foreground_measure_" + std::to_string(getpid()) + ".txt";
+  MakeText(path);
+  for (host::TerminalSize size : {host::TerminalSize{25, 80}, host::TerminalSize{60, 200}}) {
+    double bare = DirectSeconds(path, size);
+    double through = ForegroundSeconds(path, size);
+    std::printf("cat of %zu MB at %d x %d: bare pseudo-terminal %.2f s (%.0f MB/s), through the foreground %.2f s "
+                "(%.0f MB/s)\n",
+                kTextBytes / 1'000'000, size.columns, size.rows, bare, kTextBytes / 1e6 / bare, through,
+                kTextBytes / 1e6 / through);
+  }
+  if (std::system("command -v tmux >/dev/null 2>&1") == 0) {
+    for (host::TerminalSize size : {host::TerminalSize{25, 80}, host::TerminalSize{60, 200}}) {
+      double direct = InTmuxSeconds("cat " + path, size);
+      double under = InTmuxSeconds(TX_BIN_DIR "/demohlp --run 'cat " + path + "'", size);
+      std::printf("cat of %zu MB in a tmux pane of %d x %d: directly %.2f s, under demohlp --run %.2f s\n",
+                  kTextBytes / 1'000'000, size.columns, size.rows, direct, under);
+    }
+  }
+  unlink(path.c_str());
   return 0;
 }

@@ -4,7 +4,8 @@
 // host does while a resident program is up, and the screen given back. The
 // model's cursor stays on its screen, and what reaches the terminal never
 // switches its screen, resets it or changes what it reports: those are the
-// host's.
+// host's. Every eighth slice the terminal is resized, to each size of a
+// table in turn, as a user resizes it while the child writes.
 // Input: the slice size less one (1 byte), which slices are dropped (1
 // byte, a bit for each slice number modulo 8), then the child's output.
 #include <algorithm>
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int kColumns = 80, kRows = 25;
+constexpr std::array<host::TerminalSize, 4> kResizes{{{40, 120}, {24, 80}, {60, 200}, {25, 80}}};
 
 // Sequences only the host sends to the terminal.
 constexpr std::array<std::string_view, 9> kHostsOwn{
@@ -45,11 +47,13 @@ void CheckTerminalOutput(const std::string& out) {
 }
 
 void CheckModel(const foreground::TerminalPassage& passage) {
+  host::TerminalSize size = passage.size();
   VTermPos cursor = passage.model().cursor();
-  txfuzz::Check(cursor.row >= 0 && cursor.row < kRows && cursor.col >= 0 && cursor.col <= kColumns,
+  txfuzz::Check(cursor.row >= 0 && cursor.row < size.rows && cursor.col >= 0 && cursor.col <= size.columns,
                 "the model's cursor is on its screen");
   const foreground::TerminalModes& modes = passage.modes();
-  txfuzz::Check(modes.top >= 0 && modes.top < kRows && modes.bottom < kRows, "the scrolling region is on the screen");
+  txfuzz::Check(modes.top >= 0 && modes.top < size.rows && modes.bottom < size.rows,
+                "the scrolling region is on the screen");
 }
 
 }  // namespace
@@ -69,12 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CheckTerminalOutput(passage.takeOutput());
     }
     CheckModel(passage);
+    if (number % 8 == 7) {
+      passage.resize(kResizes[number / 8 % kResizes.size()]);
+      CheckModel(passage);
+    }
   }
   std::string back;
-  passage.giveBack(std::vector<bool>(kRows, true), back);
+  host::TerminalSize last = passage.size();
+  passage.giveBack(std::vector<bool>(static_cast<size_t>(last.rows), true), back);
   passage.leaveToPainter(back);
   CheckTerminalOutput(back);
-  for (int row = 0; row < kRows; ++row)
-    for (int column = 0; column < kColumns; ++column) passage.model().cell(row, column);
+  for (int row = 0; row < last.rows; ++row)
+    for (int column = 0; column < last.columns; ++column) passage.model().cell(row, column);
   return 0;
 }

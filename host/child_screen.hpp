@@ -1,8 +1,9 @@
 #pragma once
 // A foreground program with a terminal screen of its own (a Linux program in
-// a pseudo-terminal, host/foreground/) and the terminal host it shows in. In
-// a terminal the child's own bytes go out as they are while the PC screen is
-// the child's (video memory holds what the child's mirror last wrote); when
+// a pseudo-terminal of the real terminal's size, host/foreground/) and the
+// terminal host it shows in. In a terminal the child's own bytes go out as
+// they are while the PC screen is the child's (video memory holds what the
+// child's mirror last wrote, a window of the child's screen); when
 // a resident program draws over it, the painter paints the cells that
 // differ; when the screen is the child's again, the child's terminal model
 // repaints what the painter touched and puts back its pen, character sets,
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "host/input/mouse_reports.hpp"
+#include "host/paint/terminal_size.hpp"
 #include "pc/bios/bios.hpp"
 
 namespace pc {
@@ -19,12 +21,28 @@ class Machine;
 
 namespace host {
 
+// A cell of a screen, 0-based.
+struct ScreenSpot {
+  int row = 0;
+  int column = 0;
+  bool operator==(const ScreenSpot&) const = default;
+};
+
 class ChildScreen {
  public:
   virtual ~ChildScreen() = default;
 
   // The cells and cursor its mirror last wrote into video memory.
   virtual const pc::TextScreen& mirrored() const = 0;
+  // Its whole screen as the mirror has it in PC cells, with its cursor, and
+  // the top left cell on it of the window the mirror wrote into video
+  // memory. A child of the text screen's size is the mirrored screen itself.
+  virtual const pc::TextScreen& whole() const { return mirrored(); }
+  virtual ScreenSpot window() const { return {}; }
+  // The size of its terminal; a new one when the real terminal was resized
+  // (the child is told, as a terminal resized tells it).
+  virtual TerminalSize size() const { return {mirrored().rows, mirrored().columns}; }
+  virtual void resize(TerminalSize) {}
   // Its output since the last call, as the terminal is to get it; taking it
   // clears it.
   virtual std::string takeOutput() = 0;
@@ -66,6 +84,9 @@ class ChildScreen {
 class ChildScreenHost {
  public:
   virtual ~ChildScreenHost() = default;
+  // The size a child's terminal starts with: the real terminal's (or more,
+  // below the least it is shown in).
+  virtual TerminalSize childSize() const = 0;
   // From now on (null: no longer) the foreground is the child's.
   virtual void attach(ChildScreen* screen, pc::Machine& machine) = 0;
   // The child wrote: its output goes out now where the screen is its own.

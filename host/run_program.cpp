@@ -341,6 +341,9 @@ RunResult Host::runInTerminal(pc::Machine& machine, const MachineRun& run, const
     TerminalHost terminalHost(*terminal, realTime, monochromeAttributes(options_.display), printJobs_.get());
     terminalHost.showHintLine(hintLineText(name_, options_.hint));
     terminalHost.placeAtTopLeft(options_.topLeft);
+    // The Linux program after a resident one has the whole terminal: its hot
+    // key is said as the program first shows.
+    if (!options_.run.empty()) terminalHost.sayOverChild(hintLineText(name_, options_.hint));
     machine.dos().setStandardOutputSink([&transcript](std::span<const uint8_t> bytes) { transcript.add(bytes); });
     machine.setInputSource(&terminalHost);
     result = run(&terminalHost);

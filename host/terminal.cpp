@@ -127,6 +127,15 @@ void Terminal::passControlKeys(bool toProgram) {
   tcsetattr(outputFd_, TCSANOW, &programModes_);
 }
 
+bool Terminal::sayOnStatusLine(const std::string& text) {
+  std::string to = stringCapability("tsl"), from = stringCapability("fsl");
+  if (tigetflag(const_cast<char*>("hs")) <= 0 || to.empty() || from.empty()) return false;
+  pending_ += to + text + from;
+  statusOff_ = stringCapability("dsl");
+  changeGiveBack(giveBackBytes());
+  return true;
+}
+
 void Terminal::reportMouse(bool wanted) {
   if (mousePrefix_.empty() || wanted == mouseReported_) return;
   pending_ += wanted ? mouseOn_ : mouseOff_;
@@ -169,8 +178,8 @@ KeyDecoder Terminal::keyDecoder() const {
 // signal): scrolling over the whole screen, insertion off, wrapping and the
 // ASCII set on again, as far as the terminal's entry says how.
 std::string Terminal::giveBackBytes() const {
-  std::string bytes = mouseOff_ + pasteOff_ + (escapeTold_ ? kEscapeAsItWas : "") + caps_.resetRendition +
-                      caps_.cursorNormal + stringCapability("rmkx");
+  std::string bytes = mouseOff_ + pasteOff_ + statusOff_ + (escapeTold_ ? kEscapeAsItWas : "") +
+                      caps_.resetRendition + caps_.cursorNormal + stringCapability("rmkx");
   if (!caps_.scrollRegion.empty()) bytes += expand(caps_.scrollRegion, 0, size_.rows - 1);
   bytes += stringCapability("rmir") + stringCapability("smam") + stringCapability("rmacs");
   std::string rmcup = stringCapability("rmcup");

@@ -47,6 +47,11 @@ class Terminal {
   // with the next flush.
   void reportMouse(bool wanted);
 
+  // Writes the text on the terminal's status line (its title, for tmux's
+  // entry) where its entry says it has one (hs, tsl, fsl), cleared (dsl) as
+  // the terminal is given back; false where it has none.
+  bool sayOnStatusLine(const std::string& text);
+
   // While a Linux program is the foreground, Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-S
   // and Ctrl-Q are its keys: they reach it as bytes, and its own terminal
   // makes them signals for it; otherwise they are the host's.
@@ -100,6 +105,7 @@ class Terminal {
   bool taken_ = false;    // takeOver_ was written
   bool keyboardModeKnown_ = false;  // the terminal answered the question for it
   bool escapeTold_ = false;         // the mode is asked for
+  std::string statusOff_;  // dsl, once the status line was written
 };
 
 }  // namespace host

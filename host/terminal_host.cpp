@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -142,10 +143,10 @@ void TerminalHost::queueEvent(pc::Machine& machine, const TerminalEvent& e) {
   switch (e.kind) {
     case TerminalEvent::Kind::Mouse:
       if (childTakesMouse(machine)) {
-        screen_.child()->mouse(forChild(e.mouse, machine));
+        screen_.child()->mouse(e.mouse);  // the child has the whole terminal
         return;
       }
-      for (const pc::HardwareEvent& m : mouse_.eventsFor(onScreen(e.mouse, machine))) machine.queue(m);
+      for (const pc::HardwareEvent& m : mouse_.eventsFor(onPcScreen(e.mouse, machine))) machine.queue(m);
       return;
     case TerminalEvent::Kind::Key:
       queueSequence(e);
@@ -191,21 +192,6 @@ void TerminalHost::queueSequence(const TerminalEvent& e) {
   }
   if (e.key == "PS" || e.key == "PE") pasting_ = e.key == "PS";
   queueKey(keyStrokeForCapability(e.key), e.bytes);
-}
-
-// A report of the terminal's cells as one of the PC screen's cells, where
-// the painter placed the screen; beside it, the nearest cell on its edge.
-MouseReport TerminalHost::onScreen(const MouseReport& report, const pc::Machine& machine) {
-  int columns = pc::displayedScreen(machine).columns;
-  ScreenPlace::Cell cell = screen_.painter().place().cellAt(report.row, report.column, columns);
-  return {cell.row, cell.column, report.state};
-}
-
-// The child's own bytes show its screen on the whole terminal; elsewhere
-// the painter shows it where it placed the PC screen.
-MouseReport TerminalHost::forChild(const MouseReport& report, const pc::Machine& machine) {
-  if (screen_.passesThrough(pc::displayedScreen(machine), terminal_.size())) return report;
-  return onScreen(report, machine);
 }
 
 // A key of the terminal: the PC key's scan codes where it has one.
@@ -255,6 +241,10 @@ bool TerminalHost::paint(const pc::Machine& machine) {
 }
 
 void TerminalHost::attach(ChildScreen* screen, pc::Machine& machine) {
+  if (screen && !overChild_.empty()) {
+    if (!terminal_.sayOnStatusLine(overChild_)) screen_.sayOverNextChild(overChild_);
+    overChild_.clear();
+  }
   terminal_.passControlKeys(screen != nullptr);
   screen_.painter().ctrlCToProgram(screen != nullptr);
   screen_.attach(screen, terminal_.size(), terminal_.output());
@@ -275,6 +265,21 @@ void TerminalHost::keysReadOver(pc::Machine& machine) {
 // the PC shows the mouse cursor over it.
 bool TerminalHost::childTakesMouse(const pc::Machine& machine) const {
   return childWantsMouse() && !driverCursorShown(machine);
+}
+
+// A report as the PC screen has it: over a Linux program, on the window
+// of its screen that video memory shows; else where the painter placed the
+// PC screen, a cell beside it taken as the nearest cell on its edge.
+MouseReport TerminalHost::onPcScreen(MouseReport report, const pc::Machine& machine) {
+  if (screen_.child()) {
+    ScreenSpot at = screen_.pcScreenAt(terminal_.size());
+    report.row = std::max(report.row - at.row, 0);
+    report.column = std::max(report.column - at.column, 0);
+    return report;
+  }
+  int columns = pc::displayedScreen(machine).columns;
+  ScreenPlace::Cell cell = screen_.painter().place().cellAt(report.row, report.column, columns);
+  return {cell.row, cell.column, report.state};
 }
 
 bool TerminalHost::childWantsMouse() const { return screen_.child() && screen_.child()->wantsMouse(); }

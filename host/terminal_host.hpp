@@ -53,6 +53,11 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   void showHintLine(std::string text) { screen_.painter().showHintLine(std::move(text)); }
   // The PC screen at the terminal's top left instead of centred.
   void placeAtTopLeft(bool topLeft) { screen_.painter().placeAtTopLeft(topLeft); }
+  // Said as a Linux program first shows (a resident program's hot key): on
+  // the terminal's status line where it has one, else over the child's
+  // last row until the child first writes.
+  void sayOverChild(std::string text) { overChild_ = std::move(text); }
+  TerminalSize childSize() const override { return ScreenSwitch::childSizeIn(terminal_.size()); }
   void attach(ChildScreen* screen, pc::Machine& machine) override;
   void childWrote(pc::Machine& machine) override;
   void keysReadOver(pc::Machine& machine) override;
@@ -70,8 +75,6 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   bool inputWithin(int milliseconds) const;
   void readAvailable();
   void queueEvent(pc::Machine& machine, const TerminalEvent& event);
-  MouseReport onScreen(const MouseReport& report, const pc::Machine& machine);
-  MouseReport forChild(const MouseReport& report, const pc::Machine& machine);
   void queueSequence(const TerminalEvent& event);
   void queueKey(const std::optional<KeyStroke>& stroke, std::string bytes);
   void queueCharacter(uint32_t character, uint8_t modifiers, std::string bytes);
@@ -79,6 +82,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   bool paint(const pc::Machine& machine);
   bool childTakesMouse(const pc::Machine& machine) const;
   bool childWantsMouse() const;
+  MouseReport onPcScreen(MouseReport report, const pc::Machine& machine);
   bool ticksWanted(const pc::Machine& machine) const;
   void sleepUntilInputOrTick(pc::Machine& machine);
   static void endIfAsked();
@@ -96,6 +100,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   bool pasting_ = false;             // between the terminal's paste start and end
   KeyQueue keys_;                    // typed, not yet fed to the machine
   uint64_t lastFileCalls_ = 0;
+  std::string overChild_;            // to be said as a Linux program first shows
 };
 
 }  // namespace host

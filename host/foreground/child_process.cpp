@@ -82,6 +82,13 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& command, in
   return std::unique_ptr<ChildProcess>(new ChildProcess(terminal, pid));
 }
 
+void ChildProcess::resize(int columns, int rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ioctl(terminal_, TIOCSWINSZ, &size);
+}
+
 ChildProcess::~ChildProcess() {
   endChild();
   close(terminal_);

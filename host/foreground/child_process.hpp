@@ -42,6 +42,9 @@ class ChildProcess {
   bool waitForOutput(int timeoutMs);
   // Whether the child has ended; its end is kept once it has.
   std::optional<ChildEnd> ended();
+  // Gives its terminal a new size; the kernel tells the child (SIGWINCH to
+  // the terminal's foreground process group), as a terminal resized does.
+  void resize(int columns, int rows);
 
   pid_t pid() const { return pid_; }
   // This side of the terminal, readable when the child wrote.

@@ -112,6 +112,16 @@ class Session : public TerminalPassage {
   void run();
 
   const pc::TextScreen& mirrored() const override { return mirror_.image(); }
+  const pc::TextScreen& whole() const override { return mirror_.whole(); }
+  host::ScreenSpot window() const override { return mirror_.window(); }
+  // The model, the mirror's whole screen and the child's terminal take the
+  // size; video memory follows with the mirror's next update (a resident
+  // program may be drawing there now).
+  void resize(host::TerminalSize size) override {
+    TerminalPassage::resize(size);
+    mirror_.resize(model());
+    child_.resize(size.columns, size.rows);
+  }
   int outputDescriptor() const override { return child_.descriptor(); }
   bool wantsMouse() const override { return model().mouseMode() != VTERM_PROP_MOUSE_NONE; }
   void mouse(const host::MouseReport& report) override {
@@ -165,6 +175,9 @@ void Session::continueScreen(const pc::TextScreen& screen) {
 }
 
 void Session::run() {
+  // The screen is shown before the child's first output (a terminal host
+  // may say the hot keys over it until then).
+  updateScreen(false);
   for (;;) {
     bool got = readOutput();
     updateScreen(got);
@@ -261,17 +274,24 @@ void Session::sendPending() {
   toChild_.erase(0, sent);
 }
 
+// The real terminal's size in a terminal host; headless, the text screen's.
+host::TerminalSize ChildSize(const pc::Machine& machine, const host::ChildScreenHost* screenHost) {
+  if (screenHost) return screenHost->childSize();
+  pc::TextGeometry geometry = pc::TextGeometry::current(machine.memory());
+  return {geometry.rows, geometry.columns};
+}
+
 }  // namespace
 
 int LinuxProgram::main(pc::Machine& machine, const pc::ProcessInfo& process) {
-  pc::TextGeometry geometry = pc::TextGeometry::current(machine.memory());
+  host::TerminalSize size = ChildSize(machine, screenHost_);
   std::string error;
-  std::unique_ptr<ChildProcess> child = ChildProcess::start(command_, geometry.columns, geometry.rows, error);
+  std::unique_ptr<ChildProcess> child = ChildProcess::start(command_, size.columns, size.rows, error);
   if (!child) {
     WriteStandardOutput(machine, process, "Cannot run " + command_ + ": " + error + "\r\n");
     return kCannotRun;
   }
-  Session session(machine, screenHost_, *child, geometry.columns, geometry.rows);
+  Session session(machine, screenHost_, *child, size.columns, size.rows);
   if (start_ == Start::ContinuingTheScreen) session.continueScreen(pc::displayedScreen(machine));
   session.run();
   ChildEnd end = *child->ended();

@@ -1,12 +1,15 @@
 #pragma once
 // A Linux terminal program as the foreground program of the emulated PC. It
-// runs the command through /bin/sh -c in a pseudo-terminal of the PC's text
-// screen size, mirrors the child's screen into video memory and gives it the
+// runs the command through /bin/sh -c in a pseudo-terminal of the real
+// terminal's size (following its resizes; headless, of the PC's text screen
+// size), mirrors the window of the child's screen that holds the cursor into
+// video memory (screen_mirror.hpp) and gives it the
 // keys it reads through the BIOS (INT 16h), as the terminal sent them,
-// letting DOS be idle (INT 28h) between its looks, so that resident programs
-// take their hot keys on the way and pop up over it as over any DOS
-// program. In a terminal host its output also goes to the terminal as it is
-// while no resident program draws (host/child_screen.hpp), and mouse reports reach it while it asks for
+// letting DOS be idle (INT 28h)
+// between its looks, so that resident programs take their hot keys on the
+// way and pop up over it as over any DOS program. In a terminal host its
+// output also goes to the terminal as it is while no resident program draws
+// (host/child_screen.hpp), and mouse reports reach it while it asks for
 // them: the terminal host it is given at its making, none when headless. It ends when the child ends, with the child's exit status as its
 // return code; a child killed by a signal is reported on standard output
 // (return code 128 + the signal); a command that cannot be run gives 127

@@ -60,6 +60,14 @@ class OutputFilter {
   OutputFilter() = default;
   // The screen's rows: a scrolling region is kept within them.
   explicit OutputFilter(int rows) : rows_(rows) {}
+  // The screen has a new number of rows: as a terminal resized does, the
+  // scrolling region is the whole screen again.
+  void resize(int rows) {
+    rows_ = rows;
+    modes_.top = 0;
+    modes_.bottom = -1;
+    modes_.wrapPending = false;
+  }
 
   // Filters a slice of the child's output; a sequence split between slices
   // goes out whole with the slice that ends it.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/foreground/child_repaint.hpp"
+
 namespace foreground {
 
 namespace {
@@ -90,6 +92,35 @@ void TerminalModel::feedAll(const char* given, size_t givenSize) {
     bytes += slice;
     size -= slice;
   }
+}
+
+void TerminalModel::resize(int columns, int rows) {
+  if (columns == columns_ && rows == rows_) return;
+  columns_ = columns;
+  rows_ = rows;
+  changedRows_.assign(static_cast<size_t>(rows), true);  // before libvterm reports damage at the new size
+  vterm_set_size(vterm_, rows, columns);
+  putCursorsOnScreen();
+  vterm_screen_flush_damage(screen_);
+}
+
+// As a terminal resized does, the whole screen scrolls again, and both the
+// cursor and the one saved by DECSC are kept on the screen: libvterm 0.1.4
+// can leave either beyond it when the screen loses rows or columns (and a
+// glyph written there faults). The saved cursor is restored to be moved
+// and saved again; the pen and visibility it brings are then put back.
+void TerminalModel::putCursorsOnScreen() {
+  VTermScreenCell pen = this->pen();
+  bool visible = cursorVisible_;
+  VTermPos at = cursor();
+  auto onScreen = [this](VTermPos p) {
+    return "\033[" + std::to_string(std::clamp(p.row, 0, rows_ - 1) + 1) + ";" +
+           std::to_string(std::clamp(p.col, 0, columns_ - 1) + 1) + "H";
+  };
+  std::string put = "\033[r\0338";  // the region is the whole screen: the rows below are absolute
+  vterm_input_write(vterm_, put.data(), put.size());
+  put = onScreen(cursor()) + "\0337" + onScreen(at) + PenSequence(pen) + (visible ? "\033[?25h" : "\033[?25l");
+  vterm_input_write(vterm_, put.data(), put.size());
 }
 
 void TerminalModel::key(VTermKey key, VTermModifier modifiers) { vterm_keyboard_key(vterm_, key, modifiers); }

@@ -1,7 +1,7 @@
 #pragma once
-// The child's terminal as libvterm models it: an xterm of the PC's text
-// screen size whose cells, cursor and modes follow the bytes the child
-// writes. libvterm 0.1.4 needs some care, taken here: the alternate screen is
+// The child's terminal as libvterm models it: an xterm of the real
+// terminal's size (the PC's text screen's where there is none) whose cells,
+// cursor and modes follow the bytes the child writes. libvterm 0.1.4 needs some care, taken here: the alternate screen is
 // switched on, the bytes are fed in slices (one large write overflowed its
 // stack), what faults or hangs it is kept from it (control strings and long
 // parameter lists: model_input.hpp; a repeat with no glyph before it:
@@ -62,6 +62,11 @@ class TerminalModel {
   // VTERM_PROP_MOUSE_NONE, _CLICK, _DRAG or _MOVE: what the child asked for.
   int mouseMode() const { return mouseMode_; }
 
+  // The screen takes a new size, as a terminal resized: cells beyond it are
+  // gone, new ones blank, the cursor kept within it; every row counts as
+  // changed.
+  void resize(int columns, int rows);
+
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   VTermScreenCell cell(int row, int column) const;
@@ -80,6 +85,7 @@ class TerminalModel {
   static int onTermProp(VTermProp prop, VTermValue* value, void* user);
   static void onOutput(const char* bytes, size_t size, void* user);
   void markRows(int startRow, int endRow);
+  void putCursorsOnScreen();
   void feedAll(const char* bytes, size_t size);
 
   int columns_;

@@ -42,6 +42,11 @@ class TerminalPassage : public host::ChildScreen {
   // The rows the model changed with the output kept (one flag a row).
   void noteChangedRows(const std::vector<bool>& rows);
 
+  host::TerminalSize size() const override { return {model_.rows(), model_.columns()}; }
+  // The model takes the new size; the output kept is dropped and every row
+  // is to be repainted, as the terminal resized shows what it likes.
+  void resize(host::TerminalSize size) override;
+
   std::string takeOutput() override;
   void dropOutput() override;
   // What the painter may write over (see child_repaint.hpp).

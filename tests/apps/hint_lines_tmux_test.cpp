@@ -1,7 +1,9 @@
 // The host's line below the PC screen as each kind of program words it, in
 // a tmux pane made 80 x 26 once the program runs: the executable's name, the
-// keys that follow links, and those that leave it or end the run. Skipped
-// where tmux is not installed.
+// keys that follow links, and those that leave it or end the run. (A Linux
+// program under a resident one has the whole terminal: its hot key is said
+// otherwise, tests/host/foreground/size_tmux_test.cpp.) Skipped where tmux
+// is not installed.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -41,8 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"prompt", TXDOS_PATH, "C:\\>", "txdos  HELP: the commands  EXIT: end the run"},
         HintCase{"resident viewer", DEMOHLP_PATH, "C:\\>",
                  "demohlp  Ctrl-LeftShift-F1: pop up the help (Esc closes it)  EXIT: end the run"},
-        HintCase{"resident viewer into a Linux command", DEMOHLP_PATH " --run 'echo READY; sleep 30'", "READY",
-                 "demohlp  Ctrl-LeftShift-F1: pop up the help (Esc closes it)"},
         HintCase{"screen capture", TXSAVE_PATH, "Press Ctrl-F12 (Ctrl-PrtSc) to activate",
                  "txsave  Ctrl-F12 (Ctrl-PrtSc): save the screen to a file  EXIT: end the run"},
         HintCase{"manual", TXDOCS_PATH, "Quillet DOC's", "txdocs  1: read  2: print  3: quit  Esc: back to the menu"},

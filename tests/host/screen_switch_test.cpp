@@ -96,15 +96,84 @@ TEST_F(Switch, APopUpIsPaintedOverTheChildAndItsRowsGivenBack) {
   EXPECT_EQ(paint(child_.image), "more");
 }
 
-TEST_F(Switch, ALargerTerminalIsPaintedFromVideoMemoryAndTheScreensSizeGivenBackWhole) {
+// A child whose screen is larger than the PC's: video memory is a window
+// of it at `window`.
+class LargerChild : public StandInChild {
+ public:
+  LargerChild(TerminalSize size, host::ScreenSpot window) : at(window), childSize(size) {
+    screen.rows = size.rows;
+    screen.columns = size.columns;
+    screen.cells.assign(static_cast<size_t>(size.rows * size.columns), 0x0720);
+  }
+  const pc::TextScreen& whole() const override { return screen; }
+  host::ScreenSpot window() const override { return at; }
+  TerminalSize size() const override { return childSize; }
+  void resize(TerminalSize size) override { childSize = size; }
+
+  pc::TextScreen screen;
+  host::ScreenSpot at;
+  TerminalSize childSize;
+};
+
+TEST_F(Switch, AResizedTerminalResizesTheChildWhoseOutputThenGoesOutAgain) {
   std::string ignored;
+  LargerChild child({25, 80}, {});
+  switch_.attach(&child, kScreenSize, ignored);
+  paint(child.image);
+  switch_.forget();  // as the host does when the terminal was resized
+  std::string larger = paint(child.image, {30, 100});
+  EXPECT_EQ(child.childSize, (TerminalSize{30, 100}));
+  EXPECT_EQ(larger, "<rows 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29>");
+  child.output = "\033[38;5;208mtext";
+  EXPECT_EQ(paint(child.image, {30, 100}), "\033[38;5;208mtext");
+  // Below 80 x 24 nothing of the child shows, and its terminal keeps that size.
+  switch_.forget();
+  std::string small = paint(child.image, {20, 60});
+  EXPECT_EQ(child.childSize, (TerminalSize{24, 80}));
+  EXPECT_NE(small.find("Tarvix needs a terminal"), std::string::npos) << small;
+}
+
+TEST_F(Switch, APopUpOverALargerChildIsPaintedOverTheWindowVideoMemoryShows) {
+  std::string ignored;
+  LargerChild child({40, 120}, {10, 20});
+  switch_.attach(&child, {40, 120}, ignored);
+  paint(child.image, {40, 120});
+  pc::TextScreen popUp = child.image;
+  popUp.cells[3 * 80 + 10] = 0x1F41;  // 'A' at row 4, column 11 of video memory
+  std::string over = paint(popUp, {40, 120});
+  EXPECT_EQ(over.find(caps_.clearScreen), std::string::npos) << "only the cells that differ are painted";
+  EXPECT_NE(over.find("\033[14;31H"), std::string::npos) << over;  // row 14, column 31 of the terminal
+  EXPECT_EQ(paint(child.image, {40, 120}), "<rows 13>");
+}
+
+TEST_F(Switch, WithFewerColoursThePainterShowsTheChildsWholeScreenAndTheWindowOverIt) {
+  std::string ignored;
+  caps_.colours = 16;
+  LargerChild child({30, 100}, {5, 20});
+  child.screen.cells[0] = 0x0758;  // 'X' in the child's top left corner, outside the window
+  switch_.attach(&child, {30, 100}, ignored);
+  pc::TextScreen popUp = child.image;
+  popUp.cells[0] = 0x0759;  // 'Y' in the window's corner
+  child.output = "\033[38;5;208mtext";
+  std::string shown = paint(popUp, {30, 100});
+  EXPECT_EQ(shown.find("38;5;208"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("X"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Y"), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with("\033[6;21H\033[?12l\033[?25h")) << shown;  // the PC's cursor, on the window
+}
+
+// The hot keys said over the child's last row until its first output,
+// which finds the terminal as the child left it.
+TEST_F(Switch, ANoticeStandsOnTheLastRowUntilTheChildWrites) {
+  std::string ignored;
+  switch_.sayOverNextChild("DEMOHLP  Ctrl-F1: help");
   switch_.attach(&child_, kScreenSize, ignored);
-  paint(child_.image);
-  child_.output = "\033[38;5;208mtext";
-  std::string larger = paint(child_.image, {30, 100});
-  EXPECT_TRUE(larger.starts_with("<leave>")) << larger;
-  EXPECT_EQ(larger.find("38;5;208"), std::string::npos);
-  EXPECT_EQ(paint(child_.image, kScreenSize), kAllRows);
+  EXPECT_EQ(paint(child_.image), std::string(kAllRows) + "\0337\033[25;1H\033[0;7mDEMOHLP  Ctrl-F1: help\0338");
+  EXPECT_EQ(paint(child_.image), "");
+  child_.output = "$ ";
+  EXPECT_EQ(paint(child_.image), "\0337\033[25;1H\033[0m\033[2K\0338$ ");
+  child_.output = "ls";
+  EXPECT_EQ(paint(child_.image), "ls");
 }
 
 TEST_F(Switch, AfterTheChildThePainterTakesItsScreenAsShown) {

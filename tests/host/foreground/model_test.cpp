@@ -209,4 +209,28 @@ TEST(ModelTest, LeavingOutHiddenLinesChangesNoCell) {
   EXPECT_EQ(Screen(whole), Screen(byByte));
 }
 
+// A screen made smaller keeps the cursor and the one DECSC saved on it, as
+// a terminal resized does: the cells beyond are gone, a glyph written after
+// the restore stands in the last column, and the pen and cursor
+// visibility in use stay as they were.
+TEST(ModelTest, AResizeKeepsTheCursorAndTheSavedOneOnTheScreen) {
+  TerminalModel model(200, 60, {});
+  std::string before = "\033[40;150H\033[1mS\0337\033[0m\033[?25l\033[50;190Hc";
+  model.feed(before.data(), before.size());
+  model.resize(80, 25);
+  EXPECT_EQ(model.rows(), 25);
+  EXPECT_EQ(model.columns(), 80);
+  EXPECT_EQ(model.cursor().row, 24);
+  EXPECT_EQ(model.cursor().col, 79);
+  EXPECT_FALSE(model.cursorVisible());
+  EXPECT_EQ(model.pen().attrs.bold, 0u);
+  std::string after = "\0338R";
+  model.feed(after.data(), after.size());
+  EXPECT_EQ(model.cell(24, 79).chars[0], U'R');
+  EXPECT_EQ(model.cell(24, 79).attrs.bold, 1u);  // the pen DECSC saved, as DECRC brings it
+  model.resize(200, 60);
+  EXPECT_EQ(model.cell(24, 79).chars[0], U'R');
+  EXPECT_EQ(model.cell(39, 149).chars[0], 0u);  // gone with the smaller screen
+}
+
 }  // namespace

@@ -243,6 +243,37 @@ std::string Differences(const std::string& got, const std::string& want) {
   return report;
 }
 
+// A flood of plain lines, of which the passage lets only those through that
+// can still show: the terminal fed what passed shows what feeding every
+// byte shows, wherever the cursor stood before it, with the whole screen
+// scrolling or a region, at 80 x 25 and at 200 x 60.
+TEST(Passage, AFloodOfPlainLinesShowsAsEveryByteWould) {
+  struct Start {
+    int columns, rows;
+    std::string before;
+  };
+  const Start starts[] = {{80, 25, "\033[1;1Hfirst"},       {80, 25, "\033[13;40Hmiddle"},
+                          {80, 25, "\033[25;1Hbottom"},     {80, 25, "\033[5;20r\033[7;1Hregion"},
+                          {200, 60, "\033[1;150Hfirst"},    {200, 60, "\033[60;1H\033[44mbottom"}};
+  for (const Start& start : starts) {
+    std::string text;
+    for (int row = 0; row < start.rows; ++row) text += "\033[" + std::to_string(row + 1) + ";1H" + std::string(static_cast<size_t>(start.columns - 3), 'o');
+    text += start.before + "\r\n";
+    for (int i = 0; i < 500; ++i) {  // short lines, and now and then one that wraps
+      size_t length = i % 50 == 0 ? 250 : static_cast<size_t>(i * 7 % (start.columns - 10));
+      text += std::string(length, static_cast<char>('a' + i % 26)) + "\r\n";
+    }
+    text += "tail";
+    Passage passage(start.columns, start.rows);
+    TerminalModel terminal(start.columns, start.rows, {});
+    Feed(passage, terminal, text);
+    TerminalModel everyByte(start.columns, start.rows, {});
+    for (char c : text) everyByte.feed(&c, 1);
+    EXPECT_EQ(Differences(Shown(terminal), Shown(everyByte)), "") << start.before;
+    EXPECT_EQ(Differences(Shown(passage.model()), Shown(everyByte)), "") << start.before;
+  }
+}
+
 void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
 
 class RepaintTest : public testing::TestWithParam<RepaintCase> {};

@@ -16,28 +16,15 @@
 #include <string>
 #include <thread>
 
+#include "tests/host/foreground/pane_captures.hpp"
 #include "tests/support/tmux_pane.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The pane with colours once the painter has finished: two captures a
-// moment apart that agree.
-std::string SettledCapture(const txtest::TmuxPane& pane) {
-  std::string last = pane.tmux("capture-pane -p -e -t pane");
-  for (int i = 0; i < 50; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::string now = pane.tmux("capture-pane -p -e -t pane");
-    if (now == last) return now;
-    last = now;
-  }
-  return last;
-}
-
-bool Installed(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
+using txtest::Installed;
+using txtest::SettledCapture;
 
 class TmuxForeground : public testing::Test {
  protected:
@@ -151,30 +138,6 @@ TEST_F(TmuxForeground, TheChildsColoursReachTheTerminalAsTheyAre) {
   std::string capture = SettledCapture(pane);
   EXPECT_NE(capture.find("\033[38;5;208morange"), std::string::npos) << capture;
   EXPECT_NE(capture.find("\033[48;2;1;2;3mdark"), std::string::npos) << capture;
-}
-
-// A terminal larger than the PC screen cannot take the child's bytes (they
-// wrap, erase and scroll at the 80th column): the painter shows the mirrored
-// screen centred, in the PC's 16 colours. Back at the screen's size, the
-// child's own look comes back.
-TEST_F(TmuxForeground, InALargerTerminalThePainterShowsThePcScreen) {
-  txtest::TmuxPane pane("foreground_tests",
-                        Demohlp("sleep 1; printf \"\\033[38;5;208morange\\033[0m\\n\"; sleep 30"));
-  pane.resize(100, 30);
-  ASSERT_TRUE(pane.waitFor("orange")) << pane.screen();
-  std::string larger = SettledCapture(pane);
-  EXPECT_EQ(larger.find("38;5;208"), std::string::npos) << larger;
-  // The PC screen and the hint line below it in the middle: the screen's
-  // top left corner on row 3, column 11, in a colour of the PC.
-  std::istringstream lines(larger);
-  std::string line;
-  for (int r = 0; r < 3; ++r) std::getline(lines, line);
-  EXPECT_TRUE(line.starts_with(std::string(10, ' ') + "\033")) << larger;
-  EXPECT_NE(larger.find("orange"), std::string::npos);
-  pane.resize(80, 25);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::string exact = SettledCapture(pane);
-  EXPECT_NE(exact.find("\033[38;5;208morange"), std::string::npos) << exact;
 }
 
 // Typed at the DOS prompt a few keys at a time, each part once the last is
@@ -342,12 +305,11 @@ TEST_P(TmuxMouse, ReportsReachTheChildOnlyAsItAsked) {
   EXPECT_EQ(ReadByTheChild(c.modes, c.sent, 80, 25), c.received);
 }
 
-// In a larger terminal the child's screen is painted centred (its top left
-// corner on row 3, column 11, with the hint line below it): a click reaches
-// the child on the cell of its screen under the pointer.
+// In a larger terminal the child has the whole terminal, at its size: a
+// click reaches it on the cell under the pointer, as the terminal reported it.
 TEST_F(TmuxForeground, InALargerTerminalAClickReachesTheChildOnTheCellUnderIt) {
   EXPECT_EQ(ReadByTheChild("\\033[?1000h\\033[?1006h", "\033[<0;20;7M\033[<0;20;7m", 100, 30),
-            "033 [ < 0 ; 1 0 ; 5 M 033 [ < 0 ; 1 0 ; 5 m z ");
+            "033 [ < 0 ; 2 0 ; 7 M 033 [ < 0 ; 2 0 ; 7 m z ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
