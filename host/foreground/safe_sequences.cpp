@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wchar.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace foreground {
@@ -26,6 +27,37 @@ bool IsRepeat(const std::string& sequence) {
     if (!parameter && c >= 0x20 && c != 0x7F) return false;
   }
   return true;
+}
+
+// A REP's count: its first parameter, 1 when it is 0 or not given, and at
+// most the cells of the largest screen (a REP cannot fill more).
+size_t RepeatCount(const std::string& sequence) {
+  constexpr size_t kMostCells = 2 * 400 * 120;
+  size_t count = 0;
+  for (size_t i = sequence.find('[') + 1; i < sequence.size(); ++i) {
+    char c = sequence[i];
+    if (c == ';' || c == ':' || c == 'b') break;
+    if (c >= '0' && c <= '9') count = std::min(kMostCells, count * 10 + static_cast<size_t>(c - '0'));
+  }
+  return count == 0 ? 1 : count;
+}
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | c >> 6));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | c >> 12));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | c >> 18));
+    out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
 }
 
 // What goes on of a sequence cut short or left out: the controls in it,
@@ -159,9 +191,17 @@ void SafeSequences::csi(unsigned char c, std::string& out) {
   if (c == ';' || c == ':') ++arguments_;
   if (held_.size() <= kLongestHeld) held_.push_back(static_cast<char>(c));
   if (c < 0x40 || c > 0x7E) return;
-  bool loops = !repeatable_ && IsRepeat(held_);
+  bool repeat = IsRepeat(held_);
+  bool loops = !repeatable_ && repeat;
   bool taken = held_.size() <= kLongestHeld && arguments_ <= kMostArguments && !loops;
-  out += taken ? held_ : ControlsIn(held_);
+  if (taken && repeat && CellsOf(lastGlyph_) > 1) {
+    // A wide glyph repeated past the line's end faults libvterm: it is
+    // written out as often instead, as the terminal repeats it.
+    out += ControlsIn(held_);
+    for (size_t n = RepeatCount(held_); n > 0; --n) AppendUtf8(out, lastGlyph_);
+  } else {
+    out += taken ? held_ : ControlsIn(held_);
+  }
   held_.clear();
   state_ = State::Ground;
 }

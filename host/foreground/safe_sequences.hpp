@@ -6,7 +6,8 @@
 // that width is 0: before the first glyph, or after a combining character
 // printed on its own; a REP goes on only right behind a glyph of some
 // width (a painter such as ncurses repeats a character right after writing
-// it). A C1 control written in UTF-8
+// it); a wide glyph's repeat running past the line's end faults it, so a
+// wide glyph's REP goes on as the glyph written as often. A C1 control written in UTF-8
 // (U+0080-U+009F) at the start of a line puts its cursor one column before
 // it: those are left out, and so is the lead byte of one cut short.
 // Sequences are held until they end (in a later slice, maybe); of one cut

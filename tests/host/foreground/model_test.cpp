@@ -128,6 +128,20 @@ TEST(ModelTest, ARepeatBeforeAnyGlyphEnds) {
   EXPECT_EQ(model.cell(0, model.cursor().col - 1).chars[0], U'k');
 }
 
+// A wide glyph repeated across the line's end faulted libvterm 0.1.4: it is
+// repeated as a terminal repeats it, wrapping onto the next line.
+TEST(ModelTest, AWideGlyphRepeatedPastTheLineEndWraps) {
+  TerminalModel model(80, 25, {});
+  std::string bytes = std::string(63, '0') + "\xE4\xB8\xAD\033[20b";  // 中 and 20 more
+  model.feed(bytes.data(), bytes.size());
+  EXPECT_EQ(model.cell(0, 63).chars[0], U'\u4E2D');
+  EXPECT_EQ(model.cell(0, 77).chars[0], U'\u4E2D');
+  EXPECT_EQ(model.cell(1, 0).chars[0], U'\u4E2D');  // 中 eight times on row 1, thirteen on row 2
+  EXPECT_EQ(model.cell(1, 24).chars[0], U'\u4E2D');
+  EXPECT_EQ(model.cursor().row, 1);
+  EXPECT_EQ(model.cursor().col, 26);
+}
+
 TEST(ModelTest, AnswersQueriesToTheChild) {
   std::string answered;
   TerminalModel model(80, 25, [&](const char* b, size_t n) { answered.append(b, n); });
