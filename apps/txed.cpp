@@ -58,8 +58,8 @@ std::string Mounted(host::CommandLine& parsed, const std::string& given, char dr
   std::error_code ec;
   if (!fs::is_directory(file.parent_path(), ec)) problem = given + ": no such folder";
   else if (fs::is_directory(file, ec)) problem = given + ": is a folder, not a file";
-  else if (!pc::isShortName(name))
-    problem = given + ": \"" + name + "\" is not a DOS file name (8 characters, a dot and 3)";
+  else if (!pc::isShortName(name))  // saving renames a new file into place, which DOS does under DOS names only
+    problem = given + ": \"" + name + "\" is not a DOS file name (8 characters, a dot and 3); copy it to one";
   if (!problem.empty()) return "";
   parsed.error = host::mountAhead(parsed.options, {drive, file.parent_path().string(), readOnly});
   return std::string{drive, ':', '\\'} + UpperCase(name);
