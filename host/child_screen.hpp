@@ -61,6 +61,11 @@ class ChildScreenHost {
   virtual void attach(ChildScreen* screen, pc::Machine& machine) = 0;
   // The child wrote: its output goes out now where the screen is its own.
   virtual void childWrote(pc::Machine& machine) = 0;
+  // The child's side has nothing to do: waits, in one wait, until the
+  // terminal sends something, the child writes on childOutput (or ends), or
+  // a tick that some program waits on is due; the ticks of a longer wait are
+  // counted when it ends.
+  virtual void waitForChild(pc::Machine& machine, int childOutput) = 0;
 };
 
 }  // namespace host

@@ -82,7 +82,10 @@ void TerminalHost::idle(pc::Machine& machine) {
   }
   if (++emptyPolls_ < kEmptyPollsBeforeSleep) return;
   paint(machine);
-  sleepUntilInputOrTick(machine);
+  // The child's output ends the sleep only while it can go out: a resident
+  // program drawing over the child keeps it from being read.
+  bool childShows = screen_.childOwns(pc::displayedScreen(machine));
+  sleepUntilInputOrTick(machine, childShows ? screen_.child()->outputDescriptor() : -1);
   endIfAsked();
   if (readTerminal(machine)) emptyPolls_ = 0;
   machine.catchUpTicks();
@@ -220,6 +223,15 @@ void TerminalHost::childWrote(pc::Machine& machine) {
   paint(machine);
 }
 
+// What is drawn goes out first: a repaint after a pop-up shows at once.
+void TerminalHost::waitForChild(pc::Machine& machine, int childOutput) {
+  endIfAsked();
+  paint(machine);
+  sleepUntilInputOrTick(machine, childOutput);
+  endIfAsked();
+  machine.catchUpTicks();
+}
+
 // Mouse reports go to the child while it asks for them and no program of
 // the PC shows the mouse cursor over it.
 bool TerminalHost::childTakesMouse(const pc::Machine& machine) const {
@@ -233,11 +245,10 @@ bool TerminalHost::ticksWanted(const pc::Machine& machine) const {
 }
 
 // A signal (a stop and continue, a change of size) ends the sleep too, and
-// so does output of a Linux program as the foreground while no resident
-// program draws over it (which would keep it from reading).
-void TerminalHost::sleepUntilInputOrTick(pc::Machine& machine) {
-  pollfd watched[2] = {{terminal_.inputDescriptor(), POLLIN, 0}, {-1, POLLIN, 0}};
-  if (screen_.childOwns(pc::displayedScreen(machine))) watched[1].fd = screen_.child()->outputDescriptor();
+// so does output of a Linux program as the foreground on childOutput (-1:
+// none is watched).
+void TerminalHost::sleepUntilInputOrTick(pc::Machine& machine, int childOutput) {
+  pollfd watched[2] = {{terminal_.inputDescriptor(), POLLIN, 0}, {childOutput, POLLIN, 0}};
   pollfd& terminal = watched[0];
   if (ticksWanted(machine)) {
     int64_t wait = realTime_.untilClocks(machine.clock().nextTickAt(), monotonicNs());

@@ -52,6 +52,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   void showHintLine(std::string text) { screen_.painter().showHintLine(std::move(text)); }
   void attach(ChildScreen* screen, pc::Machine& machine) override;
   void childWrote(pc::Machine& machine) override;
+  void waitForChild(pc::Machine& machine, int childOutput) override;
 
   // Empty polls in a row, with the screen unchanged, before the source sleeps.
   static constexpr int kEmptyPollsBeforeSleep = 32;
@@ -72,7 +73,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   bool childTakesMouse(const pc::Machine& machine) const;
   bool childWantsMouse() const;
   bool ticksWanted(const pc::Machine& machine) const;
-  void sleepUntilInputOrTick(pc::Machine& machine);
+  void sleepUntilInputOrTick(pc::Machine& machine, int childOutput);
   static void endIfAsked();
 
   Terminal& terminal_;

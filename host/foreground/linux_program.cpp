@@ -117,6 +117,7 @@ class Session : public TerminalPassage {
   void feedOutput(const char* bytes, size_t size);
   void updateScreen(bool got);
   void lookAtKeyboard();
+  void waitForOutputOrKeys();
   void sendPending();
 
   pc::Machine& machine_;
@@ -143,8 +144,18 @@ void Session::run() {
     bool mayReadKeys = pacing_.mayReadKeys();
     if (mayReadKeys) lookAtKeyboard();
     if (mayReadKeys && KeyArrived(machine_)) continue;
-    if (!closed_) child_.waitForOutput(pacing_.waitMs());
+    if (!closed_) waitForOutputOrKeys();
   }
+}
+
+// In a terminal host one wait takes the child's output, the terminal's keys
+// and the ticks programs wait on alike, so that neither waits for the
+// other; without one, the child's output is waited for as the pace says.
+void Session::waitForOutputOrKeys() {
+  if (host_)
+    host_->waitForChild(machine_, child_.descriptor());
+  else
+    child_.waitForOutput(pacing_.waitMs());
 }
 
 // The changed rows into video memory; in a terminal host, the output to

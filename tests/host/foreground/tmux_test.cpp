@@ -229,6 +229,36 @@ TEST_F(TmuxForeground, APendingWrapIsPutBackAfterThePopUp) {
   EXPECT_EQ(pane.screen().substr(0, 82), std::string(80, '0') + "\nX");
 }
 
+// Voluntary context switches of a process: each time it went to sleep.
+long Sleeps(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  return -1;
+}
+
+// A resident program over a Linux program that waits: nothing wakes the
+// host until a key comes; the key then reaches the child, and the hot key
+// still pops up.
+TEST_F(TmuxForeground, AnIdleLinuxProgramUnderAResidentOneWakesNobody) {
+  txtest::TmuxPane pane("foreground_tests", Demohlp("echo ready; cat"));
+  ASSERT_TRUE(pane.waitFor("ready")) << pane.screen();
+  std::string host = pane.childPid("demohlp");
+  ASSERT_FALSE(host.empty());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  long before = Sleeps(host);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  long wokenUp = Sleeps(host) - before;
+  RecordProperty("wakeUpsIn2Seconds", static_cast<int>(wokenUp));
+  EXPECT_LE(wokenUp, 2) << "woken while nothing was due";
+  pane.type("typed");
+  ASSERT_TRUE(pane.waitFor("ready\ntyped")) << pane.screen();
+  pane.keys("C-S-F1");
+  EXPECT_TRUE(pane.waitFor("Tarvix Help")) << pane.screen();
+  pane.keys("Escape");
+  EXPECT_TRUE(pane.waitFor("Tarvix Help", false)) << pane.screen();
+}
+
 // Under a Linux program Ctrl-C is its key: it interrupts what the program's
 // shell runs, and the run goes on; a terminal too small does not offer it.
 TEST_F(TmuxForeground, CtrlCReachesTheLinuxProgram) {
