@@ -224,12 +224,24 @@ void TerminalHost::childWrote(pc::Machine& machine) {
 }
 
 // What is drawn goes out first: a repaint after a pop-up shows at once.
-void TerminalHost::waitForChild(pc::Machine& machine, int childOutput) {
+// The child's loop does its own waiting: its polls are not empty polls
+// after which the host would sleep inside them.
+void TerminalHost::waitForChild(pc::Machine& machine, int childOutput, int childNews) {
   endIfAsked();
+  emptyPolls_ = 0;
   paint(machine);
-  sleepUntilInputOrTick(machine, childOutput);
+  sleepUntilInputOrTick(machine, childOutput, childNews);
   endIfAsked();
   machine.catchUpTicks();
+}
+
+// Stopped as by Ctrl-Z at the host's own program (SIGTSTP to the process
+// group: the terminal is given back first), and taken again once continued.
+void TerminalHost::childStopped(pc::Machine& machine) {
+  kill(0, SIGTSTP);
+  endIfAsked();
+  if (terminal_.takeContinued()) screen_.forget();
+  paint(machine);
 }
 
 // Mouse reports go to the child while it asks for them and no program of
@@ -245,17 +257,17 @@ bool TerminalHost::ticksWanted(const pc::Machine& machine) const {
 }
 
 // A signal (a stop and continue, a change of size) ends the sleep too, and
-// so does output of a Linux program as the foreground on childOutput (-1:
-// none is watched).
-void TerminalHost::sleepUntilInputOrTick(pc::Machine& machine, int childOutput) {
-  pollfd watched[2] = {{terminal_.inputDescriptor(), POLLIN, 0}, {childOutput, POLLIN, 0}};
+// so does output of a Linux program as the foreground on childOutput, and
+// news of its process on childNews (-1: none is watched).
+void TerminalHost::sleepUntilInputOrTick(pc::Machine& machine, int childOutput, int childNews) {
+  pollfd watched[3] = {{terminal_.inputDescriptor(), POLLIN, 0}, {childOutput, POLLIN, 0}, {childNews, POLLIN, 0}};
   pollfd& terminal = watched[0];
   if (ticksWanted(machine)) {
     int64_t wait = realTime_.untilClocks(machine.clock().nextTickAt(), monotonicNs());
     if (wait <= 0) return;
-    poll(watched, 2, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
+    poll(watched, 3, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
   } else {
-    poll(watched, 2, -1);
+    poll(watched, 3, -1);
     pc::countTicks(machine, machine.clock().skipTicksDue());
   }
   if ((terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (terminal.revents & POLLIN) == 0)

@@ -52,7 +52,8 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   void showHintLine(std::string text) { screen_.painter().showHintLine(std::move(text)); }
   void attach(ChildScreen* screen, pc::Machine& machine) override;
   void childWrote(pc::Machine& machine) override;
-  void waitForChild(pc::Machine& machine, int childOutput) override;
+  void waitForChild(pc::Machine& machine, int childOutput, int childNews) override;
+  void childStopped(pc::Machine& machine) override;
 
   // Empty polls in a row, with the screen unchanged, before the source sleeps.
   static constexpr int kEmptyPollsBeforeSleep = 32;
@@ -73,7 +74,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   bool childTakesMouse(const pc::Machine& machine) const;
   bool childWantsMouse() const;
   bool ticksWanted(const pc::Machine& machine) const;
-  void sleepUntilInputOrTick(pc::Machine& machine, int childOutput);
+  void sleepUntilInputOrTick(pc::Machine& machine, int childOutput, int childNews = -1);
   static void endIfAsked();
 
   Terminal& terminal_;

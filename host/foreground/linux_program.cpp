@@ -118,6 +118,7 @@ class Session : public TerminalPassage {
   void updateScreen(bool got);
   void lookAtKeyboard();
   void waitForOutputOrKeys();
+  void childStopped();
   void sendPending();
 
   pc::Machine& machine_;
@@ -137,6 +138,7 @@ void Session::run() {
     bool got = readOutput();
     updateScreen(got);
     sendPending();
+    if (child_.takeStop()) childStopped();
     if ((closed_ || !got) && child_.ended()) {
       mirror_.giveBackCursorShape();
       return;
@@ -153,9 +155,17 @@ void Session::run() {
 // other; without one, the child's output is waited for as the pace says.
 void Session::waitForOutputOrKeys() {
   if (host_)
-    host_->waitForChild(machine_, child_.descriptor());
+    host_->waitForChild(machine_, child_.descriptor(), child_.newsDescriptor());
   else
     child_.waitForOutput(pacing_.waitMs());
+}
+
+// The program stopped itself: in a terminal host the run stops with it
+// until continued; headless, with no shell to continue it, it goes on at
+// once.
+void Session::childStopped() {
+  if (host_) host_->childStopped(machine_);
+  child_.resume();
 }
 
 // The changed rows into video memory; in a terminal host, the output to

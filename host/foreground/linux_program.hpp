@@ -1,6 +1,6 @@
 #pragma once
 // A Linux terminal program as the foreground program of the emulated PC. It
-// runs the command through /bin/sh -c in a pseudo-terminal of the PC's text
+// runs the command (child_process.hpp) in a pseudo-terminal of the PC's text
 // screen size, mirrors the child's screen into video memory and gives it the
 // keys it reads through the BIOS (INT 16h), letting DOS be idle (INT 28h)
 // between its looks, so that resident programs take their hot keys on the

@@ -111,13 +111,20 @@ struct EndCase {
   const char* command;
   int status;
   const char* line;  // on standard output after the resident program's sign-on; "" for none
+  const char* keys = "";
 };
 
 class EndTest : public ForegroundRun, public testing::WithParamInterface<EndCase> {};
 
+// A command of plain words is the program itself, not a shell's child: its
+// own death by a signal is the run's, and so is its own answer to Ctrl-C.
 TEST_P(EndTest, TheChildsEndIsTheRunsStatus) {
   const EndCase& c = GetParam();
-  Outcome o = run("demohlp", c.command, "");
+  std::ofstream(folder_ / "dies") << "#!/bin/sh\nkill -$1 $$\n";
+  std::ofstream(folder_ / "catches") << "#!/bin/sh\ntrap 'exit 5' INT\nwhile :; do sleep 0.05; done\n";
+  for (const char* script : {"dies", "catches"})
+    fs::permissions(folder_ / script, fs::perms::owner_all, fs::perm_options::add);
+  Outcome o = run("demohlp", c.command, c.keys);
   EXPECT_EQ(o.status, c.status) << o.err;
   std::vector<std::string> out = Lines(o.out);
   ASSERT_FALSE(out.empty());
@@ -134,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"Killed", "kill -9 $$", 137, "Terminated by signal 9 (Killed)"},
                     EndCase{"Terminated", "kill -TERM $$", 143, "Terminated by signal 15 (Terminated)"},
                     EndCase{"NotFound", "no_such_tarvix_command", 127,
-                            "Cannot run no_such_tarvix_command: command not found"}),
+                            "Cannot run no_such_tarvix_command: command not found"},
+                    EndCase{"ItsOwnSignal", "./dies SEGV", 139, "Terminated by signal 11 (Segmentation fault)"},
+                    EndCase{"ItsOwnCtrlC", "./catches", 5, "", "tick:9 C-c tick:9"}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ForegroundRun, TheHotKeyPopsUpTheScreenOfTheWordAndEscGivesTheScreenBack) {

@@ -259,6 +259,31 @@ TEST_F(TmuxForeground, AnIdleLinuxProgramUnderAResidentOneWakesNobody) {
   EXPECT_TRUE(pane.waitFor("Tarvix Help", false)) << pane.screen();
 }
 
+// Ctrl-Z in the Linux program stops it and the run with it, back to the
+// shell that started the run, as the program run directly stops; fg
+// continues both, with the child's screen as it was, and its end is the run's.
+TEST_F(TmuxForeground, CtrlZStopsTheProgramAndTheRunToTheirShell) {
+  txtest::TmuxPane pane("foreground_tests", {.before = "cd '" + folder_.string() + "' && ",
+                                             .locale = "LANG=C.UTF-8 PS1=shell:",
+                                             .commandLine = "bash --norc --noprofile -i"});
+  ASSERT_TRUE(pane.waitFor("shell:")) << pane.screen();
+  pane.type(TX_BIN_DIR "/demohlp --run cat\r");
+  for (int i = 0; i < 100 && pane.format("#{alternate_on}") != "1\n"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pane.type("before");
+  ASSERT_TRUE(pane.waitFor("before")) << pane.screen();
+  pane.keys("C-z");
+  ASSERT_TRUE(pane.waitFor("Stopped")) << pane.screen();
+  pane.type("fg\r");
+  ASSERT_TRUE(pane.waitFor("Stopped", false)) << pane.screen();
+  ASSERT_TRUE(pane.waitFor("before")) << pane.screen();
+  pane.type("after\r");  // behind the ^Z the terminal echoed, and cat's copy
+  ASSERT_TRUE(pane.waitFor("before^Zafter\nafter")) << pane.screen();
+  pane.keys("C-d");
+  pane.type("echo status=$?\r");
+  EXPECT_TRUE(pane.waitFor("status=0")) << pane.screen();
+}
+
 // Under a Linux program Ctrl-C is its key: it interrupts what the program's
 // shell runs, and the run goes on; a terminal too small does not offer it.
 TEST_F(TmuxForeground, CtrlCReachesTheLinuxProgram) {
