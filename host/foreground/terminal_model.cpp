@@ -12,7 +12,11 @@ constexpr char kFirstGlyph[] = " \r\033[K";
 }  // namespace
 
 TerminalModel::TerminalModel(int columns, int rows, Sender sender)
-    : columns_(columns), rows_(rows), sender_(std::move(sender)), changedRows_(static_cast<size_t>(rows), true) {
+    : columns_(columns),
+      rows_(rows),
+      sender_(std::move(sender)),
+      extras_(columns, rows),
+      changedRows_(static_cast<size_t>(rows), true) {
   vterm_ = vterm_new(rows, columns);
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, onOutput, this);
@@ -81,7 +85,8 @@ void TerminalModel::feed(const char* child, size_t childSize) {
 }
 
 void TerminalModel::feedAll(const char* given, size_t givenSize) {
-  std::string taken = repeatGuard_.pass(given, givenSize);
+  std::string guarded = repeatGuard_.pass(given, givenSize);
+  std::string taken = extras_.feed(guarded.data(), guarded.size());
   const char* bytes = taken.data();
   size_t size = taken.size();
   while (size > 0) {

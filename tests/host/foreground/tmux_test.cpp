@@ -89,11 +89,20 @@ constexpr const char* kColourShell =
     "\\303\\251 \\346\\227\\245\\346\\234\\254 \\033)0\\016lqk\\017\\n\"; "
     "PS1=\"$(printf \"\\033[38;5;33mcolours\\033[0m$ \")\" sh -i";
 
+// Renditions a terminal shows that the model's libvterm does not keep (dim,
+// concealed, overline, the underline's colour) on a row the pop-up covers;
+// the 5 of 58;5;N and the 2 of 58;2 are no blink nor dim.
+constexpr const char* kRenditionsShell =
+    "printf \"\\n\\n\\n\\n\\n\\n\\n\\n\\n\\033[2mdim\\033[0m \\033[8mconcealed\\033[0m "
+    "\\033[53moverline\\033[0m \\033[4:3;58;5;196mcurly\\033[0m \\033[4;58;2;10;20;30mcoloured\\033[59m "
+    "plain\\033[0m \\033[38;5;58;2;53mboth\\033[22m\\n\"; PS1=\"$ \" sh -i";
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, TmuxPopUp,
     testing::Values(PopUpCase{"Less", "less notes.txt", "line 24 of the notes", "less"},
                     PopUpCase{"Shell", "PS1=\"$ \" sh -i", "$", "sh"},
                     PopUpCase{"ShellInColours", kColourShell, "colours$", "sh"},
+                    PopUpCase{"ShellInRenditions", kRenditionsShell, "both", "sh"},
                     PopUpCase{"Vim", "vim -u NONE -i NONE -N notes.txt", "line 24 of the notes", "vim"},
                     PopUpCase{"VimWithColours", "vim -u NONE -i NONE -N +\"syntax on\" +\"set nu hls\" +/notes notes.txt",
                               "line 24 of the notes", "vim"},
