@@ -1,6 +1,10 @@
 #include "host/foreground/extra_renditions.hpp"
 
+#include "host/foreground/hidden_lines.hpp"
+
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace foreground {
@@ -8,6 +12,7 @@ namespace foreground {
 namespace {
 
 constexpr char kEscape = '\033';
+constexpr size_t kSlice = 4096;  // as the model takes its bytes
 // A sequence longer than this is no SGR a program writes: it passes unread.
 constexpr size_t kLongestSequence = 256;
 
@@ -46,6 +51,37 @@ size_t ColourLength(const std::vector<std::string>& parameters, size_t at) {
   int kind = Number(parameters[at + 1]);
   size_t wanted = kind == 5 ? 2 : kind == 2 ? 4 : 0;
   return std::min(wanted, parameters.size() - at - 1);
+}
+
+// What an SGR sequence's parameters hold, read without making anything:
+// whether any sets an extra rendition (2, 8, 53, 58), and whether the
+// underline's colour is among them. A colour's own numbers (the 2 of
+// 38;2;R;G;B) are no renditions.
+struct Mentions {
+  bool extra = false;
+  bool underlineColour = false;
+};
+
+Mentions Scan(const std::string& parameters) {
+  Mentions m;
+  int colourLeft = 0;  // numbers of a colour still to pass over; -1: its kind comes next
+  for (size_t i = 0; i <= parameters.size();) {
+    size_t end = std::min(parameters.find(';', i), parameters.size());
+    size_t colon = std::min(parameters.find(':', i), end);
+    int n = 0;
+    for (size_t k = i; k < colon && n < 100000; ++k) n = n * 10 + (parameters[k] - '0');
+    if (colourLeft == -1) {
+      colourLeft = n == 5 ? 1 : n == 2 ? 3 : 0;
+    } else if (colourLeft > 0) {
+      --colourLeft;
+    } else {
+      if (n == 2 || n == 8 || n == 53 || n == 58) m.extra = true;
+      if (n == 58) m.underlineColour = true;
+      if (colon == end && (n == 38 || n == 48 || n == 58)) colourLeft = -1;
+    }
+    i = end + 1;
+  }
+  return m;
 }
 
 }  // namespace
@@ -134,7 +170,21 @@ std::string ModelParameters(const std::string& parameters) {
   return out;
 }
 
-ExtraRenditions::ExtraRenditions(int columns, int rows) {
+// The extra screen's own SGR parameters, as ExtraParameters gives them.
+void ExtraRenditions::Pen::take(const std::string& parameters) {
+  std::vector<std::string> given = Split(parameters, ';');
+  for (size_t i = 0; i < given.size(); ++i) {
+    int n = Number(given[i].substr(0, given[i].find(':')));
+    if (n == 0) *this = Pen{};
+    if (n == 1 || n == 22) dim = n == 1;
+    if (n == 3 || n == 23) concealed = n == 3;
+    if (n == 9 || n == 29) overline = n == 9;
+    if (n == 38 || n == 39) coloured = n == 38;
+    if (n == 38 && given[i].find(':') == std::string::npos) i += ColourLength(given, i);
+  }
+}
+
+ExtraRenditions::ExtraRenditions(int columns, int rows) : rows_(rows) {
   vterm_ = vterm_new(rows, columns);
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
@@ -147,12 +197,35 @@ ExtraRenditions::ExtraRenditions(int columns, int rows) {
 
 ExtraRenditions::~ExtraRenditions() { vterm_free(vterm_); }
 
+// Text runs go whole to both; of the extra screen's bytes the plain lines
+// it could not show are left out, as for the model, and the rest written
+// in slices, as the model's are.
 std::string ExtraRenditions::feed(const char* bytes, size_t size) {
   out_.clear();
   model_.clear();
-  for (size_t i = 0; i < size; ++i) take(bytes[i]);
-  if (!out_.empty()) vterm_input_write(vterm_, out_.data(), out_.size());
+  for (size_t i = 0; i < size;) {
+    if (state_ == State::Text && bytes[i] != kEscape) {
+      const void* escape = std::memchr(bytes + i, kEscape, size - i);
+      size_t end = escape ? static_cast<size_t>(static_cast<const char*>(escape) - bytes) : size;
+      both(std::string_view(bytes + i, end - i));
+      i = end;
+      continue;
+    }
+    take(bytes[i++]);
+  }
+  auto [begin, end] = HiddenLines(out_.data(), out_.size(), 2 * rows_);
+  write(out_.data(), begin);
+  write(out_.data() + end, out_.size() - end);
   return model_;
+}
+
+void ExtraRenditions::write(const char* bytes, size_t size) {
+  while (size > 0) {
+    size_t slice = std::min(size, kSlice);
+    vterm_input_write(vterm_, bytes, slice);
+    bytes += slice;
+    size -= slice;
+  }
 }
 
 void ExtraRenditions::take(char c) {
@@ -198,9 +271,18 @@ void ExtraRenditions::endSequence(char final) {
     both("\033[" + sequence_ + final);
     return;
   }
+  Mentions mentions = Scan(sequence_);
+  if (!mentions.extra && !pen_.any()) {  // the usual case: nothing for the extra screen
+    model_ += "\033[" + sequence_ + "m";
+    return;
+  }
   std::string extra = ExtraParameters(sequence_);
-  if (!extra.empty()) out_ += "\033[" + extra + "m";
-  std::string model = ModelParameters(sequence_);
+  bool hadExtras = pen_.any();
+  pen_.take(extra);
+  // A pen without extras set to one without them changes no cell there: left
+  // out, so that lines of colours alone are plain lines to the extra screen.
+  if (!extra.empty() && (hadExtras || pen_.any())) out_ += "\033[" + extra + "m";
+  std::string model = mentions.underlineColour ? ModelParameters(sequence_) : sequence_;
   if (!model.empty() || sequence_.empty()) model_ += "\033[" + model + "m";
 }
 

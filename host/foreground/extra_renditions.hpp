@@ -10,6 +10,7 @@
 // extra renditions the child writes with.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <vterm.h>
 
@@ -50,11 +51,22 @@ class ExtraRenditions {
     out_ += c;
     model_ += c;
   }
-  void both(const std::string& bytes) {
+  void both(std::string_view bytes) {
     out_ += bytes;
     model_ += bytes;
   }
+  void write(const char* bytes, size_t size);
 
+  // Whether the extra screen's pen, as the bytes given to it so far leave
+  // it, has any extra rendition.
+  struct Pen {
+    bool dim = false, concealed = false, overline = false, coloured = false;
+    bool any() const { return dim || concealed || overline || coloured; }
+    void take(const std::string& parameters);
+  };
+
+  int rows_;
+  Pen pen_;
   VTerm* vterm_;
   VTermScreen* screen_;
   // The rewriting: outside an escape, just after ESC, or in a CSI sequence

@@ -233,4 +233,14 @@ TEST(ExtraRenditionTest, StayWithTheirCells) {
   EXPECT_EQ(model.extraPen(), foreground::ExtraRendition{});
 }
 
+// The numbers of a colour are no renditions, whatever they are.
+TEST(ExtraRenditionTest, AColoursNumbersAreNoRenditions) {
+  TerminalModel model(80, 25, {});
+  std::string bytes = "\033[38;5;2mG\033[48;2;8;53;58mH\033[38:5:2;4mI";
+  model.feed(bytes.data(), bytes.size());
+  for (int column = 0; column < 3; ++column)
+    EXPECT_EQ(model.extraAt(0, column), foreground::ExtraRendition{}) << column;
+  EXPECT_TRUE(model.cell(0, 2).attrs.underline);
+}
+
 }  // namespace
