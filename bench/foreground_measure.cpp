@@ -87,6 +87,12 @@ class PassingSource : public TypingSource, public host::ChildScreenHost {
   void childWrote(pc::Machine&) override {
     if (screen_) passed_ += screen_->takeOutput().size();
   }
+  // The keys come from idle(): only the child's output is waited for here.
+  void waitForChild(pc::Machine&, int childOutput, int) override {
+    pollfd output{childOutput, POLLIN, 0};
+    poll(&output, 1, 2);
+  }
+  void childStopped(pc::Machine&) override {}
   size_t passed() const { return passed_; }
 
  private:

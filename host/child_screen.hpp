@@ -94,6 +94,15 @@ class ChildScreenHost {
   // A program of the PC read the keys over the child (a pop-up): where it
   // has gone, the child's screen shows again at once.
   virtual void keysReadOver(pc::Machine&) {}
+  // The child's side has nothing to do: waits, in one wait, until the
+  // terminal sends something, the child writes on childOutput, childNews is
+  // readable (the child stopped or ended), or a tick that some program
+  // waits on is due; the ticks of a longer wait are counted when it ends.
+  virtual void waitForChild(pc::Machine& machine, int childOutput, int childNews) = 0;
+  // The child stopped itself (Ctrl-Z in it): the run stops too, as the
+  // child run directly would, and returns once it is continued, with the
+  // child's screen to be shown whole again.
+  virtual void childStopped(pc::Machine& machine) = 0;
 };
 
 }  // namespace host

@@ -87,7 +87,10 @@ void TerminalHost::idle(pc::Machine& machine) {
   }
   if (++emptyPolls_ < kEmptyPollsBeforeSleep) return;
   paint(machine);
-  sleepUntilInputOrTick(machine);
+  // The child's output ends the sleep only while it can go out: a resident
+  // program drawing over the child keeps it from being read.
+  bool childShows = screen_.childOwns(pc::displayedScreen(machine));
+  sleepUntilInputOrTick(machine, childShows ? screen_.child()->outputDescriptor() : -1);
   endIfAsked();
   if (readTerminal(machine)) emptyPolls_ = 0;
   feedKeys(machine);
@@ -261,6 +264,32 @@ void TerminalHost::keysReadOver(pc::Machine& machine) {
   if (screen_.givesBack(pc::displayedScreen(machine))) paint(machine);
 }
 
+// What is drawn goes out first: a repaint after a pop-up shows at once.
+// The child's loop does its own waiting: its polls are not empty polls
+// after which the host would sleep inside them.
+void TerminalHost::waitForChild(pc::Machine& machine, int childOutput, int childNews) {
+  endIfAsked();
+  emptyPolls_ = 0;
+  // Keys typed ahead wait in the host's own queue: they go in before any
+  // sleep, and while some are left, or on their way into the BIOS, the
+  // child's loop comes back for them.
+  bool fed = feedKeys(machine);
+  if (fed || !keys_.empty() || machine.hasPendingEvents()) return;
+  paint(machine);
+  sleepUntilInputOrTick(machine, childOutput, childNews);
+  endIfAsked();
+  machine.catchUpTicks();
+}
+
+// Stopped as by Ctrl-Z at the host's own program (SIGTSTP to the process
+// group: the terminal is given back first), and taken again once continued.
+void TerminalHost::childStopped(pc::Machine& machine) {
+  kill(0, SIGTSTP);
+  endIfAsked();
+  if (terminal_.takeContinued()) screen_.forget();
+  paint(machine);
+}
+
 // Mouse reports go to the child while it asks for them and no program of
 // the PC shows the mouse cursor over it.
 bool TerminalHost::childTakesMouse(const pc::Machine& machine) const {
@@ -289,18 +318,17 @@ bool TerminalHost::ticksWanted(const pc::Machine& machine) const {
 }
 
 // A signal (a stop and continue, a change of size) ends the sleep too, and
-// so does output of a Linux program as the foreground while no resident
-// program draws over it (which would keep it from reading).
-void TerminalHost::sleepUntilInputOrTick(pc::Machine& machine) {
-  pollfd watched[2] = {{terminal_.inputDescriptor(), POLLIN, 0}, {-1, POLLIN, 0}};
-  if (screen_.childOwns(pc::displayedScreen(machine))) watched[1].fd = screen_.child()->outputDescriptor();
+// so does output of a Linux program as the foreground on childOutput, and
+// news of its process on childNews (-1: none is watched).
+void TerminalHost::sleepUntilInputOrTick(pc::Machine& machine, int childOutput, int childNews) {
+  pollfd watched[3] = {{terminal_.inputDescriptor(), POLLIN, 0}, {childOutput, POLLIN, 0}, {childNews, POLLIN, 0}};
   pollfd& terminal = watched[0];
   if (ticksWanted(machine)) {
     int64_t wait = realTime_.untilClocks(machine.clock().nextTickAt(), monotonicNs());
     if (wait <= 0) return;
-    poll(watched, 2, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
+    poll(watched, 3, static_cast<int>((wait + kNsPerMs - 1) / kNsPerMs));
   } else {
-    poll(watched, 2, -1);
+    poll(watched, 3, -1);
     pc::countTicks(machine, machine.clock().skipTicksDue());
   }
   if ((terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (terminal.revents & POLLIN) == 0)

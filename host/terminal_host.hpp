@@ -61,6 +61,8 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   void attach(ChildScreen* screen, pc::Machine& machine) override;
   void childWrote(pc::Machine& machine) override;
   void keysReadOver(pc::Machine& machine) override;
+  void waitForChild(pc::Machine& machine, int childOutput, int childNews) override;
+  void childStopped(pc::Machine& machine) override;
 
   // Empty polls in a row, with the screen unchanged, before the source sleeps.
   static constexpr int kEmptyPollsBeforeSleep = 32;
@@ -84,7 +86,7 @@ class TerminalHost : public pc::InputSource, public ChildScreenHost {
   bool childWantsMouse() const;
   MouseReport onPcScreen(MouseReport report, const pc::Machine& machine);
   bool ticksWanted(const pc::Machine& machine) const;
-  void sleepUntilInputOrTick(pc::Machine& machine);
+  void sleepUntilInputOrTick(pc::Machine& machine, int childOutput, int childNews = -1);
   static void endIfAsked();
 
   Terminal& terminal_;

@@ -1,5 +1,7 @@
 // Arming a program with its hot key and pop-up routine: the handlers are
 // placed in the engine's code, the previous vectors saved, the hooks set.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "resident/layout.hpp"
@@ -63,8 +65,12 @@ void ResidentEngine::PlaceHandlers(PopUpRoutine routine) {
   for (const VectorHook& hook : kHooks) {
     auto handler = hook.handler;
     ResidentEngine engine = *this;
-    machine_->place({HandlerOffset(hook.vector), codeSeg_}, HandlerName(hook.vector),
-                    [engine, handler](pc::Regs& r) mutable { (engine.*handler)(r); });
+    std::function<std::optional<pc::FarPtr>()> passesTickTo;
+    if (hook.vector == 0x08) passesTickTo = [engine] { return engine.TickPassedOnTo(); };
+    machine_->place({HandlerOffset(hook.vector), codeSeg_},
+                    pc::makeCode(HandlerName(hook.vector),
+                                 [engine, handler](pc::Regs& r) mutable { (engine.*handler)(r); },
+                                 std::move(passesTickTo)));
   }
   machine_->place({kPopUpRoutineEntry, codeSeg_}, "resident pop-up routine",
                   [routine](pc::Regs&) { routine(); });

@@ -77,6 +77,13 @@ void ResidentEngine::TimerHandler(pc::Regs& r) {
   Chain(0x08, r);
 }
 
+// Where the timer handler sends a tick while no pop-up waits for its moment:
+// on to the previous handler, untouched.
+std::optional<pc::FarPtr> ResidentEngine::TickPassedOnTo() const {
+  if (State8(kPendingTicks) != 0) return std::nullopt;
+  return OldVector(0x08);
+}
+
 // INT 28h: DOS is waiting for console input; a pending pop-up may start.
 void ResidentEngine::IdleHandler(pc::Regs& r) {
   machine_->sti();

@@ -24,6 +24,7 @@
 // program object or its data segment, and ends with PopDown.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "pc/core/machine.hpp"
@@ -100,6 +101,7 @@ class ResidentEngine {
   void KeyboardHandler(pc::Regs& r);
   void AckKeyboard();
   void TimerHandler(pc::Regs& r);
+  std::optional<pc::FarPtr> TickPassedOnTo() const;
   void IdleHandler(pc::Regs& r);
   void VideoHandler(pc::Regs& r) { CallCountedInBiosBusy(0x10, r); }
   void DiskHandler(pc::Regs& r) { CallCountedInBiosBusy(0x13, r); }

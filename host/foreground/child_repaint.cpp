@@ -62,10 +62,13 @@ void RepaintRow(const TerminalModel& model, int row, std::string& out) {
   out += Cup(row, 0) + "\033[0m\033[K";
   bool penKnown = false;
   VTermScreenCell pen{};
-  auto usePen = [&](const VTermScreenCell& cell) {
-    if (penKnown && SamePen(cell, pen)) return;
-    out += PenSequence(cell);
+  ExtraRendition penExtra;
+  // Erased cells show only their background: their extra renditions do not matter.
+  auto usePen = [&](const VTermScreenCell& cell, const ExtraRendition& extra) {
+    if (penKnown && SamePen(cell, pen) && extra == penExtra) return;
+    out += PenSequence(cell, extra);
     pen = cell;
+    penExtra = extra;
     penKnown = true;
   };
   for (int column = 0; column < end;) {
@@ -76,7 +79,7 @@ void RepaintRow(const TerminalModel& model, int row, std::string& out) {
              SamePen(model.cell(row, column + run), cell))
         ++run;
       if (!Erased(cell)) {
-        usePen(cell);
+        usePen(cell, penExtra);
         out += "\033[" + std::to_string(run) + "X";
       }
       out += "\033[" + std::to_string(run) + "C";
@@ -84,7 +87,7 @@ void RepaintRow(const TerminalModel& model, int row, std::string& out) {
       continue;
     }
     if (cell.chars[0] != kRightHalfOfWide) {
-      usePen(cell);
+      usePen(cell, model.extraAt(row, column));
       AppendCharacters(cell, out);
     }
     column += cell.width > 1 ? cell.width : 1;
@@ -108,13 +111,13 @@ void PlaceCursor(const TerminalModel& model, const TerminalModes& modes, std::st
   }
   int column = GlyphBeforeWrap(model, at.row);
   VTermScreenCell cell = model.cell(at.row, column);
-  out += Cup(at.row - rowBase, column) + PenSequence(cell);
+  out += Cup(at.row - rowBase, column) + PenSequence(cell, model.extraAt(at.row, column));
   AppendCharacters(cell, out);
 }
 
 }  // namespace
 
-std::string PenSequence(const VTermScreenCell& pen) {
+std::string PenSequence(const VTermScreenCell& pen, const ExtraRendition& extra) {
   std::string sgr = "\033[0";
   const VTermScreenCellAttrs& a = pen.attrs;
   if (a.bold) sgr += ";1";
@@ -128,7 +131,7 @@ std::string PenSequence(const VTermScreenCell& pen) {
   if (a.font) sgr += ";" + std::to_string(10 + a.font);
   AppendColour(pen.fg, true, sgr);
   AppendColour(pen.bg, false, sgr);
-  return sgr + "m";
+  return sgr + extra.parameters() + "m";
 }
 
 std::string LeaveToPainter(const TerminalModes& modes) {
@@ -164,7 +167,7 @@ std::string RepaintFromModel(const TerminalModel& model, const TerminalModes& mo
   if (modes.newline) out += "\033[20h";
   out += modes.reverseScreen ? "\033[?5h" : "\033[?5l";
   if (modes.cursorStyle != 0) out += "\033[" + std::to_string(modes.cursorStyle) + " q";
-  out += PenSequence(model.pen());
+  out += PenSequence(model.pen(), model.extraPen());
   out += model.cursorVisible() ? "\033[?25h" : "\033[?25l";
   return out;
 }

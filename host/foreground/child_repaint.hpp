@@ -2,7 +2,8 @@
 // The bytes that make a terminal show the child's screen as the model has
 // it, and put the child's state back: for a terminal that a painter wrote
 // over. Written as an xterm takes them, as the child's own bytes are: the
-// cells with their own colours (16, 256 or RGB) and renditions and their
+// cells with their own colours (16, 256 or RGB) and renditions (those
+// libvterm does not keep included: extra_renditions.hpp) and their
 // characters as UTF-8, then the scrolling region, origin mode, cursor (a
 // pending wrap made again by writing the glyph before it), character sets,
 // insertion, wrapping and new line modes, reverse screen, pen and cursor
@@ -26,7 +27,8 @@ std::string LeaveToPainter(const TerminalModes& modes);
 // the model; then the child's state. Starts from any terminal state.
 std::string RepaintFromModel(const TerminalModel& model, const TerminalModes& modes, const std::vector<bool>& rows);
 
-// The SGR sequence of a cell's pen, from renditions off.
-std::string PenSequence(const VTermScreenCell& pen);
+// The SGR sequence of a cell's pen (with the renditions libvterm does not
+// keep), from renditions off.
+std::string PenSequence(const VTermScreenCell& pen, const ExtraRendition& extra = {});
 
 }  // namespace foreground

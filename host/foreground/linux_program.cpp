@@ -144,6 +144,8 @@ class Session : public TerminalPassage {
   void lookAtKeyboard();
   void sendKey(uint16_t biosKey);
   void keySent();
+  void waitForOutputOrKeys();
+  void childStopped();
   void sendPending();
 
   pc::Machine& machine_;
@@ -182,6 +184,7 @@ void Session::run() {
     bool got = readOutput();
     updateScreen(got);
     sendPending();
+    if (child_.takeStop()) childStopped();
     if ((closed_ || !got) && child_.ended()) {
       mirror_.giveBackCursorShape();
       return;
@@ -189,8 +192,26 @@ void Session::run() {
     bool mayReadKeys = pacing_.mayReadKeys();
     if (mayReadKeys) lookAtKeyboard();
     if (mayReadKeys && KeyArrived(machine_)) continue;
-    if (!closed_) child_.waitForOutput(pacing_.waitMs());
+    if (!closed_) waitForOutputOrKeys();
   }
+}
+
+// In a terminal host one wait takes the child's output, the terminal's keys
+// and the ticks programs wait on alike, so that neither waits for the
+// other; without one, the child's output is waited for as the pace says.
+void Session::waitForOutputOrKeys() {
+  if (host_)
+    host_->waitForChild(machine_, child_.descriptor(), child_.newsDescriptor());
+  else
+    child_.waitForOutput(pacing_.waitMs());
+}
+
+// The program stopped itself: in a terminal host the run stops with it
+// until continued; headless, with no shell to continue it, it goes on at
+// once.
+void Session::childStopped() {
+  if (host_) host_->childStopped(machine_);
+  child_.resume();
 }
 
 // The changed rows into video memory; in a terminal host, the output to

@@ -1,6 +1,6 @@
 #pragma once
 // A Linux terminal program as the foreground program of the emulated PC. It
-// runs the command through /bin/sh -c in a pseudo-terminal of the real
+// runs the command (child_process.hpp) in a pseudo-terminal of the real
 // terminal's size (following its resizes; headless, of the PC's text screen
 // size), mirrors the window of the child's screen that holds the cursor into
 // video memory (screen_mirror.hpp) and gives it the

@@ -18,7 +18,8 @@ class OutputPacing {
   static constexpr auto kQuiet = std::chrono::milliseconds(100);
   static constexpr auto kTick = std::chrono::microseconds(54925);
   static constexpr auto kLongest = std::chrono::seconds(5);
-  // How long a terminal run waits for output between looks at the keyboard.
+  // How long a run fed by a source of its own (no script, no terminal host)
+  // waits for output between looks at the keyboard.
   static constexpr auto kTerminalWait = std::chrono::milliseconds(2);
 
   explicit OutputPacing(bool scripted) : scripted_(scripted) {}

@@ -1,5 +1,7 @@
 #include "host/foreground/terminal_model.hpp"
 
+#include "host/foreground/hidden_lines.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -14,7 +16,11 @@ constexpr char kFirstGlyph[] = " \r\033[K";
 }  // namespace
 
 TerminalModel::TerminalModel(int columns, int rows, Sender sender)
-    : columns_(columns), rows_(rows), sender_(std::move(sender)), changedRows_(static_cast<size_t>(rows), true) {
+    : columns_(columns),
+      rows_(rows),
+      sender_(std::move(sender)),
+      extras_(columns, rows),
+      changedRows_(static_cast<size_t>(rows), true) {
   vterm_ = vterm_new(rows, columns);
   vterm_set_utf8(vterm_, 1);
   vterm_output_set_callback(vterm_, onOutput, this);
@@ -36,34 +42,6 @@ TerminalModel::TerminalModel(int columns, int rows, Sender sender)
 
 TerminalModel::~TerminalModel() { vterm_free(vterm_); }
 
-namespace {
-
-bool PlainByte(unsigned char c) { return (c >= 0x20 && c != 0x7F) || c == '\r' || c == '\n'; }
-
-// The part of bytes that can be left out: whole plain lines, each ended by
-// CR LF, followed by at least `keep` more plain lines; [begin, end), empty
-// when there is none.
-std::pair<size_t, size_t> HiddenLines(const char* bytes, size_t size, int keep) {
-  size_t runEnd = size;
-  while (runEnd > 0) {
-    // The last run of plain bytes before runEnd, and its line ends from the back.
-    size_t runStart = runEnd;
-    while (runStart > 0 && PlainByte(static_cast<unsigned char>(bytes[runStart - 1]))) --runStart;
-    std::vector<size_t> lineEnds;  // just past each CR LF, from the back
-    for (size_t i = runEnd; i >= runStart + 2; --i)
-      if (bytes[i - 1] == '\n' && bytes[i - 2] == '\r') lineEnds.push_back(i);
-    if (lineEnds.size() > static_cast<size_t>(keep) + 1) {
-      size_t end = lineEnds[static_cast<size_t>(keep)];
-      size_t begin = lineEnds.back();
-      if (begin < end) return {begin, end};
-    }
-    runEnd = runStart > 0 ? runStart - 1 : 0;
-  }
-  return {0, 0};
-}
-
-}  // namespace
-
 std::pair<size_t, size_t> TerminalModel::hiddenLines(const char* bytes, size_t size) const {
   return HiddenLines(bytes, size, 2 * rows_);
 }
@@ -83,7 +61,8 @@ void TerminalModel::feed(const char* child, size_t childSize) {
 }
 
 void TerminalModel::feedAll(const char* given, size_t givenSize) {
-  std::string taken = repeatGuard_.pass(given, givenSize);
+  std::string guarded = repeatGuard_.pass(given, givenSize);
+  std::string taken = extras_.feed(guarded.data(), guarded.size());
   const char* bytes = taken.data();
   size_t size = taken.size();
   while (size > 0) {
@@ -101,6 +80,7 @@ void TerminalModel::resize(int columns, int rows) {
   changedRows_.assign(static_cast<size_t>(rows), true);  // before libvterm reports damage at the new size
   vterm_set_size(vterm_, rows, columns);
   putCursorsOnScreen();
+  extras_.resize(columns, rows);
   vterm_screen_flush_damage(screen_);
 }
 

@@ -17,6 +17,7 @@
 
 #include <vterm.h>
 
+#include "host/foreground/extra_renditions.hpp"
 #include "host/foreground/model_input.hpp"
 #include "host/foreground/safe_sequences.hpp"
 
@@ -74,6 +75,9 @@ class TerminalModel {
   bool cursorVisible() const { return cursorVisible_; }
   // The pen the child writes with now, as a cell's attributes and colours.
   VTermScreenCell pen() const;
+  // The renditions libvterm does not keep, of a cell and of the pen.
+  ExtraRendition extraAt(int row, int column) const { return extras_.at(row, column); }
+  ExtraRendition extraPen() const { return extras_.pen(); }
 
   // Rows changed since the last call (true for each changed row); clears them.
   std::vector<bool> takeChangedRows();
@@ -96,6 +100,7 @@ class TerminalModel {
   VTermScreenCallbacks callbacks_{};
   ModelInput input_;
   SafeSequences repeatGuard_;  // what ModelInput lets through that libvterm still hangs or faults on
+  ExtraRenditions extras_;
   bool cursorVisible_ = true;
   int mouseMode_ = VTERM_PROP_MOUSE_NONE;
   std::vector<bool> changedRows_;

@@ -59,7 +59,9 @@ struct TextScreen {
 TextScreen displayedScreen(const Machine& machine);
 
 // True while a timer tick does nothing but count: INT 08h and INT 1Ch lead
-// to the BIOS's own handlers, so no program waits on ticks.
+// to the BIOS's own handlers, directly or through hooks that say they would
+// only pass the tick on (NamedCode::passesTickTo), so no program waits on
+// ticks.
 bool ticksOnlyCount(const Machine& machine);
 // Counts ticks as INT 08h does (midnight included) without running it: for
 // time that passed while ticks only counted and none was delivered.

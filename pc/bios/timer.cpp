@@ -1,7 +1,8 @@
 // INT 08h: the timer tick. It counts the ticks since midnight at 0040:006Ch,
-// gives programs their INT 1Ch, and acknowledges the interrupt. While nobody
-// has hooked INT 08h or INT 1Ch a tick only counts, so an idle host may count
-// the ticks of a long wait at once instead of delivering each.
+// gives programs their INT 1Ch, and acknowledges the interrupt. While INT 08h
+// and INT 1Ch lead to the BIOS's own handlers (nobody hooked them, or the
+// hooks say they would only pass the tick on) a tick only counts, so an idle
+// host may count the ticks of a long wait at once instead of delivering each.
 #include "pc/bios/data_area.hpp"
 #include "pc/bios/services.hpp"
 
@@ -11,6 +12,9 @@ namespace {
 
 constexpr uint16_t kTimerEntry = 0xFEA5;
 constexpr uint16_t kUserTickEntry = 0xFF53;
+// Hooks followed before a chain is taken as one that does something: far
+// more than a PC's resident programs, and an end to a chain that loops.
+constexpr int kMostHooksFollowed = 32;
 
 void addTicks(Memory& m, uint64_t n) {
   uint64_t ticks = m.read32(kBiosDataSegment, bda::kTicks) + n;
@@ -29,6 +33,20 @@ void timerInterrupt(Bios& bios, Regs& r) {
   m.out(0x20, 0x20);
 }
 
+// Whether a tick at this handler reaches the BIOS's own one untouched:
+// each hook on the way is native code that says it would only pass it on.
+bool tickOnlyReaches(const Machine& machine, FarPtr handler, FarPtr bios) {
+  for (int hooks = 0; hooks < kMostHooksFollowed; ++hooks) {
+    if (handler == bios) return true;
+    const NamedCode* code = machine.placedAt(handler);
+    if (!code || !code->passesTickTo) return false;
+    std::optional<FarPtr> next = code->passesTickTo();
+    if (!next) return false;
+    handler = *next;
+  }
+  return false;
+}
+
 }  // namespace
 
 void installTimer(Bios& bios) {
@@ -37,8 +55,8 @@ void installTimer(Bios& bios) {
 }
 
 bool ticksOnlyCount(const Machine& machine) {
-  return machine.vector(0x08) == FarPtr{kTimerEntry, kBiosSegment} &&
-         machine.vector(0x1C) == FarPtr{kUserTickEntry, kBiosSegment};
+  return tickOnlyReaches(machine, machine.vector(0x08), FarPtr{kTimerEntry, kBiosSegment}) &&
+         tickOnlyReaches(machine, machine.vector(0x1C), FarPtr{kUserTickEntry, kBiosSegment});
 }
 
 void countTicks(Machine& machine, uint64_t ticks) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,10 +37,16 @@ using NativeCode = std::function<void(Regs&)>;
 struct NamedCode {
   std::string name;
   NativeCode code;
+  // For a timer tick handler: the handler a tick goes on to while this one
+  // has nothing to do with it (it would only chain), nothing while it has.
+  // An idle host asks, so that a tick hook that waits for nothing costs no
+  // wake-ups. Empty for code that does not say: every tick matters to it.
+  std::function<std::optional<FarPtr>()> passesTickTo;
 };
 using SharedCode = std::shared_ptr<const NamedCode>;
-inline SharedCode makeCode(std::string name, NativeCode code) {
-  return std::make_shared<const NamedCode>(NamedCode{std::move(name), std::move(code)});
+inline SharedCode makeCode(std::string name, NativeCode code,
+                           std::function<std::optional<FarPtr>()> passesTickTo = {}) {
+  return std::make_shared<const NamedCode>(NamedCode{std::move(name), std::move(code), std::move(passesTickTo)});
 }
 
 // A part of the machine that a component (BIOS, DOS, mouse driver) owns.
@@ -75,6 +82,11 @@ class Machine {
   void place(FarPtr at, std::string name, NativeCode code);
   void place(FarPtr at, SharedCode code);
   bool hasCodeAt(FarPtr at) const { return find(at.linear()) != nullptr; }
+  // The native code placed at the address, null where there is none.
+  const NamedCode* placedAt(FarPtr at) const {
+    const SharedCode* code = find(at.linear());
+    return code ? code->get() : nullptr;
+  }
   // Takes away every handler placed in [begin, end) (linear addresses): the
   // memory holding them was freed.
   void removeCodeIn(uint32_t begin, uint32_t end);

@@ -111,6 +111,27 @@ TEST_F(PopUpTest, HotKeyDuringAPopUpIsDropped) {
   EXPECT_EQ(tsr->activations.size(), 1u);
 }
 
+// An idle host may count ticks instead of delivering them while the engine
+// only passes them on, not while a hot key waits for its moment.
+TEST_F(PopUpTest, TicksOnlyCountWhileNoHotKeyWaits) {
+  auto tsr = Install();
+  EXPECT_TRUE(pc::ticksOnlyCount(*machine));
+  bool countedWhileWaiting = true, countedOnceDropped = false;
+  tsr->popUpBody = [&](resident::ResidentEngine&) {
+    QueueHotKey(*machine);
+    Deliver();
+    countedWhileWaiting = pc::ticksOnlyCount(*machine);
+    QueueTicks(1);  // drops the hot key pressed during the pop-up
+    Deliver();
+    countedOnceDropped = pc::ticksOnlyCount(*machine);
+  };
+  PressHotKey();
+  EXPECT_FALSE(countedWhileWaiting);
+  EXPECT_TRUE(countedOnceDropped);
+  HookOnTop(0x08, 0x0100);
+  EXPECT_FALSE(pc::ticksOnlyCount(*machine));
+}
+
 TEST_F(PopUpTest, CriticalErrorInAPopUpIsAnsweredIgnoreWithoutAPrompt) {
   machine->dos().mount('A', ::testing::TempDir());
   machine->dos().setDriveState('A', pc::DriveState::NotReady);

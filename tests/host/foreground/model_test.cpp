@@ -248,3 +248,55 @@ TEST(ModelTest, AResizeKeepsTheCursorAndTheSavedOneOnTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The renditions libvterm does not keep are kept beside it, cell by cell,
+// through moves and scrolls; a colour given to the underline is taken for no
+// rendition of its own, however it is cut short.
+TEST(ExtraRenditionTest, StayWithTheirCells) {
+  TerminalModel model(80, 25, {});
+  std::string bytes =
+      "\033[2;4mA\033[22;8mB\033[0;53;58;5;196mC\033[58;2;10;20;30;1mD\033[59;55;28mE\033[58;2;1m"
+      "\033[0mF\033[1;1H\033[2@\033[2;1H\n";  // two cells inserted before them; the cursor to row 3
+  model.feed(bytes.data(), bytes.size());
+  struct Expected {
+    char32_t character;
+    bool dim, concealed, overline, coloured;
+    int colour;
+  };
+  const Expected expected[] = {{U'A', true, false, false, false, 0},  {U'B', false, true, false, false, 0},
+                               {U'C', false, false, true, true, 196}, {U'D', false, false, true, true, -1},
+                               {U'E', false, false, false, false, 0}, {U'F', false, false, false, false, 0}};
+  for (int i = 0; i < 6; ++i) {
+    const Expected& e = expected[i];
+    VTermScreenCell cell = model.cell(0, i + 2);
+    foreground::ExtraRendition extra = model.extraAt(0, i + 2);
+    ASSERT_EQ(cell.chars[0], e.character) << i;
+    EXPECT_FALSE(cell.attrs.blink) << i;
+    EXPECT_EQ(extra.dim, e.dim) << i;
+    EXPECT_EQ(extra.concealed, e.concealed) << i;
+    EXPECT_EQ(extra.overline, e.overline) << i;
+    EXPECT_EQ(extra.underlineColoured, e.coloured) << i;
+    if (e.colour >= 0 && e.coloured) {
+      EXPECT_EQ(extra.underlineColour.indexed.idx, e.colour) << i;
+    }
+  }
+  EXPECT_TRUE(model.cell(0, 3).attrs.underline);  // B keeps A's underline
+  EXPECT_TRUE(model.cell(0, 5).attrs.bold);       // D is bold, and not in a colour of 10, 20 and 30
+  VTermScreenCell d = model.cell(0, 5);
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&d.fg));
+  EXPECT_EQ(model.extraPen(), foreground::ExtraRendition{});
+}
+
+// The numbers of a colour are no renditions, whatever they are.
+TEST(ExtraRenditionTest, AColoursNumbersAreNoRenditions) {
+  TerminalModel model(80, 25, {});
+  std::string bytes = "\033[38;5;2mG\033[48;2;8;53;58mH\033[38:5:2;4mI";
+  model.feed(bytes.data(), bytes.size());
+  for (int column = 0; column < 3; ++column)
+    EXPECT_EQ(model.extraAt(0, column), foreground::ExtraRendition{}) << column;
+  EXPECT_TRUE(model.cell(0, 2).attrs.underline);
+}
+
+}  // namespace

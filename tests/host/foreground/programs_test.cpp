@@ -10,10 +10,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "host/foreground/child_process.hpp"
 
 namespace {
 
@@ -111,13 +114,20 @@ struct EndCase {
   const char* command;
   int status;
   const char* line;  // on standard output after the resident program's sign-on; "" for none
+  const char* keys = "";
 };
 
 class EndTest : public ForegroundRun, public testing::WithParamInterface<EndCase> {};
 
+// A command of plain words is the program itself, not a shell's child: its
+// own death by a signal is the run's, and so is its own answer to Ctrl-C.
 TEST_P(EndTest, TheChildsEndIsTheRunsStatus) {
   const EndCase& c = GetParam();
-  Outcome o = run("demohlp", c.command, "");
+  std::ofstream(folder_ / "dies") << "#!/bin/sh\nkill -$1 $$\n";
+  std::ofstream(folder_ / "catches") << "#!/bin/sh\ntrap 'exit 5' INT\nwhile :; do sleep 0.05; done\n";
+  for (const char* script : {"dies", "catches"})
+    fs::permissions(folder_ / script, fs::perms::owner_all, fs::perm_options::add);
+  Outcome o = run("demohlp", c.command, c.keys);
   EXPECT_EQ(o.status, c.status) << o.err;
   std::vector<std::string> out = Lines(o.out);
   ASSERT_FALSE(out.empty());
@@ -134,7 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"Killed", "kill -9 $$", 137, "Terminated by signal 9 (Killed)"},
                     EndCase{"Terminated", "kill -TERM $$", 143, "Terminated by signal 15 (Terminated)"},
                     EndCase{"NotFound", "no_such_tarvix_command", 127,
-                            "Cannot run no_such_tarvix_command: command not found"}),
+                            "Cannot run no_such_tarvix_command: command not found"},
+                    EndCase{"ItsOwnSignal", "./dies SEGV", 139, "Terminated by signal 11 (Segmentation fault)"},
+                    EndCase{"ItsOwnCtrlC", "./catches", 5, "", "tick:9 C-c tick:9"},
+                    // Headless, no shell could continue a stopped program: it goes on at once.
+                    EndCase{"StoppedAndContinued", "kill -STOP $$; exit 6", 6, ""}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ForegroundRun, TheHotKeyPopsUpTheScreenOfTheWordAndEscGivesTheScreenBack) {
@@ -169,6 +183,40 @@ TEST_F(ForegroundRun, TheChildHoldsOnlyItsTerminalAndIsEndedWithTheRun) {
   pid_t child = static_cast<pid_t>(std::stol(FileText(folder_ / "child.pid")));
   EXPECT_EQ(kill(child, 0), -1);
   EXPECT_EQ(errno, ESRCH);
+}
+
+// The program is its terminal's foreground process group, a group of its
+// own: the terminal's Ctrl-C, Ctrl-Z and changes of size reach it alone.
+TEST_F(ForegroundRun, TheProgramLeadsTheForegroundProcessGroupOfItsTerminal) {
+  Outcome o = run("demohlp", "cat /proc/self/stat", "");
+  EXPECT_EQ(o.status, 0) << o.err;
+  // pid (comm) state ppid pgrp session tty_nr tpgid ...
+  std::istringstream stat(row(o, 1) + row(o, 2));
+  long pid = 0, ppid = 0, group = 0, session = 0, tty = 0, foreground = 0;
+  std::string name, state;
+  stat >> pid >> name >> state >> ppid >> group >> session >> tty >> foreground;
+  EXPECT_EQ(name, "(cat)") << o.dump;
+  EXPECT_EQ(group, pid);
+  EXPECT_EQ(foreground, pid);
+  EXPECT_NE(session, pid);  // the session's leader is its parent
+  EXPECT_EQ(session, ppid);
+}
+
+// Which commands run themselves and which need the shell.
+TEST(PlainWords, AreTheCommandsThatNeedNoShell) {
+  using Words = std::vector<std::string>;
+  struct Case {
+    const char* command;
+    std::optional<Words> words;
+  };
+  for (const Case& c : {Case{"vim notes.txt", Words{"vim", "notes.txt"}},
+                        Case{"  less\t-R  /usr/share/doc/a_b+c,d:e@f%g ", Words{"less", "-R", "/usr/share/doc/a_b+c,d:e@f%g"}},
+                        Case{"", std::nullopt}, Case{"   ", std::nullopt}, Case{"vim 'my notes'", std::nullopt},
+                        Case{"ls *.txt", std::nullopt}, Case{"echo $HOME", std::nullopt}, Case{"a && b", std::nullopt},
+                        Case{"cat > out", std::nullopt}, Case{"TERM=vt100 top", std::nullopt},
+                        Case{"ls ~", std::nullopt}, Case{"vim notes.txt; ls", std::nullopt}}) {
+    EXPECT_EQ(foreground::PlainWords(c.command), c.words) << c.command;
+  }
 }
 
 TEST_F(ForegroundRun, MuchOutputScrollsAndTheLastLinesShow) {

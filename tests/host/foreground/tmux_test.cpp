@@ -100,11 +100,20 @@ constexpr const char* kColourShell =
     "\\303\\251 \\346\\227\\245\\346\\234\\254 \\033)0\\016lqk\\017\\n\"; "
     "PS1=\"$(printf \"\\033[38;5;33mcolours\\033[0m$ \")\" sh -i";
 
+// Renditions a terminal shows that the model's libvterm does not keep (dim,
+// concealed, overline, the underline's colour) on a row the pop-up covers;
+// the 5 of 58;5;N and the 2 of 58;2 are no blink nor dim.
+constexpr const char* kRenditionsShell =
+    "printf \"\\n\\n\\n\\n\\n\\n\\n\\n\\n\\033[2mdim\\033[0m \\033[8mconcealed\\033[0m "
+    "\\033[53moverline\\033[0m \\033[4:3;58;5;196mcurly\\033[0m \\033[4;58;2;10;20;30mcoloured\\033[59m "
+    "plain\\033[0m \\033[38;5;58;2;53mboth\\033[22m\\n\"; PS1=\"$ \" sh -i";
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, TmuxPopUp,
     testing::Values(PopUpCase{"Less", "less notes.txt", "line 24 of the notes", "less"},
                     PopUpCase{"Shell", "PS1=\"$ \" sh -i", "$", "sh"},
                     PopUpCase{"ShellInColours", kColourShell, "colours$", "sh"},
+                    PopUpCase{"ShellInRenditions", kRenditionsShell, "both", "sh"},
                     PopUpCase{"Vim", "vim -u NONE -i NONE -N notes.txt", "line 24 of the notes", "vim"},
                     PopUpCase{"VimWithColours", "vim -u NONE -i NONE -N +\"syntax on\" +\"set nu hls\" +/notes notes.txt",
                               "line 24 of the notes", "vim"},
@@ -236,6 +245,61 @@ TEST_F(TmuxForeground, APendingWrapIsPutBackAfterThePopUp) {
   pane.type("a");
   ASSERT_TRUE(pane.waitFor("\nX")) << pane.screen();
   EXPECT_EQ(pane.screen().substr(0, 82), std::string(80, '0') + "\nX");
+}
+
+// Voluntary context switches of a process: each time it went to sleep.
+long Sleeps(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  return -1;
+}
+
+// A resident program over a Linux program that waits: nothing wakes the
+// host until a key comes; the key then reaches the child, and the hot key
+// still pops up.
+TEST_F(TmuxForeground, AnIdleLinuxProgramUnderAResidentOneWakesNobody) {
+  txtest::TmuxPane pane("foreground_tests", Demohlp("echo ready; cat"));
+  ASSERT_TRUE(pane.waitFor("ready")) << pane.screen();
+  std::string host = pane.childPid("demohlp");
+  ASSERT_FALSE(host.empty());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  long before = Sleeps(host);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  long wokenUp = Sleeps(host) - before;
+  RecordProperty("wakeUpsIn2Seconds", static_cast<int>(wokenUp));
+  EXPECT_LE(wokenUp, 2) << "woken while nothing was due";
+  pane.type("typed");
+  ASSERT_TRUE(pane.waitFor("ready\ntyped")) << pane.screen();
+  pane.keys("C-S-F1");
+  EXPECT_TRUE(pane.waitFor("Tarvix Help")) << pane.screen();
+  pane.keys("Escape");
+  EXPECT_TRUE(pane.waitFor("Tarvix Help", false)) << pane.screen();
+}
+
+// Ctrl-Z in the Linux program stops it and the run with it, back to the
+// shell that started the run, as the program run directly stops; fg
+// continues both, with the child's screen as it was, and its end is the run's.
+TEST_F(TmuxForeground, CtrlZStopsTheProgramAndTheRunToTheirShell) {
+  txtest::TmuxPane pane("foreground_tests", {.before = "cd '" + folder_.string() + "' && ",
+                                             .locale = "LANG=C.UTF-8 PS1=shell:",
+                                             .commandLine = "bash --norc --noprofile -i"});
+  ASSERT_TRUE(pane.waitFor("shell:")) << pane.screen();
+  pane.type(TX_BIN_DIR "/demohlp --run cat\r");
+  for (int i = 0; i < 100 && pane.format("#{alternate_on}") != "1\n"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pane.type("before");
+  ASSERT_TRUE(pane.waitFor("before")) << pane.screen();
+  pane.keys("C-z");
+  ASSERT_TRUE(pane.waitFor("Stopped")) << pane.screen();
+  pane.type("fg\r");
+  ASSERT_TRUE(pane.waitFor("Stopped", false)) << pane.screen();
+  ASSERT_TRUE(pane.waitFor("before")) << pane.screen();
+  pane.type("after\r");  // behind the ^Z the terminal echoed, and cat's copy
+  ASSERT_TRUE(pane.waitFor("before^Zafter\nafter")) << pane.screen();
+  pane.keys("C-d");
+  pane.type("echo status=$?\r");
+  EXPECT_TRUE(pane.waitFor("status=0")) << pane.screen();
 }
 
 // Under a Linux program Ctrl-C is its key: it interrupts what the program's

@@ -59,6 +59,30 @@ TEST(Timer, TicksOnlyCountUntilAProgramHooksTheTimer) {
   EXPECT_FALSE(pc::ticksOnlyCount(*m));
 }
 
+// A hook that says it would only pass the tick on leaves ticks counting; one
+// that has work on the tick, or says nothing, does not.
+TEST(Timer, TicksOnlyCountThroughHooksThatPassThemOn) {
+  auto m = biostest::biosMachine();
+  pc::FarPtr biosTimer = m->vector(0x08);
+  bool hasWork = false;
+  m->place({0x0000, 0x5000}, pc::makeCode("passing hook", [](pc::Regs&) {}, [&]() -> std::optional<pc::FarPtr> {
+             if (hasWork) return std::nullopt;
+             return biosTimer;
+           }));
+  m->setVector(0x08, {0x0000, 0x5000});
+  EXPECT_TRUE(pc::ticksOnlyCount(*m));
+  hasWork = true;
+  EXPECT_FALSE(pc::ticksOnlyCount(*m));
+  hasWork = false;
+  // A silent hook behind the passing one: its ticks matter.
+  m->place({0x0000, 0x5100}, "silent hook", [](pc::Regs&) {});
+  biosTimer = {0x0000, 0x5100};
+  EXPECT_FALSE(pc::ticksOnlyCount(*m));
+  // A chain that leads back to itself never reaches the BIOS.
+  biosTimer = {0x0000, 0x5000};
+  EXPECT_FALSE(pc::ticksOnlyCount(*m));
+}
+
 // Ticks counted at once leave the clock where as many delivered ticks leave it.
 TEST(Timer, CountedTicksAdvanceTheClockAsDeliveredOnesDo) {
   struct Case {
