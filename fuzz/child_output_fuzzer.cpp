@@ -36,6 +36,7 @@ class Passage : public foreground::TerminalPassage {
   int outputDescriptor() const override { return -1; }
   bool wantsMouse() const override { return false; }
   void mouse(const host::MouseReport&) override {}
+  void typedWithoutKey(const std::string&) override {}
 
  private:
   pc::TextScreen mirrored_;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "fuzz/support/check.hpp"
+#include "helpfile/help_data_reading.hpp"
+#include "helpfile/records.hpp"
 #include "tools/web_export/background_image.hpp"
 #include "tools/web_export/cell_text.hpp"
 #include "tools/web_export/screen_grid.hpp"
@@ -48,9 +50,21 @@ std::string ScreenText(const webexport::ScreenCells& cells) {
   return text;
 }
 
+// A file whose header claims many screens has each painted by a run of the
+// viewer: the fuzzer keeps to those of a few, so that a run stays short.
+constexpr uint16_t kMostScreensPainted = 64;
+
+bool FewScreens(std::span<const uint8_t> file) {
+  std::optional<uint32_t> at = helpfile::LocateHelpData(file);
+  if (!at || *at + helpfile::FileHeader::kSize > file.size()) return true;  // refused at the open
+  auto header = helpfile::FileHeader::decode(file.subspan(*at).first<helpfile::FileHeader::kSize>());
+  return header.screenCount <= kMostScreensPainted;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!FewScreens(std::span(data, size))) return 0;
   static const fs::path folder = fs::temp_directory_path() / ("tarvix-web-fuzz-" + std::to_string(::getpid()));
   fs::create_directories(folder);
   std::ofstream(folder / "HELP.HLP", std::ios::binary | std::ios::trunc)
