@@ -171,6 +171,8 @@ double EscMedian(bool tellsEscApart) {
     session.drain(100ms);
   }
   return Median(times);
+}
+
 // No keys; the child's output passed on as to a terminal of the size.
 class QuietTerminal : public pc::InputSource, public host::ChildScreenHost {
  public:
@@ -181,6 +183,11 @@ class QuietTerminal : public pc::InputSource, public host::ChildScreenHost {
   void childWrote(pc::Machine&) override {
     if (screen_) screen_->takeOutput();
   }
+  void waitForChild(pc::Machine&, int childOutput, int) override {
+    pollfd output{childOutput, POLLIN, 0};
+    poll(&output, 1, 2);
+  }
+  void childStopped(pc::Machine&) override {}
 
  private:
   host::TerminalSize size_;
