@@ -104,6 +104,7 @@ class Editor {
   void drawKeys();
   int statusRow(const viewer::ScreenView& view) const;
   void placeCursor(const viewer::ScreenView& view);
+  void setCursorShape(uint16_t shape);
 
   EditScreen& screen() { return screens_[static_cast<size_t>(place_.screen - 1)]; }
   const EditScreen& screen() const { return screens_[static_cast<size_t>(place_.screen - 1)]; }
@@ -130,6 +131,7 @@ class Editor {
   // something else (the viewer routine) drew over it.
   std::optional<viewer::ScreenView> drawn_;
   Mode drawnMode_ = Mode::Text;
+  uint16_t cursorShape_ = 0;  // as last set, while drawn_ holds
   bool leaving_ = false;
   std::string message_;
   Prompt prompt_;

@@ -191,13 +191,20 @@ void Editor::placeCursor(const viewer::ScreenView& shown) {
   if (mode_ == Mode::Prompt) {
     size_t column = prompt_.question.size() + 2 + prompt_.answer.size();
     kit_.MoveCursor(statusRow(shown), static_cast<int>(std::min<size_t>(column, kScreenColumns)));
-    kit_.SetCursorShape(kLineCursor);
+    setCursorShape(kLineCursor);
   } else if (mode_ == Mode::Text) {
     kit_.MoveCursor(shown.boxTop + place_.line, shown.boxLeft + 1 + place_.column);
-    kit_.SetCursorShape(overtype_ ? kBlockCursor : kLineCursor);
+    setCursorShape(overtype_ ? kBlockCursor : kLineCursor);
   } else {
-    kit_.SetCursorShape(kLineCursor | kCursorOff);
+    setCursorShape(kLineCursor | kCursorOff);
   }
+}
+
+// The shape is set only when it changes: most keys keep it.
+void Editor::setCursorShape(uint16_t shape) {
+  if (drawn_ && shape == cursorShape_) return;
+  kit_.SetCursorShape(shape);
+  cursorShape_ = shape;
 }
 
 void Editor::drawList() {
