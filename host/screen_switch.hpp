@@ -49,7 +49,9 @@ class ScreenSwitch {
   bool childOwns(const pc::TextScreen& screen) const;
   // Whether the next paint gives the terminal back to the child: a resident
   // program drew over it and is gone.
-  bool givesBack(const pc::TextScreen& screen) const { return shown_ == Shown::Covered && childOwns(screen); }
+  bool givesBack(const pc::TextScreen& screen) const { return childCovered() && childOwns(screen); }
+  // A program of the PC draws over the child: only then can the screen be given back.
+  bool childCovered() const { return shown_ == Shown::Covered && child_ != nullptr; }
   // Whether the child's bytes can go to a terminal of this size.
   bool passesThrough(TerminalSize size) const;
   // Where the PC screen's top left cell stands on a terminal of that size.

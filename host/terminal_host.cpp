@@ -55,8 +55,10 @@ bool TerminalHost::look(pc::Machine& machine, bool mayPaint) {
   if (feedKeys(machine)) input = true;
   machine.catchUpTicks();
   bool drawn = false;
-  // The child's screen given back after a pop-up (Esc) shows at once.
-  bool due = lastLookNs_ - lastPaintNs_ >= kPaintIntervalNs || screen_.givesBack(pc::displayedScreen(machine));
+  // The child's screen given back after a pop-up (Esc) shows at once; the
+  // displayed screen is read only where that can be.
+  bool due = lastLookNs_ - lastPaintNs_ >= kPaintIntervalNs ||
+             (screen_.childCovered() && screen_.givesBack(pc::displayedScreen(machine)));
   if (mayPaint && due) drawn = paint(machine);
   return input || drawn;
 }
@@ -261,7 +263,7 @@ void TerminalHost::childWrote(pc::Machine& machine) {
 }
 
 void TerminalHost::keysReadOver(pc::Machine& machine) {
-  if (screen_.givesBack(pc::displayedScreen(machine))) paint(machine);
+  if (screen_.childCovered() && screen_.givesBack(pc::displayedScreen(machine))) paint(machine);
 }
 
 // What is drawn goes out first: a repaint after a pop-up shows at once.
