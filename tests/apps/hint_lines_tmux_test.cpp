@@ -24,7 +24,7 @@ struct HintCase {
 class HintLines : public testing::TestWithParam<HintCase> {};
 
 TEST_P(HintLines, NameTheProgramAndItsKeys) {
-  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
   const HintCase& c = GetParam();
   txtest::TmuxPane pane("apps_tests", {.before = "cd /tmp && ", .commandLine = c.commandLine});
   ASSERT_TRUE(pane.waitFor(c.shownFirst)) << pane.screen();

@@ -69,7 +69,7 @@ void Place(const fs::path& drive) {
 
 TEST(PromptBesideDosbox, ABatchFileLeavesTheFilesDosboxLeaves) {
   fs::path dosbox = txtest::FindDosbox();
-  if (dosbox.empty()) GTEST_SKIP() << "dosbox is not installed (Debian package dosbox): no outside reference";
+  if (dosbox.empty()) FAIL() << "dosbox is not installed (Debian package dosbox, which ./tx installs): no outside reference";
   txtest::ScratchFolder theirs, ours;
   Place(theirs.path());
   ASSERT_EQ(txtest::RunDosbox(dosbox, theirs.path(), {"CALL TEST one two"}), "");  // CALL: the start-up batch file goes on after

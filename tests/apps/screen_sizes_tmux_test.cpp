@@ -50,7 +50,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 class ScreenSizes : public testing::TestWithParam<SizeCase> {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     std::random_device random;
     folder_ = fs::temp_directory_path() / ("tx-sizes-" + std::to_string(random()));
     fs::create_directories(folder_);

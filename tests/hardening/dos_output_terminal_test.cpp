@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 class DosOutputInTmux : public testing::Test {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     folder_ = fs::temp_directory_path() / ("dos_output_" + std::to_string(getpid()));
     fs::create_directories(folder_);
   }

@@ -21,7 +21,7 @@ namespace {
 class ViewingInTmux : public testing::Test {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     pidFile_ = std::filesystem::temp_directory_path() / ("hardening_" + std::to_string(getpid()) + ".pid");
     // The shell notes its process id and becomes TXLIB, so the id is TXLIB's.
     pane_.emplace("hardening", txtest::PaneProgram{.locale = "LANG=C.UTF-8",

@@ -33,7 +33,7 @@ long msUntilShown(const txtest::TmuxPane& pane, const std::string& text, Clock::
 class BusyProgramInTmux : public testing::Test {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     pane_.emplace("busy_program",
                   txtest::PaneProgram{.before = "cd " TX_BUSY_DIR " && ", .commandLine = TX_DEMOHLP_PATH});
     ASSERT_TRUE(pane_->waitFor("C:\\>")) << pane_->screen();

@@ -29,7 +29,7 @@ namespace {
 class TmuxPane : public testing::Test {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     pane_.emplace("host_tests", txtest::PaneProgram{.commandLine = HOSTPROBE_PATH " /T"});
     ASSERT_TRUE(pane_->waitFor("TAIL:[ /T]")) << pane_->screen();
   }
@@ -203,7 +203,7 @@ pc::TextScreen headlessProbeScreen() {
 class TmuxPaneOfType : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     pane_.emplace("host_tests_type",
                   txtest::PaneProgram{.locale = std::string("LANG=C LC_ALL= TERM=") + GetParam(),
                                       .commandLine = HOSTPROBE_PATH " /T"});
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Types, TmuxPaneKeys, testing::Values("xterm-256color", 
 // Ctrl-Z in a shell with job control: the terminal is given back while the
 // program is stopped, and `fg` takes it again and draws the screen whole.
 TEST(TmuxPaneJobControl, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
-  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
   txtest::TmuxPane pane("host_tests_jobs", txtest::PaneProgram{.commandLine = "PS1='PROMPT> ' bash --norc -i"});
   ASSERT_TRUE(pane.waitFor("PROMPT>")) << pane.screen();
   pane.type(HOSTPROBE_PATH " /T");
@@ -372,7 +372,7 @@ TEST_F(TmuxPane, AWaitingProgramIsNotWokenAndItsClockStaysRight) {
 // A program that waits on ticks (a hooked INT 1Ch), or one whose print job
 // is in progress, gets its ticks while it waits for a key.
 TEST(TmuxPaneTicksDue, KeepTheTicksComing) {
-  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
   std::filesystem::path printed =
       std::filesystem::temp_directory_path() / ("host_tests_printed_" + std::to_string(getpid()) + ".txt");
   for (std::string tail : {"/H", "/P"}) {
@@ -395,7 +395,7 @@ TEST(TmuxPaneTicksDue, KeepTheTicksComing) {
 // A terminal type that cannot place the cursor, or none at all, is refused in
 // words that say what to set, before anything is drawn.
 TEST(TmuxPaneDumbTerminal, IsRefusedWithALineNamingTheType) {
-  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
   struct Case {
     std::string environment;
     std::string says;
@@ -414,7 +414,7 @@ TEST(TmuxPaneDumbTerminal, IsRefusedWithALineNamingTheType) {
 // Mouse reports are asked for only while a program shows the mouse cursor:
 // at the prompt text can be selected; in the mouse viewer clicks count.
 TEST(TmuxPaneMouseReporting, IsOnOnlyWhileAProgramUsesTheMouse) {
-  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
   txtest::TmuxPane pane("host_tests_mouse", txtest::PaneProgram{.commandLine = TX_TXDOS_PATH});
   ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
   EXPECT_EQ(pane.format("#{mouse_any_flag}"), "0\n");
@@ -431,7 +431,7 @@ TEST(TmuxPaneMouseReporting, IsOnOnlyWhileAProgramUsesTheMouse) {
 // A paste longer than the BIOS keyboard buffer (15 keys) arrives whole: the
 // host types it as the buffer drains.
 TEST(TmuxPanePaste, LosesNothingOfALongPaste) {
-  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
   txtest::TmuxPane pane("host_tests_paste", txtest::PaneProgram{.commandLine = TX_TXDOS_PATH});
   ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
   const std::string text = "ECHO the quick brown fox jumps over the lazy dog 0123456789";

@@ -11,7 +11,7 @@ namespace {
 // A help file is bytes, never text for a terminal: "-" on a terminal is
 // refused.
 TEST(TxhcInTmux, RefusesToWriteAHelpFileToTheTerminal) {
-  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
   txtest::TmuxPane pane("tools_tests", {.commandLine = std::string(TX_TXHC) + " " TX_DEMO_SOURCE " -"});
   EXPECT_TRUE(pane.waitFor("txhc: a help file is not written to a terminal: give a file, or - into a pipe"))
       << pane.screen();

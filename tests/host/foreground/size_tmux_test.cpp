@@ -40,7 +40,7 @@ std::vector<std::string> Lines(const std::string& text) {
 class TmuxChildSize : public testing::Test {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     folder_ = fs::temp_directory_path() / ("tx_child_size_" + std::to_string(getpid()));
     fs::create_directories(folder_);
     std::ofstream text(folder_ / "notes.txt");
@@ -103,7 +103,7 @@ std::string Layout(const std::string& screen, const std::string& text) {
 TEST_P(TmuxProgramAtSize, ShowsAsItDoesRunDirectly) {
   auto [program, size] = GetParam();
   std::string tool = std::string(program.command).substr(0, std::string(program.command).find(' '));
-  if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!Installed(tool)) FAIL() << tool << " is not installed (./tx installs it)";
   std::string direct, under, directText, underText;
   {
     txtest::TmuxPane pane("child_size_tests", Direct(program.command, size));
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(TmuxProgramAtSize, EscAfterThePopUpGivesThePaneBack) {
   auto [program, size] = GetParam();
   std::string tool = std::string(program.command).substr(0, std::string(program.command).find(' '));
-  if (!Installed(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!Installed(tool)) FAIL() << tool << " is not installed (./tx installs it)";
   txtest::TmuxPane pane("child_size_tests", UnderDemohlp(program.command, size));
   ASSERT_TRUE(pane.waitFor(program.shown)) << pane.screen();
   std::string before = SettledCapture(pane);
@@ -154,7 +154,7 @@ class TmuxPopUpAtSize : public TmuxChildSize, public testing::WithParamInterface
 // shows that word's screen over the 80 x 25 window that holds the cursor,
 // and Esc gives the pane back byte for byte.
 TEST_P(TmuxPopUpAtSize, ComesUpOnTheWordUnderTheCursorAndEscGivesThePaneBack) {
-  if (!Installed("vim")) GTEST_SKIP() << "vim is not installed";
+  if (!Installed("vim")) FAIL() << "vim is not installed (./tx installs it)";
   Size size = GetParam();
   txtest::TmuxPane pane("child_size_tests",
                         UnderDemohlp("vim -n -u NONE -i NONE -N +\"syntax on\" +/ERFLAG +\"normal! w\" far.txt", size));
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TmuxPopUpAtSize, testing::ValuesIn(kSizes),
 // From 80 x 25 to 200 x 60 and back while vim runs: its screen is as vim
 // run directly leaves it.
 TEST_F(TmuxChildSize, AResizeWhileVimRunsLeavesItsScreenAsDirectly) {
-  if (!Installed("vim")) GTEST_SKIP() << "vim is not installed";
+  if (!Installed("vim")) FAIL() << "vim is not installed (./tx installs it)";
   const std::string vim = "vim -n -u NONE -i NONE -N +\"syntax on\" +\"set nu\" +/notes notes.txt";
   std::vector<std::string> captures;
   for (bool underDemohlp : {false, true}) {
@@ -205,7 +205,7 @@ TEST_F(TmuxChildSize, AResizeWhileVimRunsLeavesItsScreenAsDirectly) {
 // A resize while the pop-up is up: the pop-up stays on the terminal, and
 // after Esc vim's screen is as vim run directly and resized leaves it.
 TEST_F(TmuxChildSize, AResizeUnderThePopUpLeavesVimAsDirectly) {
-  if (!Installed("vim")) GTEST_SKIP() << "vim is not installed";
+  if (!Installed("vim")) FAIL() << "vim is not installed (./tx installs it)";
   const std::string vim = "vim -n -u NONE -i NONE -N +\"syntax on\" +\"set nu\" notes.txt";
   txtest::TmuxPane pane("child_size_tests", UnderDemohlp(vim, {120, 40}));
   ASSERT_TRUE(pane.waitFor("line 3 of")) << pane.screen();

@@ -29,7 +29,7 @@ using txtest::SettledCapture;
 class TmuxForeground : public testing::Test {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     folder_ = fs::temp_directory_path() / ("tx_foreground_tmux_" + std::to_string(getpid()));
     fs::create_directories(folder_);
     std::ofstream text(folder_ / "notes.txt");
@@ -81,7 +81,7 @@ class TmuxPopUp : public TmuxForeground, public testing::WithParamInterface<PopU
 
 TEST_P(TmuxPopUp, EscGivesThePaneBackCellForCell) {
   const PopUpCase& c = GetParam();
-  if (!Installed(c.needs)) GTEST_SKIP() << c.needs << " is not installed";
+  if (!Installed(c.needs)) FAIL() << c.needs << " is not installed (./tx installs it)";
   txtest::TmuxPane pane("foreground_tests", Demohlp(c.command));
   ASSERT_TRUE(pane.waitFor(c.shown)) << pane.screen();
   std::string before = SettledCapture(pane);
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 // TXSAVE's hot key over top: it asks for a name over top's screen, saves
 // the screen and gives top's pane back as it was.
 TEST_F(TmuxForeground, TxSaveSavesTopsScreenAndGivesItBack) {
-  if (!Installed("top")) GTEST_SKIP() << "top is not installed";
+  if (!Installed("top")) FAIL() << "top is not installed (./tx installs it)";
   txtest::TmuxPane pane("foreground_tests", {.before = "cd '" + folder_.string() + "' && ",
                                              .locale = "LANG=C.UTF-8",
                                              .commandLine = TX_BIN_DIR "/txsave --run 'top -d 100'"});
@@ -430,7 +430,7 @@ class TmuxClick : public TmuxForeground, public testing::WithParamInterface<Clic
 
 TEST_P(TmuxClick, ActsAsRunDirectly) {
   const ClickCase& c = GetParam();
-  if (!Installed(c.name)) GTEST_SKIP() << c.name << " is not installed";
+  if (!Installed(c.name)) FAIL() << c.name << " is not installed (./tx installs it)";
   txtest::PaneProgram direct = Demohlp(c.command);
   direct.commandLine = c.command;
   ASSERT_TRUE(ActedOn(direct));

@@ -33,7 +33,7 @@ void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
 class TypedKeys : public testing::TestWithParam<KeysCase> {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     folder_ = fs::temp_directory_path() / ("tx_typed_keys_" + std::to_string(getpid()));
     fs::create_directories(folder_);
   }
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A burst typed ahead into `cat > FILE`, far more than the BIOS buffer
 // holds: every character is in the file, in order.
 TEST(TypedKeysBurst, TenThousandCharactersArriveWhole) {
-  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
   fs::path folder = fs::temp_directory_path() / ("tx_typed_burst_" + std::to_string(getpid()));
   fs::create_directories(folder);
   txtest::TmuxPane pane("typed_keys_tests", {.before = "cd '" + folder.string() + "' && ",
@@ -140,7 +140,7 @@ TEST(TypedKeysBurst, TenThousandCharactersArriveWhole) {
 // A DOS program gets keys typed ahead whole too: a line four times what the
 // BIOS buffer holds, typed in one go at the DOS prompt.
 TEST(TypedKeysBurst, ALineTypedInOneGoAtTheDosPromptArrivesWhole) {
-  if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+  if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
   txtest::TmuxPane pane("typed_keys_tests", {.locale = "LANG=C.UTF-8", .commandLine = TX_BIN_DIR "/txdos"});
   ASSERT_TRUE(pane.waitFor("C:\\>")) << pane.screen();
   std::string word;

@@ -59,7 +59,7 @@ class XtermKeys : public testing::Test {
  protected:
   void SetUp() override {
     for (const char* p : {"Xvfb", "xterm", "xdotool"})
-      if (!Installed(p)) GTEST_SKIP() << p << " is not installed";
+      if (!Installed(p)) FAIL() << p << " is not installed (./tx installs it)";
     folder_ = fs::temp_directory_path() / ("tx_xterm_keys_" + std::to_string(getpid()));
     fs::create_directories(folder_);
   }

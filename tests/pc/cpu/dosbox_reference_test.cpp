@@ -85,7 +85,7 @@ class DosboxReference : public ::testing::TestWithParam<Reference> {};
 
 TEST_P(DosboxReference, FilesWrittenAreTheSameAsUnderDosbox) {
   fs::path dosbox = FindDosbox();
-  if (dosbox.empty()) GTEST_SKIP() << "dosbox is not installed (Debian package dosbox): no outside reference";
+  if (dosbox.empty()) FAIL() << "dosbox is not installed (Debian package dosbox, which ./tx installs): no outside reference";
   const Reference& r = GetParam();
   std::string failure;
   std::map<std::string, std::string> theirs = RunUnderDosbox(dosbox, r, failure);

@@ -16,7 +16,7 @@ namespace {
 class DemoPane : public testing::Test {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     // The shell's own screen first, so that its return can be seen.
     pane_.emplace("exe_tests", txtest::PaneProgram{.before = "echo SHELL SCREEN; ", .commandLine = TXLIB_PATH});
     ASSERT_TRUE(pane_->waitFor("Tarvix Help  -  Contents")) << pane_->screen();

@@ -17,7 +17,7 @@ namespace {
 class TxDocsInTmux : public testing::Test {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     pane_.emplace("docs_tests", txtest::PaneProgram{.before = "cd " + folder_.path().string() + " && ",
                                                     .locale = "LANG=C.UTF-8",
                                                     .commandLine = TXDOCS_PATH});

@@ -22,7 +22,7 @@ txtest::HelpBook Book() {
 class TxViewInTmux : public testing::Test {
  protected:
   void SetUp() override {
-    if (!txtest::TmuxPane::installed()) GTEST_SKIP() << "tmux is not installed";
+    if (!txtest::TmuxPane::installed()) FAIL() << "tmux is not installed (./tx installs it)";
     folder_.write("BOOK.HLP", txtest::HelpFileBytes(Book()));
   }
   void start(const std::string& commandLine) {
