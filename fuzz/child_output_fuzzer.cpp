@@ -16,7 +16,7 @@
 
 #include "fuzz/support/check.hpp"
 #include "fuzz/support/fuzz_bytes.hpp"
-#include "host/foreground/terminal_passage.hpp"
+#include "tests/host/foreground/bare_passage.hpp"
 
 namespace {
 
@@ -27,20 +27,6 @@ constexpr std::array<host::TerminalSize, 4> kResizes{{{40, 120}, {24, 80}, {60, 
 constexpr std::array<std::string_view, 9> kHostsOwn{
     "\033[?1049h", "\033[?1049l", "\033[?47h", "\033[?1000h", "\033[?1002h",
     "\033[?1003h", "\033[?1006h", "\033[?2004h", "\033c"};
-
-// The passage alone: the rest of a child's screen is not fuzzed here.
-class Passage : public foreground::TerminalPassage {
- public:
-  Passage() : TerminalPassage(kColumns, kRows, [](const char*, size_t) {}) {}
-  const pc::TextScreen& mirrored() const override { return mirrored_; }
-  int outputDescriptor() const override { return -1; }
-  bool wantsMouse() const override { return false; }
-  void mouse(const host::MouseReport&) override {}
-  void typedWithoutKey(const std::string&) override {}
-
- private:
-  pc::TextScreen mirrored_;
-};
 
 void CheckTerminalOutput(const std::string& out) {
   for (std::string_view own : kHostsOwn)
@@ -65,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t dropped = in.byte();
   std::string output = txfuzz::AsText(in.rest());
 
-  Passage passage;
+  foreground::BarePassage passage(kColumns, kRows);
   for (size_t at = 0, number = 0; at < output.size(); at += slice, ++number) {
     passage.feed(output.data() + at, std::min(slice, output.size() - at));
     if (dropped >> (number % 8) & 1) {

@@ -37,7 +37,9 @@ uint16_t DocumentFiles::readWhole(std::string_view file, std::vector<uint8_t>& b
   uint16_t error = 0, got = 0;
   do {
     error = calls_.read(handle, into, piece, got);
-    for (uint16_t i = 0; i < got; ++i) bytes.push_back(machine_.memory().read8(into.seg, static_cast<uint16_t>(into.off + i)));
+    size_t had = bytes.size();
+    bytes.resize(had + got);
+    machine_.memory().read(into.seg, into.off, std::span(bytes).subspan(had));
   } while (error == 0 && got == piece);
   calls_.close(handle);
   return error;
@@ -48,7 +50,7 @@ uint16_t DocumentFiles::writeAll(uint16_t handle, std::span<const uint8_t> bytes
   pc::FarPtr from{static_cast<uint16_t>(transfer_.off + 2 * kNameRoom), transfer_.seg};
   for (size_t at = 0; at < bytes.size(); at += piece) {
     uint16_t count = static_cast<uint16_t>(std::min(piece, bytes.size() - at));
-    for (uint16_t i = 0; i < count; ++i) machine_.memory().write8(from.seg, static_cast<uint16_t>(from.off + i), bytes[at + i]);
+    machine_.memory().write(from.seg, from.off, bytes.subspan(at, count));
     uint16_t written = 0;
     if (uint16_t error = calls_.write(handle, from, count, written)) return error;
     if (written != count) return 0x27;  // the disk is full

@@ -26,7 +26,7 @@ std::string Fitted(std::string text, size_t width) {
 
 // The records the viewer would read for this screen, held in memory.
 viewer::ScreenView ViewOf(const EditScreen& screen) {
-  helpfile::HelpSource help = HelpSourceOf({screen});
+  helpfile::HelpSource help = HelpSourceOf(std::span(&screen, 1));
   const helpfile::ScreenSource& source = help.screens[0];
   helpfile::ScreenRecord record;
   record.head = source.head;

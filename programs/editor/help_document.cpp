@@ -103,7 +103,7 @@ std::vector<EditScreen> ScreensOf(const helpfile::HelpSource& help) {
   return screens;
 }
 
-helpfile::HelpSource HelpSourceOf(const std::vector<EditScreen>& screens) {
+helpfile::HelpSource HelpSourceOf(std::span<const EditScreen> screens) {
   helpfile::HelpSource help;
   std::map<std::pair<uint16_t, std::string>, uint16_t> linkNumbers;
   for (const EditScreen& screen : screens) {

@@ -6,6 +6,7 @@
 // same screens: lines in their stored form, slots in reading order, one link
 // entry for each distinct target and text, in the order the screens place them.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ EditScreen NewScreen(const std::string& name);
 std::string WindowProblem(const helpfile::ScreenHead& head);
 
 std::vector<EditScreen> ScreensOf(const helpfile::HelpSource& help);
-helpfile::HelpSource HelpSourceOf(const std::vector<EditScreen>& screens);
+helpfile::HelpSource HelpSourceOf(std::span<const EditScreen> screens);
 
 // Upper case, as screen names are stored.
 std::string UpperName(std::string name);
